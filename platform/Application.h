@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QApplication>
+
+namespace platform {
+
+// The application object: an exception escaping an event handler is shown in a message box
+// (stop icon, the application's title as caption) and the program keeps running.
+class Application final : public QApplication {
+    Q_OBJECT
+public:
+    Application(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// The default error report, also for callers that catch errors themselves.
+void reportError(const QString& text);
+
+} // namespace platform

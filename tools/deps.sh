@@ -1,0 +1,17 @@
+# Debian packages the project needs, in one place. Sourced by ./run and ./test.
+RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libjpeg62-turbo-dev fonts-dejavu-core)
+TEST_PACKAGES=(xvfb xauth xdotool x11-utils openbox sox unrtf python3-numpy imagemagick clang)
+
+# Installs whichever of the given packages are missing (apt-get update once, then install).
+ensure_packages() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
