@@ -1,0 +1,3 @@
+#pragma once
+
+// The setup component library: include this to get every component.
