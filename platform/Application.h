@@ -5,11 +5,13 @@
 namespace platform {
 
 // The application object: an exception escaping an event handler is shown in a message box
-// (stop icon, the application's title as caption) and the program keeps running.
+// (stop icon, the application's title as caption) and the program keeps running. The title is
+// QCoreApplication::applicationName(), the executable's name unless the program sets another;
+// unlike the display name it does not change window captions.
 class Application final : public QApplication {
     Q_OBJECT
 public:
-    Application(int& argc, char** argv);
+    explicit Application(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
 };

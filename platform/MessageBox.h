@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QMessageBox;
 class QWidget;
 
 namespace platform {
@@ -27,7 +28,15 @@ enum MessageBoxFlag : unsigned {
 };
 
 // The button pressed.
-enum MessageBoxResult : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+enum MessageBoxResult : int {
+    IDOK = 1,
+    IDCANCEL = 2,
+    IDABORT = 3,
+    IDRETRY = 4,
+    IDIGNORE = 5,
+    IDYES = 6,
+    IDNO = 7
+};
 
 struct MessageBoxRequest {
     QWidget* parent;
@@ -43,5 +52,9 @@ using MessageBoxPresenter = std::function<int(const MessageBoxRequest&)>;
 MessageBoxPresenter setMessageBoxPresenter(MessageBoxPresenter presenter);
 
 int messageBox(const QString& text, const QString& caption, unsigned flags, QWidget* parent = nullptr);
+
+// The real dialog's parts, for presenters that show a box of their own.
+void configureMessageBox(QMessageBox& box, const MessageBoxRequest& request);
+int messageBoxResult(const QMessageBox& box, unsigned flags);
 
 } // namespace platform
