@@ -1,0 +1,39 @@
+#include "TableRows.h"
+
+#include <cstring>
+
+TableRows::const_iterator::const_iterator(const char* row, const char* end)
+    : m_end(end) {
+    const auto* close = row == end ? end : static_cast<const char*>(std::memchr(row, '\0', end - row));
+    m_row = std::string_view(row, close - row);
+}
+
+TableRows::const_iterator& TableRows::const_iterator::operator++() {
+    *this = const_iterator(m_row.data() + m_row.size() + 1, m_end);
+    return *this;
+}
+
+TableRows::const_iterator TableRows::const_iterator::operator++(int) {
+    const_iterator before = *this;
+    ++*this;
+    return before;
+}
+
+TableRows::const_iterator TableRows::begin() const {
+    return const_iterator(m_text.data(), m_text.data() + m_text.size());
+}
+
+TableRows::const_iterator TableRows::end() const {
+    const char* end = m_text.data() + m_text.size();
+    return const_iterator(end, end);
+}
+
+void TableRows::appendCell(std::string_view cell) {
+    m_text.append(cell);
+    m_text.append("\r\n", 2);
+}
+
+void TableRows::endRow() {
+    m_text.push_back('\0');
+    ++m_count;
+}
