@@ -1,6 +1,7 @@
 #include "LocaleNumber.h"
 
 #include <charconv>
+#include <optional>
 #include <string>
 
 namespace {
@@ -31,6 +32,27 @@ bool tooLarge(std::string_view integer, std::string_view fraction, std::string_v
     return magnitude + (negative ? -e : e) > 0;
 }
 
+// The common case: with the separator "." std::from_chars reads the number as the rule has it,
+// and only what it leaves (an exponent mark without digits) is checked here. Leaves the rest
+// (other separators, a bare separator, out of range) to the full rule.
+std::optional<LocaleNumber> readPointNumber(const char* p, const char* end,
+                                            std::string_view decimalSeparator) {
+    if (decimalSeparator != "." || p == end || !(isDigit(*p) || (*p == '.' && end - p > 1 && isDigit(p[1]))))
+        return std::nullopt;
+    double value = 0;
+    const auto [rest, error] = std::from_chars(p, end, value);
+    if (error != std::errc())
+        return std::nullopt;
+    const char* q = rest;
+    if (q < end && (*q == 'e' || *q == 'E') &&
+        std::string_view(p, q).find_first_of("eE") == std::string_view::npos) {
+        ++q;
+        if (q < end && (*q == '+' || *q == '-'))
+            ++q;
+    }
+    return q == end ? LocaleNumber{LocaleNumber::Valid, value} : LocaleNumber{};
+}
+
 } // namespace
 
 LocaleNumber parseLocaleNumber(std::string_view cell, std::string_view decimalSeparator) {
@@ -44,10 +66,15 @@ LocaleNumber parseLocaleNumber(std::string_view cell, std::string_view decimalSe
     if (p < end && (*p == '+' || *p == '-'))
         negative = *p++ == '-';
 
+    if (const auto number = readPointNumber(p, end, decimalSeparator))
+        return {number->status, negative ? -number->value : number->value};
+
     const char* const integerBegin = p;
     p = skipDigits(p, end);
     const std::string_view integer(integerBegin, p);
-    const bool hasSeparator = std::string_view(p, end).starts_with(decimalSeparator);
+    const bool hasSeparator = decimalSeparator.size() == 1
+                                  ? p < end && *p == decimalSeparator.front()
+                                  : std::string_view(p, end).starts_with(decimalSeparator);
     std::string_view fraction;
     if (hasSeparator) {
         const char* fractionBegin = p + decimalSeparator.size();

@@ -1,17 +1,17 @@
 #include "SampleConversion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "LocaleNumber.h"
-#include "TextHelpers.h"
 
 uint16_t ClampToWord(double y) {
     if (!(y > 0))
         return 0;
     if (y >= 65535)
         return 65535;
-    return static_cast<uint16_t>(std::nearbyint(y)); // the default rounding mode: ties to even
+    return static_cast<uint16_t>(std::rint(y)); // the default rounding mode: ties to even
 }
 
 double voltsToCount(double v, int code) {
@@ -40,21 +40,31 @@ void SampleConverter::checkRowCount(std::size_t rows) {
         throw ConversionError("Too many rows to play at once: at most " + std::to_string(maxRows) + ".");
 }
 
+uint16_t SampleConverter::convertCell(std::string_view cell, int code) const {
+    const LocaleNumber number = parseLocaleNumber(cell, decimalSeparator);
+    if (number.status == LocaleNumber::Overflow)
+        throw ConversionError("Floating point overflow");
+    if (number.status != LocaleNumber::Valid)
+        throw ConversionError("'" + std::string(cell) + "' is not a valid floating point value.");
+    return ClampToWord(voltsToCount(number.value, code));
+}
+
 void SampleConverter::convertRow(std::string_view row, uint16_t* words) {
-    std::size_t c = 0;
-    forEachLine(row, [&](std::string_view cell) {
-        if (c >= channels)
-            return;
-        if (!cell.empty()) {
-            const LocaleNumber number = parseLocaleNumber(cell, decimalSeparator);
-            if (number.status == LocaleNumber::Overflow)
-                throw ConversionError("Floating point overflow");
-            if (number.status != LocaleNumber::Valid)
-                throw ConversionError("'" + std::string(cell) + "' is not a valid floating point value.");
-            lastWords[c] = ClampToWord(voltsToCount(number.value, ranges[c]));
-        }
-        ++c;
-    });
-    for (c = 0; c < channels; ++c)
-        words[c] = lastWords[c];
+    // The row's cells are its lines, ended by CR LF, a lone CR or a lone LF. This runs for every
+    // cell of tables of millions of rows, so it finds them in its own tight loop.
+    const char* p = row.data();
+    const char* const end = p + row.size();
+    for (std::size_t c = 0; c < channels && p < end; ++c) {
+        const char* cellEnd = p;
+        while (cellEnd < end && *cellEnd != '\r' && *cellEnd != '\n')
+            ++cellEnd;
+        if (cellEnd != p)
+            lastWords[c] = convertCell(std::string_view(p, cellEnd - p), ranges[c]);
+        if (cellEnd == end)
+            break;
+        p = cellEnd + 1;
+        if (*cellEnd == '\r' && p < end && *p == '\n')
+            ++p;
+    }
+    std::copy(lastWords.begin(), lastWords.end(), words);
 }

@@ -52,6 +52,7 @@ public:
 
 private:
     static void checkRowCount(std::size_t rows);
+    uint16_t convertCell(std::string_view cell, int code) const;
 
     std::array<int, channels> ranges{};
     std::array<uint16_t, channels> lastWords{};
