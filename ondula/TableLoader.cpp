@@ -1,5 +1,6 @@
 #include "TableLoader.h"
 
+#include "HugePages.h"
 #include "TextHelpers.h"
 #include "ValNumber.h"
 
@@ -67,7 +68,9 @@ std::string ReadWholeFile(const std::string& fileName) {
     if (std::uint64_t(info.st_size) > largestLoadableFile())
         fail(fileName, "too large to load");
 
-    std::string text(std::size_t(info.st_size), '\0');
+    std::string text;
+    reserveLarge(text, std::size_t(info.st_size));
+    text.resize(std::size_t(info.st_size));
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t got = ::read(fd.get(), text.data() + done, text.size() - done);

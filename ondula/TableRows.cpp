@@ -1,5 +1,7 @@
 #include "TableRows.h"
 
+#include "HugePages.h"
+
 #include <cstring>
 
 TableRows::const_iterator::const_iterator(const char* row, const char* end)
@@ -26,6 +28,10 @@ TableRows::const_iterator TableRows::begin() const {
 TableRows::const_iterator TableRows::end() const {
     const char* end = m_text.data() + m_text.size();
     return const_iterator(end, end);
+}
+
+void TableRows::reserve(std::size_t bytes) {
+    reserveLarge(m_text, bytes);
 }
 
 void TableRows::appendCell(std::string_view cell) {

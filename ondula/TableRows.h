@@ -44,7 +44,7 @@ public:
     const_iterator end() const;
 
     // Building, row by row: the cells of the current row, then endRow().
-    void reserve(std::size_t bytes) { m_text.reserve(bytes); }
+    void reserve(std::size_t bytes);
     void appendCell(std::string_view cell);
     void endRow();
 
