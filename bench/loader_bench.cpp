@@ -1,0 +1,148 @@
+// Load throughput and peak memory of the table loader, and of a bare pass that only splits the
+// same file and parses every cell with std::from_chars (the practical limit). One measurement per
+// process, so that the peak memory belongs to it alone; run_loader_bench.py drives it.
+//
+//     loader_bench generate DIR        writes the benchmark tables into DIR
+//     loader_bench load|bare FILE      prints: CPU seconds (best of 3) and peak bytes above the start
+
+#include <algorithm>
+#include <charconv>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "TableLoader.h"
+
+namespace {
+
+constexpr int repeats = 3;
+
+// Voltages within ±10 V with six decimals, the way a scope or a script writes them.
+class TableWriter final {
+public:
+    explicit TableWriter(const std::string& path)
+        : m_out(path, std::ios::binary) {}
+
+    void cell(bool last) {
+        char text[24];
+        const int micro = m_volts(m_random);
+        const int n = std::snprintf(text, sizeof text, "%s%d.%06d", micro < 0 ? "-" : "",
+                                    std::abs(micro) / 1000000, std::abs(micro) % 1000000);
+        m_buffer.append(text, std::size_t(n)).push_back(last ? '\n' : '\t');
+        if (m_buffer.size() > (1 << 20))
+            flush();
+    }
+    void row(int cells) {
+        for (int c = 0; c < cells; ++c)
+            cell(c == cells - 1);
+    }
+    int randomCells(int most) { return std::uniform_int_distribution<int>(1, most)(m_random); }
+    ~TableWriter() { flush(); }
+
+private:
+    void flush() {
+        m_out.write(m_buffer.data(), std::streamsize(m_buffer.size()));
+        m_buffer.clear();
+    }
+
+    std::ofstream m_out;
+    std::string m_buffer;
+    std::mt19937 m_random{4016};
+    std::uniform_int_distribution<int> m_volts{-10000000, 10000000};
+};
+
+void generate(const std::string& dir) {
+    const struct {
+        const char* name;
+        int rows;
+        int columns; // 0: ragged, 1 to 12 cells
+    } tables[] = {
+        {"rows-1k.txt", 1'000, 8},     {"rows-100k.txt", 100'000, 8},   {"rows-1M.txt", 1'000'000, 8},
+        {"rows-4M.txt", 4'000'000, 8}, {"ragged-1M.txt", 1'000'000, 0}, {"columns-10k.txt", 500, 10'000},
+    };
+    for (const auto& t : tables) {
+        TableWriter writer(dir + "/" + t.name);
+        for (int r = 0; r < t.rows; ++r)
+            writer.row(t.columns ? t.columns : writer.randomCells(12));
+    }
+}
+
+// Bytes from /proc/self/status, field "VmRSS:" or "VmHWM:".
+long long statusBytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::atoll(line.c_str() + std::strlen(field)) * 1024;
+    return 0;
+}
+
+// Process CPU time: the machine may be shared, and the loader runs on one thread.
+double cpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double bareParse(const std::string& path) {
+    const std::string text = ReadWholeFile(path);
+    double sum = 0;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', end - p));
+        const char* lineEnd = lf ? lf : end;
+        while (true) {
+            const auto* tab = static_cast<const char*>(std::memchr(p, '\t', lineEnd - p));
+            const char* cellEnd = tab ? tab : lineEnd;
+            double v = 0;
+            std::from_chars(p, cellEnd, v);
+            sum += v;
+            p = cellEnd + 1;
+            if (!tab)
+                break;
+        }
+        p = lineEnd + 1;
+    }
+    return sum;
+}
+
+int measure(const std::string& mode, const std::string& path) {
+    std::function<std::size_t()> run;
+    if (mode == "load")
+        run = [&] { return loadTableFile(path).rows.size(); };
+    else if (mode == "bare")
+        run = [&] { return std::size_t(bareParse(path) != 0.5); };
+    else
+        return 2;
+
+    const long long before = statusBytes("VmRSS:");
+    double best = 1e300;
+    std::size_t result = 0;
+    for (int i = 0; i < repeats; ++i) {
+        const double start = cpuSeconds();
+        result += run();
+        best = std::min(best, cpuSeconds() - start);
+    }
+    std::printf("%.6f %lld %zu\n", best, statusBytes("VmHWM:") - before, result);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "generate") {
+        generate(argv[2]);
+        return 0;
+    }
+    if (argc == 3)
+        return measure(argv[1], argv[2]);
+    std::fprintf(stderr, "usage: loader_bench generate DIR | loader_bench load|bare FILE\n");
+    return 2;
+}

@@ -1,0 +1,91 @@
+#!/usr/bin/python3
+"""Table loading benchmark: the player's loader beside numpy.loadtxt and a bare std::from_chars
+pass, on the same generated tables, in one invocation.
+
+    bench/run_loader_bench.py [BUILD_DIR]     (default build/release; built here in Release)
+
+Each measurement runs in its own process: best of 3 timings in CPU time (the machine may be
+shared; every contender runs on one thread), and the peak memory above the
+process's starting size, shown as a multiple of the file's size.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+NUMPY = r"""
+import resource, sys, time
+import numpy as np
+def rss():
+    with open('/proc/self/status') as f:
+        for line in f:
+            if line.startswith('VmRSS:'):
+                return int(line.split()[1]) * 1024
+before = rss()
+best = 1e300
+for _ in range(3):
+    start = time.process_time()
+    np.loadtxt(sys.argv[1], delimiter='\t', dtype=np.float64, ndmin=2)
+    best = min(best, time.process_time() - start)
+print(best, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024 - before)
+"""
+
+
+def build(build_dir):
+    subprocess.run(["cmake", "-S", SOURCE, "-B", build_dir, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"],
+                   check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", build_dir, "--target", "loader_bench"], check=True,
+                   stdout=subprocess.DEVNULL)
+    return os.path.join(build_dir, "bench", "loader_bench")
+
+
+def measure(command):
+    done = subprocess.run(command, capture_output=True, text=True)
+    if done.returncode != 0:
+        return None
+    seconds, peak = done.stdout.split()[:2]
+    return float(seconds), int(peak)
+
+
+def main():
+    build_dir = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(SOURCE, "build", "release"))
+    bench = build(build_dir)
+    with tempfile.TemporaryDirectory(prefix="loader-bench-") as tmp:
+        subprocess.run([bench, "generate", tmp], check=True)
+        names = ["rows-1k.txt", "rows-100k.txt", "rows-1M.txt", "rows-4M.txt", "ragged-1M.txt", "columns-10k.txt"]
+        print(f"{'table':<16}{'MB':>8} | {'loader MB/s':>11}{'s/GB':>7}{'peak':>7} | {'bare MB/s':>9}{'peak':>7} |"
+              f" {'numpy MB/s':>10}{'peak':>7} | {'vs numpy':>8}{'vs bare':>8}")
+        for name in names:
+            path = os.path.join(tmp, name)
+            size = os.path.getsize(path)
+            mb = size / 1e6
+            results = {
+                "load": measure([bench, "load", path]),
+                "bare": measure([bench, "bare", path]),
+                "numpy": measure(["/usr/bin/python3", "-c", NUMPY, path]),
+            }
+
+            def rate(key):
+                r = results[key]
+                return mb / r[0] if r else None
+
+            def cell(key, width):
+                r = results[key]
+                if not r:
+                    return f"{'fails':>{width}}{'':>7}"
+                return f"{rate(key):>{width}.0f}{r[1] / size:>6.2f}x"
+
+            load = results["load"]
+            per_gb = f"{load[0] / mb * 1000:>7.2f}" if load else f"{'':>7}"
+            vs_numpy = f"{rate('load') / rate('numpy'):>7.1f}x" if load and results["numpy"] else f"{'-':>8}"
+            vs_bare = f"{rate('load') / rate('bare'):>7.2f}x" if load and results["bare"] else f"{'-':>8}"
+            load_cell = cell("load", 11)
+            print(f"{name:<16}{mb:>8.1f} | {load_cell[:11]}{per_gb}{load_cell[11:]} | {cell('bare', 9)} |"
+                  f" {cell('numpy', 10)} | {vs_numpy}{vs_bare}", flush=True)
+
+
+if __name__ == "__main__":
+    main()
