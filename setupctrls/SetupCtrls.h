@@ -1,3 +1,5 @@
 #pragma once
 
 // The setup component library: include this to get every component.
+
+#include "BoardImage.h"

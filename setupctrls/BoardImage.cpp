@@ -1,0 +1,169 @@
+#include "BoardImage.h"
+
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScopedValueRollback>
+
+#include <cmath>
+
+#include "DesignMode.h"
+#include "Layout.h"
+
+TBoardImage::TBoardImage(QWidget* owner)
+    : QWidget(owner)
+    , FPicture(new platform::Picture(this)) {
+    connect(FPicture, &platform::Picture::changed, this, &TBoardImage::PictureUpdated);
+    resize(105, 105);
+}
+
+void TBoardImage::setPicture(const platform::Picture* value) {
+    if (value)
+        FPicture->assign(*value);
+    else
+        FPicture->setImage({});
+}
+
+void TBoardImage::setStretch(bool value) {
+    if (m_stretch == value)
+        return;
+    m_stretch = value;
+    PictureUpdated();
+}
+
+void TBoardImage::setCenter(bool value) {
+    if (m_center == value)
+        return;
+    m_center = value;
+    PictureUpdated();
+}
+
+void TBoardImage::setTransparent(bool value) {
+    if (m_transparent == value)
+        return;
+    m_transparent = value;
+    PictureUpdated();
+}
+
+void TBoardImage::setScale(bool value) {
+    if (m_scale == value)
+        return;
+    m_scale = value;
+    PictureUpdated();
+}
+
+QRect TBoardImage::PictureRect() const {
+    if (m_stretch)
+        return rect();
+    const int w = FPicture->width();
+    const int h = FPicture->height();
+    if (m_center)
+        return QRect((width() - w) / 2, (height() - h) / 2, w, h);
+    return QRect(0, 0, w, h);
+}
+
+bool TBoardImage::CanAutoSize(int& NewWidth, int& NewHeight) const {
+    if (isDesigning(this) && (FPicture->width() <= 0 || FPicture->height() <= 0))
+        return true;
+    const platform::Align a = platform::align(this);
+    if (a == platform::Align::None || a == platform::Align::Left || a == platform::Align::Right)
+        NewWidth = FPicture->width();
+    if (a == platform::Align::None || a == platform::Align::Top || a == platform::Align::Bottom)
+        NewHeight = FPicture->height();
+    return true;
+}
+
+QSize TBoardImage::sizeHint() const {
+    int w = width();
+    int h = height();
+    if (m_autoSize)
+        CanAutoSize(w, h);
+    return {w, h};
+}
+
+bool TBoardImage::event(QEvent* event) {
+    return QWidget::event(event);
+}
+
+void TBoardImage::PictureUpdated() {
+    const int w = FPicture->width();
+    const int h = FPicture->height();
+    if (w > 0 && h > 0) {
+        FRatio = double(h) / double(w);
+        if (m_autoSize)
+            setGeometry(x(), y(), w, h);
+    }
+    m_drawn = QPixmap();
+    if (!FPicture->isEmpty()) {
+        FPicture->setTransparent(m_transparent);
+        // This display has no palettes, so there is no palette change to realise.
+        const bool covers = m_stretch || (w >= width() && h >= height());
+        setAttribute(Qt::WA_OpaquePaintEvent, !FPicture->transparent() && covers);
+    } else {
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+    }
+    if (!FPainting)
+        update();
+}
+
+void TBoardImage::centerOnParent() {
+    QWidget* parent = parentWidget();
+    if (!parent)
+        return;
+    // The form's outer size counts, also when the panel sits in a main window's client area.
+    QSize outer = parent->size();
+    if (parent->isWindow())
+        outer = parent->frameGeometry().size();
+    else if (auto* main = qobject_cast<QMainWindow*>(parent->parentWidget());
+             main && main->centralWidget() == parent)
+        outer = main->frameGeometry().size();
+    move((outer.width() - width()) / 2, y());
+    move(x(), (outer.height() - height()) / 2);
+}
+
+const QPixmap& TBoardImage::drawnPixmap(const QSize& size) {
+    if (m_drawn.size() != size) {
+        QImage image = FPicture->image();
+        if (FPicture->transparent()) {
+            // A transparent picture leaves out the colour of its bottom-left pixel.
+            const QRgb key = image.pixel(0, image.height() - 1);
+            image = image.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < image.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < image.width(); ++x) {
+                    if (line[x] == key)
+                        line[x] = qRgba(0, 0, 0, 0);
+                }
+            }
+        }
+        if (image.size() != size)
+            image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_drawn = QPixmap::fromImage(image);
+    }
+    return m_drawn;
+}
+
+void TBoardImage::paintEvent(QPaintEvent*) {
+    if (!FOriginSaved) {
+        FOriginLeft = x();
+        FOriginTop = y();
+        FOriginSaved = true;
+    }
+    const bool designing = isDesigning(this);
+    if (m_centerOnForm && !designing)
+        centerOnParent();
+
+    QPainter painter(this);
+    if (designing) {
+        if (m_scale)
+            resize(width(), int(std::lround(width() * FRatio)));
+        painter.setPen(Qt::DashLine);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(0, 0, width(), height()).adjusted(0, 0, -1, -1));
+    }
+
+    const QScopedValueRollback painting(FPainting, true);
+    const QRect target = PictureRect();
+    if (!FPicture->isEmpty() && !target.isEmpty())
+        painter.drawPixmap(target.topLeft(), drawnPixmap(target.size()));
+}
