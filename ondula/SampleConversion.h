@@ -6,6 +6,7 @@
 #include <limits>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -56,5 +57,5 @@ private:
 
     std::array<int, channels> ranges{};
     std::array<uint16_t, channels> lastWords{};
-    std::string_view decimalSeparator;
+    std::string decimalSeparator;
 };
