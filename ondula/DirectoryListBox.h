@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QListWidget>
+
+class FileListBox;
+
+// A directory, shown as its chain of parents from the root down (open folders) followed by its
+// subdirectories (closed folders). Activating an entry shows that directory; the directory shown
+// is the process's current directory, and the linked file list follows it.
+class DirectoryListBox final : public QListWidget {
+    Q_OBJECT
+public:
+    explicit DirectoryListBox(QWidget* parent);
+
+    QString directory() const { return m_directory; }
+    // False, and nothing changes, when the directory cannot be entered.
+    bool setDirectory(const QString& path);
+    void setFileList(FileListBox* list);
+
+signals:
+    void directoryChanged(const QString& path);
+
+private:
+    void addEntry(const QString& text, const QString& path, int depth, bool open);
+
+    QString m_directory;
+    FileListBox* m_fileList = nullptr;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QListWidget>
+
+class QLineEdit;
+
+// The files of one directory that match a mask ("*.*" is every file, several masks are separated
+// by ";", case is ignored). Selecting a file puts its bare name into the linked edit; while none is
+// selected the edit shows the mask.
+class FileListBox final : public QListWidget {
+    Q_OBJECT
+public:
+    explicit FileListBox(QWidget* parent);
+
+    QString directory() const { return m_directory; }
+    void setDirectory(const QString& path);
+    QString mask() const { return m_mask; }
+    void setMask(const QString& mask);
+    void setFileEdit(QLineEdit* edit);
+
+private:
+    void reload();
+    void updateEdit();
+
+    QString m_directory;
+    QString m_mask = QStringLiteral("*.*");
+    QLineEdit* m_edit = nullptr;
+};

@@ -1,0 +1,298 @@
+#include "MainUnit.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScreen>
+
+#include "DirectoryListBox.h"
+#include "DriveComboBox.h"
+#include "FileListBox.h"
+#include "KivUSB.h"
+#include "Layout.h"
+#include "MessageBox.h"
+#include "RadioGroup.h"
+#include "Splitter.h"
+#include "SystemMetrics.h"
+#include "TableLoader.h"
+
+using platform::akBottom;
+using platform::akLeft;
+using platform::akRight;
+using platform::akTop;
+using platform::Align;
+
+namespace {
+
+const QString confirmedCaption = QStringLiteral("Confirmed");
+
+// A hidden window gets its resize events only when shown; alignments and anchors must follow a
+// size change at once, since the layout pass reads the positions they give.
+void sendPendingResizes(QWidget* root) {
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* widget : widgets) {
+        if (!widget->testAttribute(Qt::WA_PendingResizeEvent))
+            continue;
+        widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+        QResizeEvent event(widget->size(), widget->size());
+        QCoreApplication::sendEvent(widget, &event);
+    }
+}
+
+// The file name part of a path: the text after its last separator.
+QString fileNamePart(const QString& path) {
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+template <class Control>
+Control* place(Control* control, const char* name, int left, int top, int width, int height) {
+    control->setObjectName(QLatin1StringView(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+QFrame* panel(QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setFrameShape(QFrame::NoFrame);
+    return frame;
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent)
+    , Font{QStringLiteral("MS Sans Serif"), -11, 96} {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Ondula"));
+    setFont(Font.toQFont());
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    setClientSize(QSize(773, 342));
+
+    FileGroup = place(new QGroupBox(QStringLiteral("File"), client), "FileGroup", 0, 0, 185, 342);
+    platform::setAlign(FileGroup, Align::Left);
+    MainDriveCombo = place(new DriveComboBox(FileGroup), "MainDriveCombo", 8, 16, 169, 19);
+    platform::setAnchors(MainDriveCombo, akLeft | akTop | akRight);
+    MainDirList = place(new DirectoryListBox(FileGroup), "MainDirList", 8, 40, 169, 97);
+    platform::setAnchors(MainDirList, akLeft | akTop | akRight);
+    MainFileList = place(new FileListBox(FileGroup), "MainFileList", 8, 144, 169, 158);
+    platform::setAnchors(MainFileList, akLeft | akTop | akRight | akBottom);
+    MainFileEdit = place(new QLineEdit(QStringLiteral("*.*"), FileGroup), "MainFileEdit", 8, 309, 169, 21);
+    platform::setAnchors(MainFileEdit, akLeft | akRight | akBottom);
+    FileSplitter = place(new Splitter(client), "FileSplitter", 185, 0, 3, 342);
+    platform::setAlign(FileSplitter, Align::Left);
+
+    MainPanel = place(panel(client), "MainPanel", 188, 0, 585, 342);
+    platform::setAlign(MainPanel, Align::Client);
+    Panel2 = place(panel(MainPanel), "Panel2", 0, 0, 585, 73);
+    platform::setAlign(Panel2, Align::Top);
+    GroupBox1 = place(new QGroupBox(QStringLiteral("Board Range"), Panel2), "GroupBox1", 0, 0, 161, 73);
+    platform::setAlign(GroupBox1, Align::Left);
+    BoardRangeCombo = place(new QComboBox(GroupBox1), "BoardRangeCombo", 8, 16, 145, 21);
+    BoardRangeCombo->addItems(
+        {QStringLiteral("0-5V"), QStringLiteral("±5V"), QStringLiteral("0-10V"), QStringLiteral("±10V")});
+    BoardRangeCombo->setCurrentIndex(-1);
+    BoardRangeConfirmButton = place(new QPushButton(QStringLiteral("Confirm"), GroupBox1),
+                                    "BoardRangeConfirmButton", 8, 40, 145, 25);
+    BoardRangeConfirmButton->setEnabled(false);
+    HzRadios = place(
+        new RadioGroup(QStringLiteral("Sample Hz"),
+                       {QStringLiteral("&500"), QStringLiteral("&1,000"), QStringLiteral("&2,000")}, Panel2),
+        "HzRadios", 161, 0, 161, 73);
+    HzRadios->setItemIndex(1);
+    HzRadios->hide();
+    platform::setAlign(HzRadios, Align::Left);
+
+    ColRangeGroup =
+        place(new QGroupBox(QStringLiteral("Channel Ranges"), MainPanel), "ColRangeGroup", 0, 73, 585, 64);
+    platform::setAlign(ColRangeGroup, Align::Top);
+    FileLabel = place(new QLabel(MainPanel), "FileLabel", 0, 137, 585, 24);
+    FileLabel->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    platform::setAlign(FileLabel, Align::Top);
+    PlayReportLabel = place(new QLabel(MainPanel), "PlayReportLabel", 408, 293, 169, 17);
+    PlayReportLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    platform::setAnchors(PlayReportLabel, akRight | akBottom);
+    LoadButton =
+        place(new QPushButton(QStringLiteral("&Load File"), MainPanel), "LoadButton", 8, 309, 75, 25);
+    platform::setAnchors(LoadButton, akLeft | akBottom);
+    PlayButton = place(new QPushButton(QStringLiteral("&Play"), MainPanel), "PlayButton", 408, 309, 169, 25);
+    PlayButton->setEnabled(false);
+    platform::setAnchors(PlayButton, akRight | akBottom);
+
+    MainDriveCombo->setDirList(MainDirList);
+    MainDirList->setFileList(MainFileList);
+    MainFileList->setFileEdit(MainFileEdit);
+    MainDirList->setDirectory(QDir::currentPath());
+    // A mask typed into the edit filters the file list.
+    connect(MainFileEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (text.contains(u'*') || text.contains(u'?'))
+            MainFileList->setMask(text);
+    });
+    updateTabOrder();
+
+    connect(BoardRangeCombo, &QComboBox::currentIndexChanged, this,
+            [this] { BoardRangeComboChange(BoardRangeCombo); });
+    connect(BoardRangeConfirmButton, &QPushButton::clicked, this,
+            [this] { BoardRangeConfirmButtonClick(BoardRangeConfirmButton); });
+    connect(PlayButton, &QPushButton::clicked, this, [this] { PlayButtonClick(PlayButton); });
+    connect(LoadButton, &QPushButton::clicked, this, [this] { LoadButtonClick(LoadButton); });
+
+    FormCreate(this);
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::FormCreate(QObject*) {
+    UseSystemMessageFont(Font);
+    setFont(Font.toQFont());
+}
+
+void TMainForm::UseSystemMessageFont(FormFont& font) {
+    int size = 0;
+    if (const std::optional<NonClientMetrics> metrics = readNonClientMetrics()) {
+        // nearbyint rounds halves to even in the default rounding mode.
+        size = int(std::nearbyint(metrics->lfMessageFontHeight * -0.75));
+        const QString& face = metrics->lfMessageFontFaceName;
+        font.name = face.left(face.indexOf(QChar(0)));
+    } else {
+        size = std::abs(font.size());
+        font.name = QStringLiteral("Tahoma");
+    }
+    font.pixelsPerInch = 72;
+    font.setSize(size);
+}
+
+int TMainForm::clientWidth() const {
+    return centralWidget()->width();
+}
+
+int TMainForm::clientHeight() const {
+    return centralWidget()->height();
+}
+
+void TMainForm::setClientWidth(int width) {
+    setClientSize(QSize(width, clientHeight()));
+}
+
+void TMainForm::setClientHeight(int height) {
+    setClientSize(QSize(clientWidth(), height));
+}
+
+void TMainForm::setClientSize(QSize size) {
+    resize(size + (this->size() - centralWidget()->size()));
+    centralWidget()->resize(size);
+    sendPendingResizes(this);
+}
+
+void TMainForm::ArrangeControls() {
+    setClientHeight(305);
+    setClientWidth(773);
+    MainFileEdit->move(MainFileEdit->x(), FileGroup->height() - MainFileEdit->height() - 8);
+    MainFileList->resize(MainFileList->width(), MainFileEdit->y() - MainFileList->y() - 8);
+    LoadButton->move(LoadButton->x(), MainPanel->height() - LoadButton->height() - 8);
+    PlayButton->move(MainPanel->width() - PlayButton->width() - 8, PlayButton->y());
+    PlayButton->move(PlayButton->x(), MainPanel->height() - PlayButton->height() - 8);
+}
+
+void TMainForm::UpdatePlayEnabled() {
+    PlayButton->setEnabled(BoardRangeConfirmButton->text() == confirmedCaption && Rows.has_value());
+}
+
+void TMainForm::BoardRangeComboChange(QObject*) {
+    BoardRangeConfirmButton->setEnabled(BoardRangeCombo->currentIndex() >= 0);
+}
+
+void TMainForm::BoardRangeConfirmButtonClick(QObject*) {
+    const int code = BoardRangeCombo->currentIndex();
+    if (code < 0)
+        return;
+    const std::uint32_t status = DACSetBoardRange(0, code);
+    if (status != 0) {
+        const QString number = QString::number(status);
+        platform::messageBox(QStringLiteral("Error ") + number + QStringLiteral(" setting board range."),
+                             QStringLiteral("DACSetBoardRange Error ") + number,
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return;
+    }
+    BoardRangeConfirmButton->setText(confirmedCaption);
+    UpdatePlayEnabled();
+}
+
+void TMainForm::PlayButtonClick(QObject*) {}
+
+void TMainForm::LoadButtonClick(QObject*) {
+    Rows.reset();
+    FileLabel->clear();
+    const QString name = MainFileEdit->text();
+    try {
+        LoadedTable table = loadTableFile(QFile::encodeName(name).toStdString());
+        Rows = std::move(table.rows);
+        SetChannelCount(table.columnCount);
+        FileLabel->setText(fileNamePart(name) + QStringLiteral(" - ") + QString::number(Rows->size()) +
+                           QStringLiteral(" Rows"));
+    } catch (const std::exception&) {
+        // A file that cannot be loaded leaves no table; the user sees Play stay disabled.
+        Rows.reset();
+    }
+    UpdatePlayEnabled();
+}
+
+void TMainForm::SetChannelCount(int count) {
+    const int old = int(ChannelControls.size());
+    for (int i = count; i < old; ++i) {
+        delete ChannelControls[i].label;
+        delete ChannelControls[i].combo;
+    }
+    ChannelControls.resize(count);
+    QStringList ranges;
+    for (int i = 0; i < BoardRangeCombo->count(); ++i)
+        ranges.append(BoardRangeCombo->itemText(i));
+    for (int i = old; i < count; ++i) {
+        auto* label = new QLabel(QStringLiteral("Ch %1").arg(i + 1), ColRangeGroup);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setGeometry(i * 72 + 8, 16, 64, 16);
+        auto* combo = new QComboBox(ColRangeGroup);
+        combo->setGeometry(i * 72 + 8, 32, 64, 21);
+        combo->addItems(ranges);
+        combo->setCurrentIndex(std::max(0, BoardRangeCombo->currentIndex()));
+        label->show();
+        combo->show();
+        ChannelControls[i] = {label, combo};
+    }
+    updateTabOrder();
+}
+
+void TMainForm::updateTabOrder() {
+    QList<QWidget*> chain{MainDriveCombo, MainDirList,     MainFileList,
+                          MainFileEdit,   BoardRangeCombo, BoardRangeConfirmButton};
+    for (QRadioButton* button : HzRadios->findChildren<QRadioButton*>())
+        chain.append(button);
+    for (const ChannelControl& channel : std::as_const(ChannelControls))
+        chain.append(channel.combo);
+    chain << LoadButton << PlayButton;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    // Centred on the screen the first time it is shown, at its size by then.
+    if (!m_placed) {
+        m_placed = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+    QMainWindow::showEvent(event);
+}
