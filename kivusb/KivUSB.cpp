@@ -126,8 +126,8 @@ extern "C" uint32_t DACOutputProcess(int32_t device, double* clock, int32_t word
                 status = KIVUSB_ERR_TRACE;
         }
         std::string line = "DACOutputProcess(device=" + std::to_string(device) +
-                           ", clock=" + formatClock(clock) + ", words=" + std::to_string(words) + ") -> " +
-                           std::to_string(status);
+                           ", clock=" + formatClock(clock) + ", words=" + std::to_string(words) +
+                           ", buffer=" + (buffer ? "set" : "null") + ") -> " + std::to_string(status);
         if (!wav.empty())
             line += ' ' + wav + " range=" + std::to_string(boardRange);
         if (!t->appendCall(line) && status == KIVUSB_OK)

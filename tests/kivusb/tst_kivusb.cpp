@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include <QDataStream>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "KivUSB.h"
+#include "WavReader.h"
 
 // The virtual board through its C interface, as the player sees it: answers, trace, WAV output.
 class TestKivUsb final : public QObject {
@@ -32,49 +32,6 @@ private:
 };
 
 namespace {
-
-struct Wav {
-    quint16 format = 0, channels = 0, bits = 0, blockAlign = 0;
-    quint32 rate = 0, byteRate = 0;
-    QList<qint16> samples;
-};
-
-// Reads the canonical 44-byte-header PCM layout the board writes; fails the test on anything else.
-Wav readWav(const QString& path) {
-    Wav wav;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        QTest::qFail(qPrintable("cannot open " + path), __FILE__, __LINE__);
-        return wav;
-    }
-    const QByteArray bytes = file.readAll();
-    QDataStream in(bytes);
-    in.setByteOrder(QDataStream::LittleEndian);
-    char tag[4];
-    quint32 riffSize = 0, fmtSize = 0, dataSize = 0;
-    in.readRawData(tag, 4);
-    const bool riff = QByteArray(tag, 4) == "RIFF";
-    in >> riffSize;
-    in.readRawData(tag, 4);
-    const bool wave = QByteArray(tag, 4) == "WAVE";
-    in.readRawData(tag, 4);
-    const bool fmt = QByteArray(tag, 4) == "fmt ";
-    in >> fmtSize >> wav.format >> wav.channels >> wav.rate >> wav.byteRate >> wav.blockAlign >> wav.bits;
-    in.readRawData(tag, 4);
-    const bool data = QByteArray(tag, 4) == "data";
-    in >> dataSize;
-    if (!riff || !wave || !fmt || !data || fmtSize != 16 || riffSize != quint32(bytes.size() - 8) ||
-        dataSize != quint32(bytes.size() - 44)) {
-        QTest::qFail("not a canonical PCM WAV", __FILE__, __LINE__);
-        return wav;
-    }
-    while (!in.atEnd()) {
-        qint16 s;
-        in >> s;
-        wav.samples.append(s);
-    }
-    return wav;
-}
 
 double* noClock = nullptr;
 
@@ -155,10 +112,11 @@ void TestKivUsb::traceLogsCallsAndWritesWav() {
     QCOMPARE(DACOutputProcess(0, &clock, int(rows.size()), rows.data()), uint(KIVUSB_OK));
     QCOMPARE(DACOutputProcess(0, &clock, 8, rows.data() + 8), uint(KIVUSB_OK));
 
-    QCOMPARE(traceLog(dir),
-             QByteArray("DACSetBoardRange(device=0, rangeCode=1) -> 0\n"
-                        "DACOutputProcess(device=0, clock=500, words=16) -> 0 output-1.wav range=1\n"
-                        "DACOutputProcess(device=0, clock=500, words=8) -> 0 output-2.wav range=1\n"));
+    QCOMPARE(
+        traceLog(dir),
+        QByteArray("DACSetBoardRange(device=0, rangeCode=1) -> 0\n"
+                   "DACOutputProcess(device=0, clock=500, words=16, buffer=set) -> 0 output-1.wav range=1\n"
+                   "DACOutputProcess(device=0, clock=500, words=8, buffer=set) -> 0 output-2.wav range=1\n"));
     const Wav first = readWav(dir.filePath("output-1.wav"));
     QCOMPARE(first.format, quint16(1));
     QCOMPARE(first.channels, quint16(8));
@@ -192,8 +150,8 @@ void TestKivUsb::failedCallsWriteNoWav() {
     QCOMPARE(DACOutputProcess(0, noClock, 8, buffer.data()), uint(KIVUSB_ERR_CLOCK));
     QCOMPARE(DACOutputProcess(0, &clock, 7, buffer.data()), uint(KIVUSB_ERR_WORDS));
     QCOMPARE(traceLog(dir), QByteArray("DACSetBoardRange(device=0, rangeCode=7) -> 2\n"
-                                       "DACOutputProcess(device=0, clock=null, words=8) -> 3\n"
-                                       "DACOutputProcess(device=0, clock=500, words=7) -> 4\n"));
+                                       "DACOutputProcess(device=0, clock=null, words=8, buffer=set) -> 3\n"
+                                       "DACOutputProcess(device=0, clock=500, words=7, buffer=set) -> 4\n"));
     QVERIFY(!QFile::exists(dir.filePath("output-1.wav")));
 }
 
