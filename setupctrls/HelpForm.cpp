@@ -1,0 +1,113 @@
+#include "HelpForm.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextEdit>
+
+#include "BoardImage.h"
+#include "ControlMessage.h"
+#include "Layout.h"
+#include "RichText.h"
+
+namespace {
+
+QSize& screenSizeOverride() {
+    static QSize size;
+    return size;
+}
+
+QWidget* clientArea(QWidget* window) {
+    if (auto* main = qobject_cast<QMainWindow*>(window); main && main->centralWidget())
+        return main->centralWidget();
+    return window;
+}
+
+} // namespace
+
+THelpForm::THelpForm(QWidget* owner, const QString& rtf)
+    : SupportWindow(owner, u"HelpForm"_qs, u"Instructions for Settings utility"_qs)
+    , HelpRich(new QTextEdit(this))
+    , HelpLabel(new QLabel(u"How to use this program"_qs, this))
+    , StartButton(new QPushButton(u"Start"_qs, this)) {
+    HelpLabel->setObjectName(u"HelpLabel"_qs);
+    HelpLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont labelFont(u"Verdana"_qs, 12);
+    labelFont.setBold(true);
+    HelpLabel->setFont(labelFont);
+    HelpLabel->resize(HelpLabel->width(), HelpLabel->sizeHint().height());
+
+    HelpRich->setObjectName(u"HelpRich"_qs);
+    HelpRich->setGeometry(0, 24, 305, 73);
+    HelpRich->setReadOnly(true);
+    HelpRich->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette palette = HelpRich->palette();
+    palette.setColor(QPalette::Base, QColor(221, 221, 221));
+    HelpRich->setPalette(palette);
+    platform::readRtf(HelpRich->document(), rtf);
+
+    StartButton->setObjectName(u"StartButton"_qs);
+    StartButton->setGeometry(0, 105, 173, 25);
+    StartButton->setDefault(true);
+    setDefaultButton(StartButton);
+    setCancelButton(StartButton);
+    setTabOrder(StartButton, HelpRich);
+    StartButton->setFocus();
+    connect(StartButton, &QPushButton::clicked, this, [this] { StartButtonClick(StartButton); });
+
+    resize(305, height());
+    // A hidden window gets no resize events, so the label is aligned once the width is set.
+    platform::setAlign(HelpLabel, platform::Align::Top);
+    platform::fitToControls(this);
+    resize(width(), height() + 8);
+    platform::setAnchors(HelpRich,
+                         platform::akLeft | platform::akTop | platform::akRight | platform::akBottom);
+    StartButton->move((width() - 173) / 2, StartButton->y());
+    platform::setAnchors(StartButton, platform::akBottom);
+
+    resize(scaledClientSize(size(), screenSize()));
+}
+
+void THelpForm::StartButtonClick(QObject*) {
+    hide();
+    QWidget* main = parentWidget();
+    if (!main)
+        return;
+    const QList<QWidget*> controls = clientArea(main)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const auto panel = std::find_if(controls.begin(), controls.end(),
+                                    [](QWidget* control) { return qobject_cast<TBoardImage*>(control); });
+    if (panel != controls.end())
+        platform::sendControlMessage(*panel, platform::WM_STARTTOUR);
+}
+
+void THelpForm::setVisible(bool visible) {
+    // Centred over the main window whenever it is shown.
+    if (visible && !isVisible() && parentWidget()) {
+        const QRect owner = parentWidget()->window()->frameGeometry();
+        move(owner.center() - QPoint(width() / 2, height() / 2));
+    }
+    SupportWindow::setVisible(visible);
+}
+
+QSize THelpForm::scaledClientSize(QSize client, QSize screen) {
+    const double factor = std::max(1.0, std::min(screen.height() / 450.0, screen.width() / 800.0));
+    // Halves go to the even neighbour under the default rounding mode.
+    return {static_cast<int>(std::nearbyint(client.width() * factor)),
+            static_cast<int>(std::nearbyint(client.height() * factor))};
+}
+
+void THelpForm::setScreenSize(QSize size) {
+    screenSizeOverride() = size;
+}
+
+QSize THelpForm::screenSize() {
+    if (!screenSizeOverride().isEmpty())
+        return screenSizeOverride();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize();
+}

@@ -1,0 +1,24 @@
+#include "PCIForm.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "Layout.h"
+#include "SupportMemo.h"
+
+TPCIForm::TPCIForm(QWidget* owner, const QString& cardName, const TNotifyEvent& closeClick)
+    : SupportWindow(owner, u"PCIForm"_qs, cardName + u" Cards installed"_qs)
+    , PCIMemo(createSupportMemo(this, u"PCIMemo"_qs))
+    // Centred in the window as created; fitting moves it but it is not centred again.
+    , CloseButton(createCloseButton(this, (width() - 73) / 2, closeClick)) {
+    setCancelButton(CloseButton);
+    QFont font(u"Tahoma"_qs, 10);
+    font.setBold(true);
+    PCIMemo->setFont(font);
+    show();
+
+    platform::fitToControls(this);
+    platform::setAnchors(PCIMemo,
+                         platform::akLeft | platform::akTop | platform::akRight | platform::akBottom);
+    platform::setAnchors(CloseButton, platform::akBottom);
+}

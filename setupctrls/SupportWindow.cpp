@@ -1,0 +1,24 @@
+#include "SupportWindow.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+
+SupportWindow::SupportWindow(QWidget* owner, const QString& name, const QString& caption)
+    : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    resize(320, 240);
+}
+
+void SupportWindow::keyPressEvent(QKeyEvent* event) {
+    QAbstractButton* button = nullptr;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        button = m_defaultButton;
+    else if (event->key() == Qt::Key_Escape)
+        button = m_cancelButton;
+    if (button && event->modifiers() == Qt::NoModifier) {
+        button->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

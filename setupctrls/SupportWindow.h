@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QAbstractButton;
+
+// Common frame of the setup supporter's windows: owned by the main window, on top of the other
+// windows, named, captioned and 320 x 240 before the controls are placed. Closing only hides it.
+// Enter presses the default button and Esc the cancel button, wherever the focus is.
+class SupportWindow : public QWidget {
+    Q_OBJECT
+public:
+    SupportWindow(QWidget* owner, const QString& name, const QString& caption);
+
+protected:
+    void setDefaultButton(QAbstractButton* button) { m_defaultButton = button; }
+    void setCancelButton(QAbstractButton* button) { m_cancelButton = button; }
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPointer<QAbstractButton> m_defaultButton;
+    QPointer<QAbstractButton> m_cancelButton;
+};
