@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -192,8 +193,10 @@ void TMainForm::setClientHeight(int height) {
 }
 
 void TMainForm::setClientSize(QSize size) {
+    // Lay out the window first, so that the central widget's size is the client area's and the
+    // window follows resizing from here on, shown or not.
+    layout()->activate();
     resize(size + (this->size() - centralWidget()->size()));
-    centralWidget()->resize(size);
     sendPendingResizes(this);
 }
 

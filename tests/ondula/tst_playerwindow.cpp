@@ -1,0 +1,550 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <memory>
+#include <optional>
+
+#include "DirectoryListBox.h"
+#include "DriveComboBox.h"
+#include "FileListBox.h"
+#include "MainUnit.h"
+#include "MessageBox.h"
+#include "RadioGroup.h"
+#include "Splitter.h"
+#include "SystemMetrics.h"
+
+// The player's window: its start-up state and layout, the font rule, loading tables into channel
+// controls, and the board range confirmation.
+class TestPlayerWindow final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startupState();
+    void layout_data();
+    void layout();
+    void anchorsFollowResize();
+    void splitterResizesFileGroup();
+    void captions();
+    void tabOrder();
+    void font_data();
+    void font();
+    void load_data();
+    void load();
+    void failedLoadDiscardsTable();
+    void channelCountGrowsAndShrinks();
+    void namesResolveInShownDirectory_data();
+    void namesResolveInShownDirectory();
+    void fileListFillsEdit();
+    void driveListStartsAtRoot();
+    void confirmationEnablesPlayWithTable();
+    void confirmationError_data();
+    void confirmationError();
+    void boardRangeChangeAfterConfirmation();
+
+private:
+    std::unique_ptr<TMainForm> makeForm();
+    QString writeFile(const QString& name, const QByteArray& content);
+    void load(TMainForm& form, const QString& name);
+    void confirm(TMainForm& form, int range);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_startDir;
+    QList<platform::MessageBoxRequest> m_boxes;
+    platform::MessageBoxPresenter m_previousPresenter;
+};
+
+namespace {
+
+// The form's controls by object name, searched through the whole window.
+template <class T = QWidget> T* control(TMainForm& form, const QString& name) {
+    return form.findChild<T*>(name);
+}
+
+QList<int> selections(const TMainForm& form) {
+    QList<int> result;
+    for (const TMainForm::ChannelControl& channel : form.ChannelControls)
+        result.append(channel.combo->currentIndex());
+    return result;
+}
+
+} // namespace
+
+void TestPlayerWindow::init() {
+    m_startDir = QDir::currentPath();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_boxes.clear();
+    m_previousPresenter =
+        platform::setMessageBoxPresenter([this](const platform::MessageBoxRequest& request) {
+            m_boxes.append(request);
+            return int(platform::IDOK);
+        });
+    setNonClientMetricsReader([] {
+        return std::optional<NonClientMetrics>({-11, QStringLiteral("DejaVu Sans")});
+    });
+    qunsetenv("KIVUSB_FAIL_SETRANGE");
+    qputenv("KIVUSB_REALTIME", "0");
+}
+
+void TestPlayerWindow::cleanup() {
+    platform::setMessageBoxPresenter(m_previousPresenter);
+    setNonClientMetricsReader({});
+    qunsetenv("KIVUSB_FAIL_SETRANGE");
+    QDir::setCurrent(m_startDir);
+    m_dir.reset();
+}
+
+std::unique_ptr<TMainForm> TestPlayerWindow::makeForm() {
+    auto form = std::make_unique<TMainForm>();
+    form->ArrangeControls();
+    return form;
+}
+
+QString TestPlayerWindow::writeFile(const QString& name, const QByteArray& content) {
+    const QString path = m_dir->filePath(name);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestPlayerWindow::load(TMainForm& form, const QString& name) {
+    form.MainFileEdit->setText(name);
+    QTest::mouseClick(form.LoadButton, Qt::LeftButton);
+}
+
+void TestPlayerWindow::confirm(TMainForm& form, int range) {
+    form.BoardRangeCombo->setCurrentIndex(range);
+    QTest::mouseClick(form.BoardRangeConfirmButton, Qt::LeftButton);
+}
+
+void TestPlayerWindow::startupState() {
+    const auto form = makeForm();
+    QCOMPARE(form->clientWidth(), 773);
+    QCOMPARE(form->clientHeight(), 305);
+    QVERIFY(!form->PlayButton->isEnabled());
+    QVERIFY(!form->BoardRangeConfirmButton->isEnabled());
+    QCOMPARE(form->BoardRangeConfirmButton->text(), QStringLiteral("Confirm"));
+    QCOMPARE(form->BoardRangeCombo->currentIndex(), -1);
+    QVERIFY(form->HzRadios->isHidden());
+    QCOMPARE(form->HzRadios->itemIndex(), 1);
+    QVERIFY(form->FileLabel->text().isEmpty());
+    QVERIFY(form->PlayReportLabel->text().isEmpty());
+    QVERIFY(!form->Rows.has_value());
+    QVERIFY(form->ChannelControls.isEmpty());
+    QCOMPARE(form->MainFileEdit->text(), QStringLiteral("*.*"));
+    QCOMPARE(form->MainFileList->mask(), QStringLiteral("*.*"));
+
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(form->centralWidget()->size(), QSize(773, 305));
+    QVERIFY(form->HzRadios->isHidden());
+}
+
+void TestPlayerWindow::layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("bounds");
+
+    QTest::newRow("FileGroup") << "FileGroup"
+                               << "" << QRect(0, 0, 185, 305);
+    QTest::newRow("MainDriveCombo") << "MainDriveCombo"
+                                    << "FileGroup" << QRect(8, 16, 169, 19);
+    QTest::newRow("MainDirList") << "MainDirList"
+                                 << "FileGroup" << QRect(8, 40, 169, 97);
+    QTest::newRow("MainFileList") << "MainFileList"
+                                  << "FileGroup" << QRect(8, 144, 169, 124);
+    QTest::newRow("MainFileEdit") << "MainFileEdit"
+                                  << "FileGroup" << QRect(8, 276, 169, 21);
+    QTest::newRow("FileSplitter") << "FileSplitter"
+                                  << "" << QRect(185, 0, 3, 305);
+    QTest::newRow("MainPanel") << "MainPanel"
+                               << "" << QRect(188, 0, 585, 305);
+    QTest::newRow("Panel2") << "Panel2"
+                            << "MainPanel" << QRect(0, 0, 585, 73);
+    QTest::newRow("GroupBox1") << "GroupBox1"
+                               << "Panel2" << QRect(0, 0, 161, 73);
+    QTest::newRow("BoardRangeCombo") << "BoardRangeCombo"
+                                     << "GroupBox1" << QRect(8, 16, 145, 21);
+    QTest::newRow("BoardRangeConfirmButton") << "BoardRangeConfirmButton"
+                                             << "GroupBox1" << QRect(8, 40, 145, 25);
+    QTest::newRow("HzRadios") << "HzRadios"
+                              << "Panel2" << QRect(161, 0, 161, 73);
+    QTest::newRow("ColRangeGroup") << "ColRangeGroup"
+                                   << "MainPanel" << QRect(0, 73, 585, 64);
+    QTest::newRow("FileLabel") << "FileLabel"
+                               << "MainPanel" << QRect(0, 137, 585, 24);
+    QTest::newRow("PlayReportLabel") << "PlayReportLabel"
+                                     << "MainPanel" << QRect(408, 256, 169, 17);
+    QTest::newRow("LoadButton") << "LoadButton"
+                                << "MainPanel" << QRect(8, 272, 75, 25);
+    QTest::newRow("PlayButton") << "PlayButton"
+                                << "MainPanel" << QRect(408, 272, 169, 25);
+}
+
+void TestPlayerWindow::layout() {
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, bounds);
+
+    const auto form = makeForm();
+    QWidget* widget = control(*form, name);
+    QVERIFY(widget);
+    QCOMPARE(widget->parentWidget(), parent.isEmpty() ? form->centralWidget() : control(*form, parent));
+    QCOMPARE(widget->geometry(), bounds);
+}
+
+void TestPlayerWindow::anchorsFollowResize() {
+    const auto form = makeForm();
+    form->setClientWidth(900);
+    form->setClientHeight(400);
+
+    QCOMPARE(form->MainPanel->geometry(), QRect(188, 0, 712, 400));
+    QCOMPARE(form->PlayButton->geometry(), QRect(535, 367, 169, 25));
+    QCOMPARE(form->PlayReportLabel->geometry(), QRect(535, 351, 169, 17));
+    QCOMPARE(form->LoadButton->geometry(), QRect(8, 367, 75, 25));
+    QCOMPARE(form->MainFileEdit->geometry(), QRect(8, 371, 169, 21));
+    QCOMPARE(form->MainFileList->geometry(), QRect(8, 144, 169, 219));
+    QCOMPARE(form->ColRangeGroup->geometry(), QRect(0, 73, 712, 64));
+}
+
+void TestPlayerWindow::splitterResizesFileGroup() {
+    const auto form = makeForm();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+
+    QTest::mousePress(form->FileSplitter, Qt::LeftButton, {}, QPoint(1, 100));
+    QTest::mouseMove(form->FileSplitter, QPoint(41, 100));
+    QCOMPARE(form->FileGroup->width(), 225);
+    QCOMPARE(form->FileSplitter->x(), 225);
+    QCOMPARE(form->MainPanel->geometry(), QRect(228, 0, 545, 305));
+    QCOMPARE(form->MainFileEdit->width(), 209);
+
+    // Dragged far left, the file group keeps a minimum width instead of vanishing.
+    QTest::mouseMove(form->FileSplitter, QPoint(-400, 100));
+    QTest::mouseRelease(form->FileSplitter, Qt::LeftButton, {}, QPoint(-400, 100));
+    QCOMPARE(form->FileGroup->width(), 30);
+}
+
+void TestPlayerWindow::captions() {
+    const auto form = makeForm();
+    QCOMPARE(form->windowTitle(), QStringLiteral("Ondula"));
+    QCOMPARE(form->FileGroup->title(), QStringLiteral("File"));
+    QCOMPARE(form->GroupBox1->title(), QStringLiteral("Board Range"));
+    QCOMPARE(form->HzRadios->title(), QStringLiteral("Sample Hz"));
+    QCOMPARE(form->ColRangeGroup->title(), QStringLiteral("Channel Ranges"));
+    QCOMPARE(form->LoadButton->text(), QStringLiteral("&Load File"));
+    QCOMPARE(form->PlayButton->text(), QStringLiteral("&Play"));
+    QStringList items;
+    for (int i = 0; i < form->BoardRangeCombo->count(); ++i)
+        items.append(form->BoardRangeCombo->itemText(i));
+    QCOMPARE(items, (QStringList{"0-5V", "±5V", "0-10V", "±10V"}));
+    QStringList radios;
+    for (const QRadioButton* radio : form->HzRadios->findChildren<QRadioButton*>())
+        radios.append(radio->text());
+    QCOMPARE(radios, (QStringList{"&500", "&1,000", "&2,000"}));
+    QVERIFY(!form->BoardRangeCombo->isEditable());
+}
+
+void TestPlayerWindow::tabOrder() {
+    const auto form = makeForm();
+    load(*form, writeFile("two.txt", "1\t2\n"));
+    QCOMPARE(form->ChannelControls.size(), 2);
+
+    const QList<QWidget*> expected{form->MainDriveCombo,
+                                   form->MainDirList,
+                                   form->MainFileList,
+                                   form->MainFileEdit,
+                                   form->BoardRangeCombo,
+                                   form->BoardRangeConfirmButton,
+                                   form->ChannelControls[0].combo,
+                                   form->ChannelControls[1].combo,
+                                   form->LoadButton,
+                                   form->PlayButton};
+    QList<QWidget*> chain;
+    QWidget* widget = form->MainDriveCombo;
+    do {
+        if (expected.contains(widget))
+            chain.append(widget);
+        widget = widget->nextInFocusChain();
+    } while (widget != form->MainDriveCombo && chain.size() < expected.size());
+    QCOMPARE(chain, expected);
+}
+
+void TestPlayerWindow::font_data() {
+    QTest::addColumn<bool>("metricsRead");
+    QTest::addColumn<int>("messageHeight");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("face");
+
+    QTest::newRow("-11 gives -8") << true << -11 << -8 << "Message Face";
+    QTest::newRow("-12 gives -9") << true << -12 << -9 << "Message Face";
+    QTest::newRow("-10 gives -8, half to even") << true << -10 << -8 << "Message Face";
+    QTest::newRow("-14 gives -10, half to even") << true << -14 << -10 << "Message Face";
+    QTest::newRow("metrics unreadable: Tahoma at the design size") << false << 0 << -8 << "Tahoma";
+}
+
+void TestPlayerWindow::font() {
+    QFETCH(bool, metricsRead);
+    QFETCH(int, messageHeight);
+    QFETCH(int, height);
+    QFETCH(QString, face);
+
+    setNonClientMetricsReader([&]() -> std::optional<NonClientMetrics> {
+        if (!metricsRead)
+            return std::nullopt;
+        return NonClientMetrics{messageHeight,
+                                QStringLiteral("Message Face") + QChar(0) + QStringLiteral("junk")};
+    });
+    const auto form = makeForm();
+    QCOMPARE(form->Font.height, height);
+    QCOMPARE(form->Font.pixelsPerInch, 72);
+    QCOMPARE(form->Font.name, face);
+    QCOMPARE(form->font().pixelSize(), -height);
+    QCOMPARE(form->font().family(), face);
+    QCOMPARE(form->LoadButton->font().pixelSize(), -height);
+}
+
+void TestPlayerWindow::load_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("channels");
+
+    QTest::newRow("commas") << QByteArray("1,2\n3,4\n") << "table.txt - 2 Rows" << 2 << 2;
+    QTest::newRow("one row") << QByteArray("1\t2\t3") << "table.txt - 1 Rows" << 1 << 3;
+    QTest::newRow("header counted") << QByteArray("t\tv\n0\t1\n") << "table.txt - 2 Rows" << 2 << 2;
+    QTest::newRow("empty file") << QByteArray() << "table.txt - 0 Rows" << 0 << 0;
+    QTest::newRow("10 columns") << QByteArray("1,2,3,4,5,6,7,8,9,10\n") << "table.txt - 1 Rows" << 1 << 8;
+}
+
+void TestPlayerWindow::load() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, label);
+    QFETCH(int, rows);
+    QFETCH(int, channels);
+
+    const auto form = makeForm();
+    load(*form, writeFile("table.txt", "1\t2\t3\t4\n"));
+    QCOMPARE(form->ChannelControls.size(), 4);
+
+    load(*form, writeFile("table.txt", content));
+    QVERIFY(form->Rows.has_value());
+    QCOMPARE(int(form->Rows->size()), rows);
+    QCOMPARE(form->FileLabel->text(), label);
+    QCOMPARE(form->ChannelControls.size(), channels);
+    QCOMPARE(form->ColRangeGroup->findChildren<QComboBox*>().size(), channels);
+    QCOMPARE(form->ColRangeGroup->findChildren<QLabel*>().size(), channels);
+    QVERIFY(!form->PlayButton->isEnabled());
+
+    // A loaded table, even an empty one, enables Play once the board range is confirmed.
+    confirm(*form, 0);
+    QVERIFY(form->PlayButton->isEnabled());
+}
+
+void TestPlayerWindow::failedLoadDiscardsTable() {
+    const auto form = makeForm();
+    confirm(*form, 1);
+    load(*form, writeFile("good.txt", "1\t2\n"));
+    QVERIFY(form->PlayButton->isEnabled());
+    form->ChannelControls[1].combo->setCurrentIndex(3);
+
+    for (const QString& name : {QStringLiteral("missing.txt"), QStringLiteral("*.*"), m_dir->path(),
+                                writeFile("huge.txt", "1e999\n")}) {
+        load(*form, writeFile("good.txt", "1\t2\n"));
+        load(*form, name);
+        QVERIFY2(!form->Rows.has_value(), qPrintable(name));
+        QVERIFY(form->FileLabel->text().isEmpty());
+        QVERIFY(!form->PlayButton->isEnabled());
+        QCOMPARE(selections(*form), (QList<int>{1, 3}));
+    }
+}
+
+void TestPlayerWindow::channelCountGrowsAndShrinks() {
+    const auto form = makeForm();
+    form->SetChannelCount(3);
+    QCOMPARE(selections(*form), (QList<int>{0, 0, 0}));
+    for (int i = 0; i < 3; ++i) {
+        const TMainForm::ChannelControl& channel = form->ChannelControls[i];
+        QCOMPARE(channel.label->text(), QStringLiteral("Ch %1").arg(i + 1));
+        QCOMPARE(channel.label->geometry(), QRect(i * 72 + 8, 16, 64, 16));
+        QCOMPARE(channel.combo->geometry(), QRect(i * 72 + 8, 32, 64, 21));
+        QCOMPARE(channel.combo->parentWidget(), form->ColRangeGroup);
+        QCOMPARE(channel.combo->count(), 4);
+        QCOMPARE(channel.combo->itemText(1), QStringLiteral("±5V"));
+        QVERIFY(!channel.combo->isEditable());
+        QVERIFY(channel.combo->isVisibleTo(form.get()));
+    }
+    form->ChannelControls[1].combo->setCurrentIndex(2);
+
+    QPointer<QComboBox> dropped = form->ChannelControls[2].combo;
+    form->SetChannelCount(2);
+    QVERIFY(dropped.isNull());
+    QCOMPARE(selections(*form), (QList<int>{0, 2}));
+
+    form->BoardRangeCombo->setCurrentIndex(3);
+    form->SetChannelCount(8);
+    QCOMPARE(selections(*form), (QList<int>{0, 2, 3, 3, 3, 3, 3, 3}));
+    QCOMPARE(form->ChannelControls[7].label->text(), QStringLiteral("Ch 8"));
+    QCOMPARE(form->ChannelControls[7].combo->geometry(), QRect(512, 32, 64, 21));
+
+    form->SetChannelCount(0);
+    QVERIFY(form->ColRangeGroup->findChildren<QComboBox*>().isEmpty());
+    QVERIFY(form->ColRangeGroup->findChildren<QLabel*>().isEmpty());
+}
+
+void TestPlayerWindow::namesResolveInShownDirectory_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("bare name") << "shown.txt"
+                               << "shown.txt - 1 Rows";
+    QTest::newRow("relative path") << "sub/deeper.txt"
+                                   << "deeper.txt - 2 Rows";
+    QTest::newRow("full path") << "FULL"
+                               << "elsewhere.txt - 3 Rows";
+}
+
+void TestPlayerWindow::namesResolveInShownDirectory() {
+    QFETCH(QString, typed);
+    QFETCH(QString, label);
+
+    writeFile("shown/shown.txt", "1\n");
+    writeFile("shown/sub/deeper.txt", "1\n2\n");
+    const QString full = writeFile("other/elsewhere.txt", "1\n2\n3\n");
+    const auto form = makeForm();
+    QVERIFY(form->MainDirList->setDirectory(m_dir->filePath("shown")));
+    QCOMPARE(form->MainFileList->directory(), QFileInfo(m_dir->filePath("shown")).canonicalFilePath());
+
+    load(*form, typed == u"FULL" ? full : typed);
+    QCOMPARE(form->FileLabel->text(), label);
+}
+
+void TestPlayerWindow::fileListFillsEdit() {
+    writeFile("b.txt", "1\n");
+    writeFile("a.csv", "1\n");
+    writeFile("noext", "1\n");
+    QDir(m_dir->path()).mkdir("subdir");
+    const auto form = makeForm();
+    QVERIFY(form->MainDirList->setDirectory(m_dir->path()));
+
+    QStringList names;
+    for (int i = 0; i < form->MainFileList->count(); ++i)
+        names.append(form->MainFileList->item(i)->text());
+    QCOMPARE(names, (QStringList{"a.csv", "b.txt", "noext"}));
+    QCOMPARE(form->MainFileEdit->text(), QStringLiteral("*.*"));
+
+    form->MainFileList->setCurrentRow(1);
+    QCOMPARE(form->MainFileEdit->text(), QStringLiteral("b.txt"));
+    QTest::mouseClick(form->LoadButton, Qt::LeftButton);
+    QCOMPARE(form->FileLabel->text(), QStringLiteral("b.txt - 1 Rows"));
+
+    // A mask typed into the edit filters the list.
+    form->MainFileEdit->clear();
+    QTest::keyClicks(form->MainFileEdit, "*.TXT");
+    QCOMPARE(form->MainFileList->count(), 1);
+    QCOMPARE(form->MainFileList->item(0)->text(), QStringLiteral("b.txt"));
+
+    // Another directory: nothing selected, the edit shows the mask again.
+    QVERIFY(form->MainDirList->setDirectory(m_dir->filePath("subdir")));
+    QCOMPARE(form->MainFileList->count(), 0);
+    QCOMPARE(form->MainFileEdit->text(), QStringLiteral("*.TXT"));
+    QCOMPARE(QDir::currentPath(), QFileInfo(m_dir->filePath("subdir")).canonicalFilePath());
+}
+
+void TestPlayerWindow::driveListStartsAtRoot() {
+    const auto form = makeForm();
+    QVERIFY(form->MainDriveCombo->count() >= 1);
+    QCOMPARE(form->MainDriveCombo->itemText(0), QStringLiteral("/"));
+
+    QVERIFY(form->MainDirList->setDirectory(m_dir->path()));
+    const QString shown = form->MainDirList->directory();
+    QVERIFY(shown.startsWith(form->MainDriveCombo->currentText()));
+
+    // Choosing the root drive shows the directory last shown on it.
+    QVERIFY(form->MainDirList->setDirectory(QStringLiteral("/")));
+    QCOMPARE(form->MainDirList->directory(), QStringLiteral("/"));
+    form->MainDriveCombo->setCurrentIndex(0);
+    emit form->MainDriveCombo->activated(0);
+    QCOMPARE(form->MainDirList->directory(), QStringLiteral("/"));
+}
+
+void TestPlayerWindow::confirmationEnablesPlayWithTable() {
+    const auto form = makeForm();
+    form->BoardRangeCombo->setCurrentIndex(2);
+    QVERIFY(form->BoardRangeConfirmButton->isEnabled());
+    QVERIFY(!form->PlayButton->isEnabled());
+
+    QTest::mouseClick(form->BoardRangeConfirmButton, Qt::LeftButton);
+    QCOMPARE(form->BoardRangeConfirmButton->text(), QStringLiteral("Confirmed"));
+    QVERIFY(!form->PlayButton->isEnabled());
+    QVERIFY(m_boxes.isEmpty());
+
+    load(*form, writeFile("t.txt", "1\n"));
+    QVERIFY(form->PlayButton->isEnabled());
+}
+
+void TestPlayerWindow::confirmationError_data() {
+    QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<QString>("number");
+
+    QTest::newRow("5") << QByteArray("5") << "5";
+    QTest::newRow("top bit set, shown unsigned") << QByteArray("0x80000001") << "2147483649";
+    QTest::newRow("all bits set") << QByteArray("4294967295") << "4294967295";
+}
+
+void TestPlayerWindow::confirmationError() {
+    QFETCH(QByteArray, status);
+    QFETCH(QString, number);
+
+    const auto form = makeForm();
+    load(*form, writeFile("t.txt", "1\n"));
+    qputenv("KIVUSB_FAIL_SETRANGE", status);
+    confirm(*form, 1);
+
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes[0].text, QStringLiteral("Error %1 setting board range.").arg(number));
+    QCOMPARE(m_boxes[0].caption, QStringLiteral("DACSetBoardRange Error %1").arg(number));
+    QCOMPARE(m_boxes[0].flags, unsigned(platform::MB_OK | platform::MB_ICONEXCLAMATION));
+    QCOMPARE(m_boxes[0].parent, nullptr);
+    QCOMPARE(form->BoardRangeConfirmButton->text(), QStringLiteral("Confirm"));
+    QVERIFY(!form->PlayButton->isEnabled());
+
+    // Pressed again once the board answers, it confirms; a later failure changes nothing.
+    qunsetenv("KIVUSB_FAIL_SETRANGE");
+    QTest::mouseClick(form->BoardRangeConfirmButton, Qt::LeftButton);
+    QVERIFY(form->PlayButton->isEnabled());
+    qputenv("KIVUSB_FAIL_SETRANGE", status);
+    QTest::mouseClick(form->BoardRangeConfirmButton, Qt::LeftButton);
+    QCOMPARE(m_boxes.size(), 2);
+    QCOMPARE(form->BoardRangeConfirmButton->text(), QStringLiteral("Confirmed"));
+    QVERIFY(form->PlayButton->isEnabled());
+}
+
+void TestPlayerWindow::boardRangeChangeAfterConfirmation() {
+    const auto form = makeForm();
+    confirm(*form, 1);
+    load(*form, writeFile("t.txt", "1\t2\n"));
+    QCOMPARE(selections(*form), (QList<int>{1, 1}));
+
+    form->BoardRangeCombo->setCurrentIndex(3);
+    QVERIFY(form->PlayButton->isEnabled());
+    QCOMPARE(form->BoardRangeConfirmButton->text(), QStringLiteral("Confirmed"));
+    QCOMPARE(selections(*form), (QList<int>{1, 1}));
+
+    load(*form, writeFile("t3.txt", "1\t2\t3\n"));
+    QCOMPARE(selections(*form), (QList<int>{1, 1, 3}));
+}
+
+QTEST_MAIN(TestPlayerWindow)
+#include "tst_playerwindow.moc"
