@@ -3,3 +3,7 @@
 // The setup component library: include this to get every component.
 
 #include "BoardImage.h"
+#include "BoardHighlight.h"
+#include "PopupForm.h"
+#include "RadioPanel.h"
+#include "ThreeJumper.h"

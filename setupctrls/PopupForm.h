@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+#include "NotifyEvent.h"
+
+class QStatusBar;
+class TBoardHighlight;
+
+// The stay-on-top tool window of a linked group of highlight circles: the option panel, a memo with
+// its text, Previous, Next and Done. Built once by the circle that first shows it; closing hides it.
+class TPopupForm final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TPopupForm(TBoardHighlight* owner);
+
+    QStatusBar* PopupStatus = nullptr;
+    TBoardHighlight* const FHighlight;
+    // The mouse came straight from the circle: leaving the window closes it.
+    bool FEntered = false;
+
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TNotifyEvent OnClose;
+
+    // Passes the mouse leaving any control on the window to the window itself.
+    void watchControls();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void MouseLeave();
+};
