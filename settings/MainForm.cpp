@@ -1,0 +1,73 @@
+#include "MainForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent) {
+    createFrame();
+    createMenu();
+    createBoard();
+    FormCreate();
+}
+
+void TMainForm::createFrame() {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Setup"));
+    // The bounds the window returns to when it is no longer maximised.
+    move(302, 76);
+    resize(928, 818);
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    QPalette palette = client->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    client->setPalette(palette);
+    client->setAutoFillBackground(true);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    client->setFont(font);
+    setCentralWidget(client);
+}
+
+void TMainForm::createMenu() {
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    setMenuBar(MainMenu1);
+
+    File1 = MainMenu1->addMenu(QStringLiteral("&File"));
+    File1->setObjectName(QStringLiteral("File1"));
+    Exit2 = File1->addAction(QStringLiteral("&Exit"));
+    Exit2->setObjectName(QStringLiteral("Exit2"));
+    connect(Exit2, &QAction::triggered, this, &TMainForm::Exit2Click);
+
+    Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
+    Help1->setObjectName(QStringLiteral("Help1"));
+    Howtousethisprogram1 = Help1->addAction(QStringLiteral("H&ow to use this program"));
+    Howtousethisprogram1->setObjectName(QStringLiteral("Howtousethisprogram1"));
+    connect(Howtousethisprogram1, &QAction::triggered, this, &TMainForm::Howtousethisprogram1Click);
+    TechnicalSupport1 = Help1->addAction(QStringLiteral("&Technical Support"));
+    TechnicalSupport1->setObjectName(QStringLiteral("TechnicalSupport1"));
+    connect(TechnicalSupport1, &QAction::triggered, this, &TMainForm::TechnicalSupport1Click);
+}
+
+// The board picture panel, its circles and the option panels are built here, on the client area.
+void TMainForm::createBoard() {}
+
+void TMainForm::FormCreate() {}
+
+void TMainForm::Exit2Click() {
+    close();
+}
+
+void TMainForm::Howtousethisprogram1Click() {}
+
+void TMainForm::TechnicalSupport1Click() {}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    // Popups and support windows would otherwise keep the program alive.
+    if (event->isAccepted())
+        QCoreApplication::quit();
+}
