@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 #include <cmath>
 
@@ -106,19 +107,18 @@ void TBoardImage::PictureUpdated() {
         update();
 }
 
-void TBoardImage::centerOnParent() {
-    QWidget* parent = parentWidget();
+QPoint TBoardImage::centredPos() const {
+    const QWidget* parent = parentWidget();
     if (!parent)
-        return;
+        return pos();
     // The form's outer size counts, also when the panel sits in a main window's client area.
     QSize outer = parent->size();
     if (parent->isWindow())
         outer = parent->frameGeometry().size();
-    else if (auto* main = qobject_cast<QMainWindow*>(parent->parentWidget());
+    else if (auto* main = qobject_cast<const QMainWindow*>(parent->parentWidget());
              main && main->centralWidget() == parent)
         outer = main->frameGeometry().size();
-    move((outer.width() - width()) / 2, y());
-    move(x(), (outer.height() - height()) / 2);
+    return {(outer.width() - width()) / 2, (outer.height() - height()) / 2};
 }
 
 const QPixmap& TBoardImage::drawnPixmap(const QSize& size) {
@@ -150,8 +150,19 @@ void TBoardImage::paintEvent(QPaintEvent*) {
         FOriginSaved = true;
     }
     const bool designing = isDesigning(this);
-    if (m_centerOnForm && !designing)
-        centerOnParent();
+    if (m_centerOnForm && !designing) {
+        const QPoint centred = centredPos();
+        // Moving while painting leaves the window system with stale regions: move once this paint
+        // is over, and paint at the new place then.
+        if (centred != pos()) {
+            QTimer::singleShot(0, this, [this] {
+                move(centredPos());
+                // An opaque panel is moved by copying its pixels, and none were painted here.
+                update();
+            });
+            return;
+        }
+    }
 
     QPainter painter(this);
     if (designing) {

@@ -70,7 +70,7 @@ protected:
 
 private:
     void PictureUpdated();
-    void centerOnParent();
+    QPoint centredPos() const;
     const QPixmap& drawnPixmap(const QSize& size);
 
     platform::Picture* FPicture;

@@ -30,9 +30,10 @@ void setImage(TBoardImage& panel, const QImage& image) {
     panel.setPicture(&picture);
 }
 
-// Paints the panel now, as the window system would.
+// Paints the panel now, as the window system would, and lets it finish what the paint started.
 void paint(TBoardImage& panel) {
     panel.repaint();
+    QCoreApplication::processEvents();
 }
 
 } // namespace
