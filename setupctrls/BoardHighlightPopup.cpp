@@ -59,6 +59,10 @@ void TBoardHighlight::ShowPopup() {
 
     auto* popup = new TPopupForm(this);
     FPopup = popup;
+    // Sizes are the outer frame's; Qt sizes the client area. The platform window tells its frame
+    // once it exists (a window manager may only tell it once the window is shown).
+    popup->winId();
+    const QSize frame = popup->frameGeometry().size() - popup->size();
     FPinned = false;
     TRadioPanel* panel = m_radioPanel;
     int M = 58;
@@ -75,12 +79,10 @@ void TBoardHighlight::ShowPopup() {
         platform::setAnchors(panel, panel->FinalAnchors());
         panel->FInPopup = true;
     } else {
-        popup->resize(popupMinWidth, 141);
+        popup->resize(QSize(popupMinWidth, 141) - frame);
     }
     popup->setWindowTitle(FPopupCaption);
 
-    // Sizes are the outer frame's; Qt sizes the client area.
-    const QSize frame = popup->frameGeometry().size() - popup->size();
     const QSize outer = popup->size() + frame;
     popup->resize(QSize(std::max(popupMinWidth, outer.width()), std::max(popupMinHeight, outer.height())) -
                   frame);
@@ -101,8 +103,11 @@ void TBoardHighlight::ShowPopup() {
     const int CW = popup->width();
     const int CH = popup->height();
     using namespace platform;
+    auto* status = new QStatusBar;
+    // Without an explicit minimum the bar's own layout would grow it to its size hint.
+    status->setMinimumHeight(0);
     popup->PopupStatus =
-        addControl(popup, new QStatusBar, "PopupStatus", {0, CH - 19, CW, 19}, akLeft | akRight | akBottom);
+        addControl(popup, status, "PopupStatus", {0, CH - 19, CW, 19}, akLeft | akRight | akBottom);
     auto* previous = addControl(popup, new QPushButton("Previous"), "PreviousButton", {6, CH - 44, 58, 25},
                                 akLeft | akBottom);
     auto* next = addControl(popup, new QPushButton("Next"), "NextButton", {(CW - 58) / 2, CH - 44, 58, 25},
