@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+#include "BoardHighlight.h"
+#include "ControlMessage.h"
 #include "DesignMode.h"
 #include "Layout.h"
 
@@ -83,6 +85,20 @@ QSize TBoardImage::sizeHint() const {
 }
 
 bool TBoardImage::event(QEvent* event) {
+    if (event->type() == platform::ControlMessage::eventType()) {
+        auto* message = static_cast<platform::ControlMessage*>(event);
+        if (message->message == platform::WM_STARTTOUR) {
+            // The walk starts as if the mouse had come onto the first circle and clicked it.
+            if (TBoardHighlight* first = m_first) {
+                platform::sendControlMessage(first, platform::CM_MOUSEENTER, message->wParam,
+                                             message->lParam);
+                first->Click();
+                platform::sendControlMessage(first, platform::CM_MOUSELEAVE, message->wParam,
+                                             message->lParam);
+            }
+            return true;
+        }
+    }
     return QWidget::event(event);
 }
 
