@@ -4,6 +4,9 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 
+#include "BoardDefinition.h"
+#include "OptionSync.h"
+
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent) {
     createFrame();
@@ -53,7 +56,34 @@ void TMainForm::createMenu() {
 }
 
 // The board picture panel, its circles and the option panels are built here, on the client area.
-void TMainForm::createBoard() {}
+void TMainForm::createBoard() {
+    board::loadBoard(*this);
+}
+
+void TMainForm::TTLJumper0Click(QObject*) {
+    optionsync::levelOptionFromJumper(*TTLJumper0, *TTLRadios0);
+}
+
+void TMainForm::TTLJumper1Click(QObject*) {
+    optionsync::levelOptionFromJumper(*TTLJumper1, *TTLRadios1);
+}
+
+void TMainForm::TTLRadios0Click(QObject*) {
+    optionsync::levelJumperFromOption(*TTLRadios0, *TTLJumper0);
+}
+
+void TMainForm::TTLRadios1Click(QObject*) {
+    optionsync::levelJumperFromOption(*TTLRadios1, *TTLJumper1);
+}
+
+void TMainForm::RangeJumperClick(QObject* Sender) {
+    optionsync::rangeFromJumper(*qobject_cast<TThreeJumper*>(Sender),
+                                {*RangeJumper0, *RangeJumper1, *B5Radio, *U10Radio});
+}
+
+void TMainForm::RangeRadioClick(QObject*) {
+    optionsync::rangeFromButtons({*RangeJumper0, *RangeJumper1, *B5Radio, *U10Radio});
+}
 
 void TMainForm::FormCreate() {}
 

@@ -6,6 +6,12 @@ class QAction;
 class QCloseEvent;
 class QMenu;
 class QMenuBar;
+class TBoardImage;
+class TThreeJumper;
+namespace platform {
+class RadioButton;
+class RadioGroup;
+} // namespace platform
 
 // The setup guide's only main window: the board photograph with its highlight circles, the option
 // panels and the main menu. Closing it ends the program, whatever other windows are open.
@@ -24,11 +30,29 @@ public:
     QAction* Exit2;
     QAction* TechnicalSupport1;
 
+    // The board (its tables are in BoardDefinition): the picture panel and the controls that the
+    // handlers keep in step. The circles, panels and labels are found by their names.
+    TBoardImage* BoardImage1 = nullptr;
+    TThreeJumper* TTLJumper1 = nullptr;
+    TThreeJumper* TTLJumper0 = nullptr;
+    platform::RadioGroup* TTLRadios0 = nullptr;
+    platform::RadioGroup* TTLRadios1 = nullptr;
+    TThreeJumper* RangeJumper1 = nullptr;
+    TThreeJumper* RangeJumper0 = nullptr;
+    platform::RadioButton* B5Radio = nullptr;
+    platform::RadioButton* U10Radio = nullptr;
+
 public slots:
     void Exit2Click();
     void Howtousethisprogram1Click();
     void TechnicalSupport1Click();
     void FormCreate();
+    void TTLJumper1Click(QObject* Sender);
+    void TTLRadios0Click(QObject* Sender);
+    void TTLRadios1Click(QObject* Sender);
+    void TTLJumper0Click(QObject* Sender);
+    void RangeRadioClick(QObject* Sender);
+    void RangeJumperClick(QObject* Sender);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
