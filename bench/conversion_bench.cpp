@@ -4,13 +4,15 @@
 //     conversion_bench convert FILE    the conversion alone, of a table loaded beforehand
 //     conversion_bench play FILE       loading plus conversion, as Load then Play do
 //
-// Prints: seconds (best of 3), peak bytes above the start, and the number of words.
+// Prints: seconds (best of 3), peak bytes above the start, the number of words, and processor
+// seconds (best of 3).
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -33,6 +35,13 @@ long long statusBytes(const char* field) {
     return 0;
 }
 
+// On a shared machine the processor time says more than the clock.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // Every channel on "±5V" under a "±5V" board, so every cell goes through the whole arithmetic.
 std::size_t convert(const LoadedTable& table) {
     const std::vector<int> ranges(std::size_t(table.columnCount), 1);
@@ -53,15 +62,17 @@ int measure(const std::string& mode, const std::string& path) {
     }
 
     const long long before = statusBytes("VmRSS:");
-    double best = 1e300;
+    double best = 1e300, bestCpu = 1e300;
     std::size_t words = 0;
     for (int i = 0; i < repeats; ++i) {
         const auto start = std::chrono::steady_clock::now();
+        const double startCpu = cpuSeconds();
         words = run();
+        bestCpu = std::min(bestCpu, cpuSeconds() - startCpu);
         best =
             std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    std::printf("%.6f %lld %zu\n", best, statusBytes("VmHWM:") - before, words);
+    std::printf("%.6f %lld %zu %.6f\n", best, statusBytes("VmHWM:") - before, words, bestCpu);
     return 0;
 }
 
