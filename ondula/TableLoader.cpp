@@ -4,7 +4,6 @@
 #include "TextHelpers.h"
 #include "ValNumber.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -19,9 +18,13 @@ namespace {
 
 constexpr std::size_t maxChannels = 8;
 
-// Row index of a column's first numeric cell; a table is capped below this many rows.
-using RowIndex = std::uint32_t;
-constexpr RowIndex noNumber = std::numeric_limits<RowIndex>::max();
+// An upper bound of the stored rows' size: every cell gains its CR LF, every row its end.
+std::size_t storedSizeBound(std::string_view text) {
+    std::size_t bound = text.size() + 3;
+    for (const char c : text)
+        bound += (c == '\t') + 3 * ((c == '\n') + (c == '\r'));
+    return bound;
+}
 
 class FileDescriptor final {
 public:
@@ -91,51 +94,41 @@ LoadedTable loadTable(std::string text) {
     if (CharPos('\t', text, 1) == 0)
         text = ReplaceChar(std::move(text), ',', '\t');
 
-    // One pass finds, per column, the first row whose cell passes the numeric test. Cells above
-    // it are blanked, a column without one is removed; columns are independent, so this gives
-    // the same table as cleaning them one by one.
-    std::vector<RowIndex> firstNumber;
-    RowIndex rowCount = 0;
-    std::size_t cellCount = 0;
+    // One pass stores every row. A column's cells above its first numeric one are blanked, and
+    // that is known by the time they are reached; which columns have no number at all is known
+    // only at the end. Columns are independent, so this gives the same table as cleaning them
+    // one by one from the last.
+    LoadedTable table;
+    table.rows.reserve(storedSizeBound(text));
+    std::vector<char> hasNumber;
     forEachLine(text, [&](std::string_view line) {
-        if (rowCount == noNumber)
-            throw TableLoadError("too many rows");
         std::size_t column = 0;
         SplitByChar(line, '\t', [&](std::string_view cell) {
-            if (column == firstNumber.size())
-                firstNumber.push_back(noNumber);
-            if (firstNumber[column] == noNumber && !cell.empty() && ValNumber(cell).errorPos == 0)
-                firstNumber[column] = rowCount;
-            ++column;
+            if (column == hasNumber.size())
+                hasNumber.push_back(false);
+            char& found = hasNumber[column++];
+            if (!found) {
+                found = !cell.empty() && ValNumber(cell).errorPos == 0;
+                if (!found)
+                    cell = {};
+            }
+            table.rows.appendCell(cell);
         });
-        cellCount += column;
-        ++rowCount;
+        table.rows.endRow();
     });
 
-    // The kept columns, at most 8 of them, in file order; a cell's new place is its rank among them.
-    std::vector<bool> keep(firstNumber.size(), false);
+    // The kept columns: those with a number, the first 8 of them.
+    std::vector<bool> keep(hasNumber.size(), false);
     std::size_t kept = 0;
-    for (std::size_t column = 0; column < firstNumber.size() && kept < maxChannels; ++column) {
-        if (firstNumber[column] != noNumber) {
+    for (std::size_t column = 0; column < hasNumber.size() && kept < maxChannels; ++column) {
+        if (hasNumber[column]) {
             keep[column] = true;
             ++kept;
         }
     }
-
-    LoadedTable table;
+    if (kept < hasNumber.size())
+        table.rows.keepColumns(keep);
     table.columnCount = int(kept);
-    table.rows.reserve(text.size() + cellCount + 2 * std::size_t(rowCount));
-    RowIndex row = 0;
-    forEachLine(text, [&](std::string_view line) {
-        std::size_t column = 0;
-        SplitByChar(line, '\t', [&](std::string_view cell) {
-            if (keep[column])
-                table.rows.appendCell(row < firstNumber[column] ? std::string_view() : cell);
-            ++column;
-        });
-        table.rows.endRow();
-        ++row;
-    });
     return table;
 }
 

@@ -43,3 +43,24 @@ void TableRows::endRow() {
     m_text.push_back('\0');
     ++m_count;
 }
+
+void TableRows::keepColumns(const std::vector<bool>& keep) {
+    // Rows only shrink, so they are rewritten in place from the front.
+    char* out = m_text.data();
+    const char* in = m_text.data();
+    const char* const end = in + m_text.size();
+    while (in < end) {
+        for (std::size_t column = 0; *in != '\0'; ++column) {
+            const auto* cr = static_cast<const char*>(std::memchr(in, '\r', end - in));
+            const std::size_t length = std::size_t(cr - in) + 2;
+            if (column < keep.size() && keep[column]) {
+                std::memmove(out, in, length);
+                out += length;
+            }
+            in += length;
+        }
+        *out++ = '\0';
+        ++in;
+    }
+    m_text.resize(std::size_t(out - m_text.data()));
+}

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The loaded table, one string per row: the row's cells in column order, each followed by
 // CR LF (a row that lost all its cells is the empty string). A one-hour table holds millions of
@@ -47,6 +48,8 @@ public:
     void reserve(std::size_t bytes);
     void appendCell(std::string_view cell);
     void endRow();
+    // Drops, from every row, the cells of the columns not marked in `keep`.
+    void keepColumns(const std::vector<bool>& keep);
 
 private:
     std::string m_text;
