@@ -202,7 +202,7 @@ Part usbTypeB(Copper& cu, QPointF c) {
     for (const QRectF& t : tabs)
         cu.addPad(t.adjusted(-2, -2, 2, 2));
     part.shadows = {{rectPath(body, 2), 11}};
-    part.silk = rectPath(body.adjusted(6, -3, 3, 3));
+    part.silk = rectPath(body.adjusted(8, -3, 3, 3));
 
     part.paint = [=](QPainter& p) {
         for (const QRectF& t : tabs) {
@@ -222,20 +222,33 @@ Part usbTypeB(Copper& cu, QPointF c) {
         p.setPen(Qt::NoPen);
         p.setBrush(sheen(lip, QColor(225, 226, 228), 130));
         p.drawRect(lip);
-        // Two spring tongues stamped out of the top near the opening.
-        for (double dy : {-15.0, 11.0}) {
-            const QRectF tongue(body.left() + 10, c.y() + dy - 2, 20, 6);
-            p.setBrush(QColor(165, 167, 170));
-            p.setPen(QPen(QColor(60, 62, 64), 0.9));
-            p.drawRoundedRect(tongue, 2.5, 2.5);
+        // Two spring tongues cut out of the top near the opening: a U-shaped slit around each.
+        for (double dy : {-14.0, 14.0}) {
+            const QRectF tongue(body.left() + 9, c.y() + dy - 4, 22, 8);
+            p.setPen(Qt::NoPen);
+            p.setBrush(sheen(tongue, QColor(176, 178, 182), 118));
+            p.drawRect(tongue);
+            p.setPen(QPen(QColor(40, 42, 46), 0.9));
+            p.drawPolyline(
+                QPolygonF{tongue.topLeft(), tongue.topRight(), tongue.bottomRight(), tongue.bottomLeft()});
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(255, 255, 255, 90));
+            p.drawEllipse(QPointF(tongue.right() - 4, tongue.center().y()), 1.6, 1.6);
         }
-        // Embossed stiffening rib along the middle.
-        p.setPen(QPen(QColor(255, 255, 255, 120), 1.2));
-        p.drawLine(QPointF(body.left() + 38, c.y() - 1), QPointF(body.right() - 10, c.y() - 1));
-        p.setPen(QPen(QColor(70, 70, 74, 120), 1.2));
-        p.drawLine(QPointF(body.left() + 38, c.y() + 1), QPointF(body.right() - 10, c.y() + 1));
-        p.setPen(QPen(QColor(90, 90, 94, 140), 0.6));
-        p.drawLine(QPointF(body.right() - 6, body.top() + 4), QPointF(body.right() - 6, body.bottom() - 4));
+        // Raised stamping toward the back: lit on its upper left, shaded on its lower right.
+        const QRectF boss(body.left() + 42, body.top() + 12, 34, body.height() - 24);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(255, 255, 255, 130), 1.1));
+        p.drawPolyline(QPolygonF{boss.bottomLeft(), boss.topLeft(), boss.topRight()});
+        p.setPen(QPen(QColor(70, 72, 76, 140), 1.1));
+        p.drawPolyline(QPolygonF{boss.topRight(), boss.bottomRight(), boss.bottomLeft()});
+        // The side walls show as darker bands along the top and bottom edges.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(60, 62, 66, 70));
+        p.drawRect(QRectF(body.left() + 4, body.top(), body.width() - 4, 2.2));
+        p.drawRect(QRectF(body.left() + 4, body.bottom() - 2.2, body.width() - 4, 2.2));
+        p.setBrush(QColor(20, 20, 22, 150));
+        p.drawRect(QRectF(lip.right(), lip.top(), 1.2, lip.height()));
     };
     return part;
 }
