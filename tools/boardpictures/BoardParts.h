@@ -23,7 +23,8 @@ struct Part {
     std::function<void(QPainter&)> paint;
 };
 
-// Factories for the board's components. Each adds its pads to the copper layer.
+// Factories for the board's components (connectors in ConnectorParts.cpp, packages in
+// PackageParts.cpp). Each adds its pads to the copper layer.
 namespace parts {
 
 enum class Facing { Up, Down };
