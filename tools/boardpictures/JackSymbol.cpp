@@ -18,7 +18,7 @@ QImage renderJackSymbol() {
     // The ring leaves a 90 degree gap on the right for the centre pin's lead.
     p.drawArc(QRect(centre.x() - ring, centre.y() - ring, 2 * ring, 2 * ring), 45 * 16, 270 * 16);
     p.drawLine(30, centre.y(), centre.x() - ring, centre.y());
-    p.drawLine(centre.x(), centre.y(), 86, centre.y());
+    p.drawLine(centre.x(), centre.y(), 83, centre.y());
     p.setBrush(Qt::black);
     p.drawEllipse(centre, 4, 4);
 
@@ -28,6 +28,6 @@ QImage renderJackSymbol() {
     font.setStyleStrategy(QFont::NoAntialias);
     p.setFont(font);
     p.drawText(QRect(0, 0, 30, 48), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("GND"));
-    p.drawText(QRect(87, 0, 30, 48), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("+12V"));
+    p.drawText(QRect(86, 0, 31, 48), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("+12V"));
     return image;
 }
