@@ -50,6 +50,8 @@ THelpForm::THelpForm(QWidget* owner, const QString& rtf)
     palette.setColor(QPalette::Base, QColor(221, 221, 221));
     HelpRich->setPalette(palette);
     platform::readRtf(HelpRich->document(), rtf);
+    // The view's cursor went along with the text read in; the reader starts at the title.
+    HelpRich->moveCursor(QTextCursor::Start);
 
     StartButton->setObjectName(u"StartButton"_qs);
     StartButton->setGeometry(0, 105, 173, 25);

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -225,6 +226,8 @@ void TestSupportForms::helpWindowLayout() {
     QVERIFY(form->HelpRich->isReadOnly());
     QCOMPARE(form->HelpRich->palette().color(QPalette::Base), QColor(221, 221, 221));
     QCOMPARE(form->focusWidget(), form->StartButton);
+    QCOMPARE(form->HelpRich->textCursor().position(), 0);
+    QCOMPARE(form->HelpRich->verticalScrollBar()->value(), 0);
 }
 
 void TestSupportForms::startKeys_data() {
