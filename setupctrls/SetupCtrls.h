@@ -7,3 +7,5 @@
 #include "PopupForm.h"
 #include "RadioPanel.h"
 #include "ThreeJumper.h"
+#include "CardDriver.h"
+#include "SetupSupporter.h"
