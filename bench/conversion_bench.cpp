@@ -46,7 +46,7 @@ double cpuSeconds() {
 std::size_t convert(const LoadedTable& table) {
     const std::vector<int> ranges(std::size_t(table.columnCount), 1);
     SampleConverter converter(ranges, 1, ".");
-    return converter.convert(table.rows).size();
+    return converter.convert(table.rows).size;
 }
 
 int measure(const std::string& mode, const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <optional>
+#include <utility>
 #include <string>
 
 namespace {
@@ -32,11 +33,11 @@ bool tooLarge(std::string_view integer, std::string_view fraction, std::string_v
     return magnitude + (negative ? -e : e) > 0;
 }
 
-// The common case: with the separator "." std::from_chars reads the number as the rule has it,
-// and only what it leaves (an exponent mark without digits) is checked here. Leaves the rest
-// (other separators, a bare separator, out of range) to the full rule.
-std::optional<LocaleNumber> readPointNumber(const char* p, const char* end,
-                                            std::string_view decimalSeparator) {
+// The common case: with the separator "." std::from_chars reads the number as the rule has it.
+// Answers the value and where the number ends, past an exponent mark without digits; nothing
+// when the full rule must decide (another separator, a bare separator, out of range, no number).
+std::optional<std::pair<double, const char*>> readPointNumber(const char* p, const char* end,
+                                                              std::string_view decimalSeparator) {
     if (decimalSeparator != "." || p == end || !(isDigit(*p) || (*p == '.' && end - p > 1 && isDigit(p[1]))))
         return std::nullopt;
     double value = 0;
@@ -50,24 +51,34 @@ std::optional<LocaleNumber> readPointNumber(const char* p, const char* end,
         if (q < end && (*q == '+' || *q == '-'))
             ++q;
     }
-    return q == end ? LocaleNumber{LocaleNumber::Valid, value} : LocaleNumber{};
+    return std::pair{value, q};
+}
+
+const char* skipSpaces(const char* p, const char* end) {
+    while (p < end && *p == ' ')
+        ++p;
+    return p;
+}
+
+const char* skipSign(const char* p, const char* end, bool& negative) {
+    negative = p < end && *p == '-';
+    return p < end && (*p == '+' || *p == '-') ? p + 1 : p;
 }
 
 } // namespace
 
 LocaleNumber parseLocaleNumber(std::string_view cell, std::string_view decimalSeparator) {
-    const char* p = cell.data();
-    const char* end = p + cell.size();
-    while (p < end && *p == ' ')
-        ++p;
+    const char* end = cell.data() + cell.size();
+    const char* p = skipSpaces(cell.data(), end);
     while (end > p && end[-1] == ' ')
         --end;
     bool negative = false;
-    if (p < end && (*p == '+' || *p == '-'))
-        negative = *p++ == '-';
-
-    if (const auto number = readPointNumber(p, end, decimalSeparator))
-        return {number->status, negative ? -number->value : number->value};
+    p = skipSign(p, end, negative);
+    if (const auto number = readPointNumber(p, end, decimalSeparator)) {
+        if (number->second != end)
+            return {};
+        return {LocaleNumber::Valid, negative ? -number->first : number->first};
+    }
 
     const char* const integerBegin = p;
     p = skipDigits(p, end);
@@ -121,4 +132,19 @@ LocaleNumber parseLocaleNumber(std::string_view cell, std::string_view decimalSe
         return {};
     }
     return {LocaleNumber::Valid, negative ? -value : value};
+}
+
+CellNumber readCellNumber(const char* cell, const char* end, std::string_view decimalSeparator) {
+    // Straight on the row: the cell ends where the number and any spaces after it do.
+    bool negative = false;
+    const char* p = skipSign(skipSpaces(cell, end), end, negative);
+    if (const auto number = readPointNumber(p, end, decimalSeparator)) {
+        const char* q = skipSpaces(number->second, end);
+        if (q == end || *q == '\r' || *q == '\n')
+            return {{LocaleNumber::Valid, negative ? -number->first : number->first}, q};
+    }
+    const char* cellEnd = cell;
+    while (cellEnd < end && *cellEnd != '\r' && *cellEnd != '\n')
+        ++cellEnd;
+    return {parseLocaleNumber(std::string_view(cell, cellEnd), decimalSeparator), cellEnd};
 }

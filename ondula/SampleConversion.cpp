@@ -40,26 +40,23 @@ void SampleConverter::checkRowCount(std::size_t rows) {
         throw ConversionError("Too many rows to play at once: at most " + std::to_string(maxRows) + ".");
 }
 
-uint16_t SampleConverter::convertCell(std::string_view cell, int code) const {
-    const LocaleNumber number = parseLocaleNumber(cell, decimalSeparator);
-    if (number.status == LocaleNumber::Overflow)
-        throw ConversionError("Floating point overflow");
-    if (number.status != LocaleNumber::Valid)
-        throw ConversionError("'" + std::string(cell) + "' is not a valid floating point value.");
-    return ClampToWord(voltsToCount(number.value, code));
-}
-
 void SampleConverter::convertRow(std::string_view row, uint16_t* words) {
     // The row's cells are its lines, ended by CR LF, a lone CR or a lone LF. This runs for every
-    // cell of tables of millions of rows, so it finds them in its own tight loop.
+    // cell of tables of millions of rows, so a cell is found and read in the same pass.
     const char* p = row.data();
     const char* const end = p + row.size();
     for (std::size_t c = 0; c < channels && p < end; ++c) {
         const char* cellEnd = p;
-        while (cellEnd < end && *cellEnd != '\r' && *cellEnd != '\n')
-            ++cellEnd;
-        if (cellEnd != p)
-            lastWords[c] = convertCell(std::string_view(p, cellEnd - p), ranges[c]);
+        if (*p != '\r' && *p != '\n') {
+            const CellNumber cell = readCellNumber(p, end, decimalSeparator);
+            cellEnd = cell.cellEnd;
+            if (cell.number.status == LocaleNumber::Overflow)
+                throw ConversionError("Floating point overflow");
+            if (cell.number.status != LocaleNumber::Valid)
+                throw ConversionError("'" + std::string(p, cellEnd) +
+                                      "' is not a valid floating point value.");
+            lastWords[c] = ClampToWord(voltsToCount(cell.number.value, ranges[c]));
+        }
         if (cellEnd == end)
             break;
         p = cellEnd + 1;

@@ -43,8 +43,8 @@ TableRows table(std::initializer_list<Cells> rows) {
     return result;
 }
 
-QList<uint16_t> words(const std::vector<uint16_t>& buffer) {
-    return QList<uint16_t>(buffer.begin(), buffer.end());
+QList<uint16_t> words(const SampleBuffer& buffer) {
+    return QList<uint16_t>(buffer.words.get(), buffer.words.get() + buffer.size);
 }
 
 } // namespace
@@ -112,6 +112,14 @@ void TestSampleConversion::localeNumber() {
     if (status == LocaleNumber::Valid)
         QCOMPARE(number.value, value); // exact: the conversion is correctly rounded
 
+    // Inside a row, the cell ends at its line break and reads alike.
+    const std::string row = cell.toStdString() + "\r\n9";
+    const CellNumber inRow = readCellNumber(row.data(), row.data() + row.size(), separator.toStdString());
+    QCOMPARE(int(inRow.number.status), status);
+    if (status == LocaleNumber::Valid)
+        QCOMPARE(inRow.number.value, value);
+    QCOMPARE(inRow.cellEnd - row.data(), std::ptrdiff_t(cell.size()));
+
     // A comma locale takes a separate path; it must read the same cell written with its comma alike.
     if (separator == "." && !cell.contains(',')) {
         const LocaleNumber comma = parseLocaleNumber(QByteArray(cell).replace('.', ',').toStdString(), ",");
@@ -152,8 +160,8 @@ void TestSampleConversion::cellToWord() {
     QFETCH(int, word);
     const int ranges[] = {range};
     SampleConverter converter(ranges, 0, ".");
-    const auto buffer = converter.convert(table({{cell.toStdString()}}));
-    QCOMPARE(buffer.size(), std::size_t(8));
+    const QList<uint16_t> buffer = words(converter.convert(table({{cell.toStdString()}})));
+    QCOMPARE(buffer.size(), 8);
     QCOMPARE(int(buffer[0]), word);
 }
 
@@ -254,7 +262,9 @@ void TestSampleConversion::missingCellsRepeatLastWord() {
 
 void TestSampleConversion::emptyTableGivesNoWords() {
     SampleConverter converter({}, 1, ".");
-    QVERIFY(converter.convert(TableRows()).empty());
+    const SampleBuffer buffer = converter.convert(TableRows());
+    QCOMPARE(buffer.size, std::size_t(0));
+    QVERIFY(!buffer.words); // the board gets a null address
 }
 
 QTEST_GUILESS_MAIN(TestSampleConversion)
