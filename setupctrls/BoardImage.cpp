@@ -1,7 +1,6 @@
 #include "BoardImage.h"
 
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QTimer>
