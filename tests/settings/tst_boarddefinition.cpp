@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
@@ -125,6 +126,23 @@ private slots:
         QCOMPARE(jack->parentWidget()->objectName(), QStringLiteral("DCINPanel"));
         QCOMPARE(jack->geometry(), QRect(66, 16, 117, 48));
         QCOMPARE(jack->pixmap().size(), QSize(117, 48));
+    }
+
+    // The photograph is stored progressive (start-of-frame marker C2) and the jack picture as a
+    // 24-bit bitmap, as the board guide has always shipped them.
+    void embeddedPictureFormats() {
+        QFile photo(QStringLiteral(":/settings/board.jpg"));
+        QVERIFY(photo.open(QIODevice::ReadOnly));
+        const QByteArray jpeg = photo.readAll();
+        QVERIFY(jpeg.contains(QByteArray("\xFF\xC2", 2)));
+        QVERIFY(!jpeg.contains(QByteArray("\xFF\xC0", 2)));
+
+        QFile jack(QStringLiteral(":/settings/dcjack.bmp"));
+        QVERIFY(jack.open(QIODevice::ReadOnly));
+        const QByteArray bmp = jack.readAll();
+        QVERIFY(bmp.startsWith("BM"));
+        QCOMPARE(bmp.size(), 16950);
+        QCOMPARE(int(bmp[28]), 24);
     }
 
     void panels_data() {
