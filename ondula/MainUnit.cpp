@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
+#include <vector>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -25,6 +28,7 @@
 #include "Layout.h"
 #include "MessageBox.h"
 #include "RadioGroup.h"
+#include "SampleConversion.h"
 #include "Splitter.h"
 #include "SystemMetrics.h"
 #include "TableLoader.h"
@@ -234,7 +238,41 @@ void TMainForm::BoardRangeConfirmButtonClick(QObject*) {
     UpdatePlayEnabled();
 }
 
-void TMainForm::PlayButtonClick(QObject*) {}
+void TMainForm::PlayButtonClick(QObject*) {
+    static constexpr double sampleRates[] = {500.0, 1000.0, 2000.0};
+    const int rateItem = HzRadios->itemIndex();
+    if (rateItem < 0 || rateItem >= int(std::size(sampleRates)) || !Rows)
+        return;
+    const double rate = sampleRates[rateItem];
+    // The board call blocks the event loop: each report is painted before going on.
+    const auto report = [this](const QString& text) {
+        PlayReportLabel->setText(text);
+        PlayReportLabel->repaint();
+    };
+    report(QStringLiteral("Parsing file…"));
+
+    std::vector<int> ranges;
+    for (const ChannelControl& channel : ChannelControls)
+        ranges.push_back(channel.combo->currentIndex());
+    QLocale locale;
+    SampleConverter converter(ranges, BoardRangeCombo->currentIndex(), locale.decimalPoint().toStdString());
+    // A cell that is no number ends the play here, for the application's error report.
+    const SampleBuffer buffer = converter.convert(*Rows);
+
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    report(QStringLiteral("Playing ") + locale.toString(double(Rows->size()) / rate, 'g', 15) +
+           QStringLiteral("-sec file…"));
+    double clock = rate / 2;
+    const std::uint32_t status = DACOutputProcess(0, &clock, std::int32_t(buffer.size), buffer.words.get());
+    report(QString());
+    if (status != 0) {
+        const QString number = QString::number(status);
+        platform::messageBox(QStringLiteral("Error ") + number +
+                                 QStringLiteral(" launching DAC output process."),
+                             QStringLiteral("DACOutputProcess Error ") + number,
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    }
+}
 
 void TMainForm::LoadButtonClick(QObject*) {
     Rows.reset();

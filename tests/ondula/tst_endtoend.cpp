@@ -1,0 +1,152 @@
+#include <QtTest>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <optional>
+
+// The real player on an X display, driven by real input like a user: type the table's name, Load,
+// pick the board range, Confirm, Play; then the virtual board's WAV is checked with sox.
+class TestEndToEnd final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void playsTypedTable();
+
+private:
+    void click(int x, int y);
+
+    QProcess m_player;
+    QPoint m_origin;
+};
+
+namespace {
+
+constexpr int waitMs = 60000;
+
+// Runs a tool and answers its standard output, or nothing when it fails or hangs.
+std::optional<QByteArray> run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(waitMs) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        qWarning() << program << arguments << "failed:" << process.readAllStandardError();
+        process.kill();
+        process.waitForFinished();
+        return std::nullopt;
+    }
+    return process.readAllStandardOutput();
+}
+
+QByteArray soxInfo(const QString& option, const QString& wav) {
+    return run(QStringLiteral("sox"), {QStringLiteral("--i"), option, wav}).value_or(QByteArray()).trimmed();
+}
+
+} // namespace
+
+void TestEndToEnd::initTestCase() {
+    for (const char* tool : {"xdotool", "xwininfo", "sox"})
+        QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(), tool);
+    QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "needs an X display (run under xvfb-run)");
+}
+
+void TestEndToEnd::cleanup() {
+    if (m_player.state() != QProcess::NotRunning) {
+        m_player.terminate();
+        if (!m_player.waitForFinished(10000))
+            m_player.kill();
+        m_player.waitForFinished();
+    }
+}
+
+void TestEndToEnd::click(int x, int y) {
+    const QPoint at = m_origin + QPoint(x, y);
+    QVERIFY(run(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                 QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")}));
+}
+
+void TestEndToEnd::playsTypedTable() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile table(dir.filePath("e2e.txt"));
+    QVERIFY(table.open(QIODevice::WriteOnly));
+    // A header, an empty cell repeating its channel's word, an exponent without digits.
+    table.write("volts,other\n2.6,-5\n,5\n1e,0\n");
+    table.close();
+    const QString trace = dir.filePath("trace");
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KIVUSB_TRACE_DIR"), trace);
+    environment.insert(QStringLiteral("KIVUSB_REALTIME"), QStringLiteral("0"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    m_player.setProcessEnvironment(environment);
+    m_player.setWorkingDirectory(dir.path()); // the file browser starts there: a bare name does
+    m_player.start(QStringLiteral(ONDULA_BINARY), {});
+    QVERIFY(m_player.waitForStarted());
+
+    const auto window =
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+             QStringLiteral("--pid"), QString::number(m_player.processId()), QStringLiteral("--name"),
+             QStringLiteral("^Ondula$")});
+    QVERIFY(window);
+    const auto info = run(QStringLiteral("xwininfo"),
+                          {QStringLiteral("-id"), QString::fromLatin1(window->split('\n').first())});
+    QVERIFY(info);
+    const auto x = QRegularExpression(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)"))
+                       .match(QString::fromLatin1(*info));
+    const auto y = QRegularExpression(QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)"))
+                       .match(QString::fromLatin1(*info));
+    QVERIFY(x.hasMatch() && y.hasMatch());
+    m_origin = QPoint(x.captured(1).toInt(), y.captured(1).toInt());
+
+    // Client positions of the controls as the window lays them out at start.
+    click(92, 286); // the file name edit
+    QVERIFY(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+a")}));
+    QVERIFY(run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("e2e.txt")}));
+    click(233, 284); // Load File
+    click(268, 26);  // the board range: opens its list
+    QVERIFY(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape"),
+                                            QStringLiteral("Down"), QStringLiteral("Down")}));
+    click(268, 52);  // Confirm, for "±5V"
+    click(680, 284); // Play
+
+    const auto calls = [&trace] {
+        QFile log(trace + QStringLiteral("/calls.log"));
+        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(calls().contains("DACOutputProcess"), waitMs);
+    QVERIFY2(calls().contains("DACSetBoardRange(device=0, rangeCode=1) -> 0\n"), calls().constData());
+    QVERIFY2(calls().contains("DACOutputProcess(device=0, clock=500, words=32, buffer=set) -> 0 output-1.wav"),
+             calls().constData());
+
+    const QString wav = trace + QStringLiteral("/output-1.wav");
+    QCOMPARE(soxInfo(QStringLiteral("-c"), wav), QByteArray("8"));
+    QCOMPARE(soxInfo(QStringLiteral("-b"), wav), QByteArray("16"));
+    QCOMPARE(soxInfo(QStringLiteral("-r"), wav), QByteArray("1000"));
+    QCOMPARE(soxInfo(QStringLiteral("-s"), wav), QByteArray("4"));
+
+    const auto raw =
+        run(QStringLiteral("sox"), {wav, QStringLiteral("-t"), QStringLiteral("s16"), QStringLiteral("-")});
+    QVERIFY(raw);
+    QList<int> counts;
+    for (qsizetype i = 0; i + 1 < raw->size(); i += 2)
+        counts.append(qFromLittleEndian<qint16>(raw->constData() + i) + 32768);
+    // Channels start at "0-5V" (loaded before the board range was chosen); the board's "±5V"
+    // makes every word before a channel's first cell mid-scale.
+    const int m = 32768;
+    const QList<int> expected{
+        m,     m,     m, m, m, m, m, m, // header
+        34079, 0,     m, m, m, m, m, m, // 2.6 V, -5 V
+        34079, 65535, m, m, m, m, m, m, // repeat, 5 V
+        13107, 0,     m, m, m, m, m, m, // 1 V, 0 V
+    };
+    QCOMPARE(counts, expected);
+}
+
+QTEST_GUILESS_MAIN(TestEndToEnd)
+#include "tst_endtoend.moc"

@@ -1,0 +1,278 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+#include <memory>
+
+#include "Application.h"
+#include "MainUnit.h"
+#include "MessageBox.h"
+#include "RadioGroup.h"
+#include "../kivusb/WavReader.h"
+
+// Play, on the virtual board: the words and call it gets, the report label's texts, the board's
+// error box, and conversion errors reaching the application's error report.
+class TestPlayback final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void playsTable_data();
+    void playsTable();
+    void clockIsHalfTheSampleRate_data();
+    void clockIsHalfTheSampleRate();
+    void reportLabel_data();
+    void reportLabel();
+    void boardErrorShowsBox_data();
+    void boardErrorShowsBox();
+    void conversionErrorGoesToErrorReport_data();
+    void conversionErrorGoesToErrorReport();
+
+private:
+    // A confirmed board range and the table loaded, channel ranges set when given.
+    void prepare(const QByteArray& table, int boardRange, const QList<int>& channelRanges = {});
+    QStringList outputCalls() const;
+
+    QLocale m_startLocale;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TMainForm> m_form;
+    QList<platform::MessageBoxRequest> m_boxes;
+    platform::MessageBoxPresenter m_previousPresenter;
+};
+
+namespace {
+
+// The texts a label shows on screen, in order: its text at each paint.
+class PaintedTexts final : public QObject {
+public:
+    explicit PaintedTexts(QLabel* label)
+        : QObject(label) {
+        label->installEventFilter(this);
+    }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            texts.append(static_cast<QLabel*>(watched)->text());
+        return false;
+    }
+};
+
+QByteArray repeatedLines(const QByteArray& line, int count) {
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += line + '\n';
+    return text;
+}
+
+} // namespace
+
+void TestPlayback::initTestCase() {
+    m_startLocale = QLocale();
+}
+
+void TestPlayback::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    qputenv("KIVUSB_TRACE_DIR", m_dir->path().toLocal8Bit());
+    qunsetenv("KIVUSB_FAIL_OUTPUT");
+    m_boxes.clear();
+    m_previousPresenter =
+        platform::setMessageBoxPresenter([this](const platform::MessageBoxRequest& request) {
+            m_boxes.append(request);
+            return int(platform::IDOK);
+        });
+    m_form = std::make_unique<TMainForm>();
+    m_form->ArrangeControls();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void TestPlayback::cleanup() {
+    m_form.reset();
+    platform::setMessageBoxPresenter(m_previousPresenter);
+    QLocale::setDefault(m_startLocale);
+    qunsetenv("KIVUSB_FAIL_OUTPUT");
+    qunsetenv("KIVUSB_TRACE_DIR");
+    m_dir.reset();
+}
+
+void TestPlayback::prepare(const QByteArray& table, int boardRange, const QList<int>& channelRanges) {
+    QFile file(m_dir->filePath("table.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(table), table.size());
+    file.close();
+    m_form->BoardRangeCombo->setCurrentIndex(boardRange);
+    m_form->BoardRangeConfirmButtonClick(m_form->BoardRangeConfirmButton);
+    m_form->MainFileEdit->setText(file.fileName());
+    m_form->LoadButtonClick(m_form->LoadButton);
+    QVERIFY(m_form->PlayButton->isEnabled());
+    QVERIFY(channelRanges.isEmpty() || channelRanges.size() == m_form->ChannelControls.size());
+    for (int c = 0; c < channelRanges.size(); ++c)
+        m_form->ChannelControls[c].combo->setCurrentIndex(channelRanges[c]);
+}
+
+QStringList TestPlayback::outputCalls() const {
+    QFile log(m_dir->filePath("calls.log"));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll()).split(u'\n').filter(QStringLiteral("DACOutputProcess"));
+}
+
+void TestPlayback::playsTable_data() {
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<int>("boardRange");
+    QTest::addColumn<QList<int>>("channelRanges");
+    QTest::addColumn<QList<int>>("words");
+    QTest::addColumn<QString>("call");
+    const int m = 32768;
+    QTest::newRow("two columns, bipolar board")
+        << QByteArray("1\t-5\n\t5\n") << 1 << QList<int>{0, 1}
+        << QList<int>{13107, 0, m, m, m, m, m, m, 13107, 65535, m, m, m, m, m, m}
+        << "DACOutputProcess(device=0, clock=500, words=16, buffer=set) -> 0 output-1.wav range=1";
+    QTest::newRow("two columns, unipolar board")
+        << QByteArray("1\t-5\n\t5\n") << 2 << QList<int>{0, 3}
+        << QList<int>{13107, 16384, 0, 0, 0, 0, 0, 0, 13107, 49152, 0, 0, 0, 0, 0, 0}
+        << "DACOutputProcess(device=0, clock=500, words=16, buffer=set) -> 0 output-1.wav range=2";
+    QTest::newRow("header row plays the initial words")
+        << QByteArray("time,a\n1,2\n") << 3 << QList<int>{2, 2}
+        << QList<int>{m, m, m, m, m, m, m, m, 6554, 13107, m, m, m, m, m, m}
+        << "DACOutputProcess(device=0, clock=500, words=16, buffer=set) -> 0 output-1.wav range=3";
+    QTest::newRow("no rows: no words, no buffer")
+        << QByteArray() << 1 << QList<int>{} << QList<int>{}
+        << "DACOutputProcess(device=0, clock=500, words=0, buffer=null) -> 0 output-1.wav range=1";
+}
+
+void TestPlayback::playsTable() {
+    QFETCH(QByteArray, table);
+    QFETCH(int, boardRange);
+    QFETCH(QList<int>, channelRanges);
+    QFETCH(QList<int>, words);
+    QFETCH(QString, call);
+    prepare(table, boardRange, channelRanges);
+    m_form->PlayButtonClick(m_form->PlayButton);
+
+    QCOMPARE(outputCalls(), QStringList{call});
+    QList<qint16> samples;
+    for (const int word : words)
+        samples.append(qint16(word - 32768));
+    QCOMPARE(readWav(m_dir->filePath("output-1.wav")).samples, samples);
+    QVERIFY(m_boxes.isEmpty());
+    QVERIFY(m_form->PlayButton->isEnabled());
+}
+
+void TestPlayback::clockIsHalfTheSampleRate_data() {
+    QTest::addColumn<int>("rateItem");
+    QTest::addColumn<QString>("clock");
+    QTest::addColumn<int>("rowRate");
+    QTest::newRow("500 Hz") << 0 << "clock=250" << 500;
+    QTest::newRow("1,000 Hz") << 1 << "clock=500" << 1000;
+    QTest::newRow("2,000 Hz") << 2 << "clock=1000" << 2000;
+}
+
+void TestPlayback::clockIsHalfTheSampleRate() {
+    QFETCH(int, rateItem);
+    QFETCH(QString, clock);
+    QFETCH(int, rowRate);
+    prepare("1\n", 0);
+    m_form->HzRadios->setItemIndex(rateItem);
+    m_form->PlayButtonClick(m_form->PlayButton);
+    const QStringList calls = outputCalls();
+    QCOMPARE(calls.size(), 1);
+    QVERIFY2(calls[0].contains(clock), qPrintable(calls[0]));
+    QCOMPARE(readWav(m_dir->filePath("output-1.wav")).rate, quint32(rowRate));
+}
+
+void TestPlayback::reportLabel_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("rateItem");
+    QTest::addColumn<QString>("playing");
+    QTest::newRow("1500 rows") << "C" << 1500 << 1 << "Playing 1.5-sec file…";
+    QTest::newRow("comma locale") << "de_DE" << 1500 << 1 << "Playing 1,5-sec file…";
+    QTest::newRow("whole seconds") << "C" << 2000 << 1 << "Playing 2-sec file…";
+    QTest::newRow("no rows") << "C" << 0 << 1 << "Playing 0-sec file…";
+    QTest::newRow("short at 2,000 Hz") << "C" << 3 << 2 << "Playing 0.0015-sec file…";
+    QTest::newRow("no digit grouping") << "en_US" << 617250 << 0 << "Playing 1234.5-sec file…";
+}
+
+void TestPlayback::reportLabel() {
+    QFETCH(QString, locale);
+    QFETCH(int, rows);
+    QFETCH(int, rateItem);
+    QFETCH(QString, playing);
+    QLocale::setDefault(QLocale(locale));
+    prepare(repeatedLines("0", rows), 0);
+    m_form->HzRadios->setItemIndex(rateItem);
+    const auto* painted = new PaintedTexts(m_form->PlayReportLabel);
+    m_form->PlayButtonClick(m_form->PlayButton);
+    // Each text is on screen before the handler goes on: the board call blocks the event loop.
+    QCOMPARE(painted->texts, (QStringList{QStringLiteral("Parsing file…"), playing, QString()}));
+}
+
+void TestPlayback::boardErrorShowsBox_data() {
+    QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("5") << QByteArray("5") << "5";
+    QTest::newRow("top bit set, shown unsigned") << QByteArray("0x80000001") << "2147483649";
+}
+
+void TestPlayback::boardErrorShowsBox() {
+    QFETCH(QByteArray, status);
+    QFETCH(QString, number);
+    prepare("1\n", 0);
+    qputenv("KIVUSB_FAIL_OUTPUT", status);
+    m_form->PlayButtonClick(m_form->PlayButton);
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes[0].text, "Error " + number + " launching DAC output process.");
+    QCOMPARE(m_boxes[0].caption, "DACOutputProcess Error " + number);
+    QCOMPARE(m_boxes[0].flags, unsigned(platform::MB_OK | platform::MB_ICONEXCLAMATION));
+    QCOMPARE(m_boxes[0].parent, nullptr);
+    QVERIFY(m_form->PlayReportLabel->text().isEmpty());
+    QVERIFY(m_form->PlayButton->isEnabled());
+}
+
+void TestPlayback::conversionErrorGoesToErrorReport_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("footer") << "C" << QByteArray("1\n2\nend\n")
+                            << QStringLiteral("'end' is not a valid floating point value.");
+    QTest::newRow("point under a comma locale")
+        << "de_DE" << QByteArray("1.5\n") << QStringLiteral("'1.5' is not a valid floating point value.");
+    QTest::newRow("too large") << "C" << QByteArray("1e305\n") << QStringLiteral("Floating point overflow");
+}
+
+void TestPlayback::conversionErrorGoesToErrorReport() {
+    QFETCH(QString, locale);
+    QFETCH(QByteArray, table);
+    QFETCH(QString, message);
+    QLocale::setDefault(QLocale(locale));
+    prepare(table, 1);
+    // A real click: the error leaves the handler through the application's event delivery.
+    QTest::mouseClick(m_form->PlayButton, Qt::LeftButton);
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes[0].text, message);
+    QCOMPARE(m_boxes[0].caption, QCoreApplication::applicationName());
+    QCOMPARE(m_boxes[0].flags, unsigned(platform::MB_OK | platform::MB_ICONSTOP));
+    QVERIFY(outputCalls().isEmpty());
+    QCOMPARE(m_form->PlayReportLabel->text(), QStringLiteral("Parsing file…"));
+    QVERIFY(m_form->PlayButton->isEnabled());
+}
+
+int main(int argc, char** argv) {
+    platform::Application application(argc, argv);
+    TestPlayback test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_playback.moc"
