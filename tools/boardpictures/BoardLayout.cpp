@@ -108,6 +108,7 @@ BoardLayout::BoardLayout()
     const Part c1 = add(electrolytic(cu, {118, 392}, 30));
     const Part c2 = add(electrolytic(cu, {488, 455}, 28));
     add(electrolytic(cu, {64, 530}, 30));
+    add(serialSticker({514, 138}, QStringLiteral("SN 4016-21736")));
 
     // Series resistors between the digital connector and its buffers.
     QList<QPointF> resistorTop1, resistorBottom1, resistorTop2, resistorBottom2;

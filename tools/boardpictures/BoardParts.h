@@ -47,6 +47,9 @@ Part electrolytic(Copper& cu, QPointF centre, double diameter);
 Part powerInductor(Copper& cu, QPointF centre, double size);
 Part diode(Copper& cu, QPointF centre, bool vertical);
 
+// The serial-number label stuck on at the end of the line, slightly askew.
+Part serialSticker(QPointF centre, const QString& serial);
+
 enum class Chip { Resistor, Capacitor, Led };
 // An 0603 or 0805 chip part, two pads along x unless vertical.
 Part chip(Copper& cu, QPointF centre, bool vertical, Chip kind, bool large = false);

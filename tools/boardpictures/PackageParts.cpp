@@ -9,6 +9,7 @@
 #include "BoardColors.h"
 #include "Copper.h"
 #include "PartPainting.h"
+#include "PhotoEffects.h"
 
 namespace parts {
 
@@ -301,6 +302,36 @@ Part chip(Copper& cu, QPointF c, bool vertical, Chip kind, bool large) {
             p.setBrush(sheen(e, board::tinBright, 125));
             p.drawRect(e);
         }
+    };
+    return part;
+}
+
+Part serialSticker(QPointF c, const QString& serial) {
+    Part part;
+    const QRectF paper(-30, -12, 60, 24);
+    const double angle = -2.5;
+    QTransform place;
+    place.translate(c.x(), c.y());
+    place.rotate(angle);
+    part.shadows = {{place.map(rectPath(paper, 1)), 0.8}};
+    part.paint = [=](QPainter& p) {
+        p.save();
+        p.setTransform(place, true);
+        p.setPen(Qt::NoPen);
+        p.setBrush(sheen(paper, QColor(238, 236, 228), 104));
+        p.drawRoundedRect(paper, 1, 1);
+        // Code 128 look: bars of one to three modules, from a fixed seed.
+        double x = paper.left() + 4;
+        p.setBrush(QColor(30, 30, 32));
+        for (int i = 0; x < paper.right() - 5; ++i) {
+            const double bar = 0.5 * (1 + int(photo::hash01(i, 0, 128) * 3));
+            const double gap = 0.5 * (1 + int(photo::hash01(i, 1, 128) * 2));
+            p.drawRect(QRectF(x, paper.top() + 3, bar, 12));
+            x += bar + gap;
+        }
+        drawMarking(p, QRectF(paper.left(), paper.bottom() - 8, paper.width(), 8), {serial}, 3.6,
+                    QColor(40, 40, 42));
+        p.restore();
     };
     return part;
 }

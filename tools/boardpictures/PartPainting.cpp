@@ -71,12 +71,13 @@ QBrush dome(QPointF c, double r, const QColor& hi, const QColor& lo) {
     return g;
 }
 
-void drawMarking(QPainter& p, const QRectF& area, const QStringList& lines, double pixels) {
+void drawMarking(QPainter& p, const QRectF& area, const QStringList& lines, double pixels,
+                 const QColor& ink) {
     p.save();
     p.translate(area.center());
     p.scale(0.5, 0.5);
     p.setFont(markFont(pixels));
-    p.setPen(board::chipMarking);
+    p.setPen(ink);
     const QRectF box(-area.width(), -area.height(), area.width() * 2, area.height() * 2);
     p.drawText(box, Qt::AlignCenter, lines.join(QLatin1Char('\n')));
     p.restore();
