@@ -27,6 +27,7 @@ private slots:
     void missingCellsRepeatLastWord_data();
     void missingCellsRepeatLastWord();
     void emptyTableGivesNoWords();
+    void tooManyRowsForTheBoard();
 };
 
 namespace {
@@ -267,5 +268,16 @@ void TestSampleConversion::emptyTableGivesNoWords() {
     QVERIFY(!buffer.words); // the board gets a null address
 }
 
-QTEST_GUILESS_MAIN(TestSampleConversion)
+void TestSampleConversion::tooManyRowsForTheBoard() {
+    // Only the row count matters: the board's word count is a 32-bit integer, and the table is
+    // refused before any row is read or any memory taken.
+    struct HugeTable {
+        std::size_t size() const { return SampleConverter::maxRows + 1; }
+        const std::string_view* begin() const { return nullptr; }
+        const std::string_view* end() const { return nullptr; }
+    };
+    SampleConverter converter({}, 0, ".");
+    QVERIFY_THROWS_EXCEPTION(ConversionError, converter.convert(HugeTable()));
+
+    QTEST_GUILESS_MAIN(TestSampleConversion)
 #include "tst_sampleconversion.moc"
