@@ -3,7 +3,7 @@
 // process, so that the peak memory belongs to it alone; run_loader_bench.py drives it.
 //
 //     loader_bench generate DIR        writes the benchmark tables into DIR
-//     loader_bench load|bare FILE      prints: CPU seconds (best of 3) and peak bytes above the start
+//     loader_bench load|bare FILE      prints: CPU seconds (best run) and peak bytes above the start
 
 #include <algorithm>
 #include <charconv>
@@ -21,7 +21,9 @@
 
 namespace {
 
-constexpr int repeats = 3;
+// Best of at least 3 runs, and of as many as fit in half a second for small tables.
+constexpr int minimumRuns = 3;
+constexpr double runSeconds = 0.5;
 
 // Voltages within ±10 V with six decimals, the way a scope or a script writes them.
 class TableWriter final {
@@ -125,7 +127,8 @@ int measure(const std::string& mode, const std::string& path) {
     const long long before = statusBytes("VmRSS:");
     double best = 1e300;
     std::size_t result = 0;
-    for (int i = 0; i < repeats; ++i) {
+    const double first = cpuSeconds();
+    for (int i = 0; i < minimumRuns || cpuSeconds() - first < runSeconds; ++i) {
         const double start = cpuSeconds();
         result += run();
         best = std::min(best, cpuSeconds() - start);

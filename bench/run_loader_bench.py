@@ -4,9 +4,9 @@ pass, on the same generated tables, in one invocation.
 
     bench/run_loader_bench.py [BUILD_DIR]     (default build/release; built here in Release)
 
-Each measurement runs in its own process: best of 3 timings in CPU time (the machine may be
-shared; every contender runs on one thread), and the peak memory above the
-process's starting size, shown as a multiple of the file's size.
+Each measurement runs in its own process: the best of at least 3 runs (more for small tables,
+for half a second) in CPU time, as the machine may be shared and every contender runs on one
+thread; and the peak memory above the process's starting size, as a multiple of the file's size.
 """
 
 import os
@@ -26,10 +26,13 @@ def rss():
                 return int(line.split()[1]) * 1024
 before = rss()
 best = 1e300
-for _ in range(3):
+first = time.process_time()
+runs = 0
+while runs < 3 or time.process_time() - first < 0.5:
     start = time.process_time()
     np.loadtxt(sys.argv[1], delimiter='\t', dtype=np.float64, ndmin=2)
     best = min(best, time.process_time() - start)
+    runs += 1
 print(best, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024 - before)
 """
 

@@ -4,6 +4,8 @@
 #include "TextHelpers.h"
 #include "ValNumber.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +19,28 @@
 namespace {
 
 constexpr std::size_t maxChannels = 8;
+
+// The lowest indices of the numeric columns found so far, up to 8: no column right of the 8th
+// of them can be kept, whatever is found later.
+class FirstNumericColumns final {
+public:
+    void add(std::size_t column) {
+        if (m_count == maxChannels && column > m_columns.back())
+            return;
+        const auto at = std::upper_bound(m_columns.begin(), m_columns.begin() + m_count, column);
+        std::copy_backward(at, m_columns.begin() + std::min(m_count, maxChannels - 1),
+                           m_columns.begin() + std::min(m_count + 1, maxChannels));
+        *at = column;
+        m_count = std::min(m_count + 1, maxChannels);
+    }
+    std::size_t storeLimit() const {
+        return m_count == maxChannels ? m_columns.back() + 1 : std::numeric_limits<std::size_t>::max();
+    }
+
+private:
+    std::array<std::size_t, maxChannels> m_columns{};
+    std::size_t m_count = 0;
+};
 
 // An upper bound of the stored rows' size: every cell gains its CR LF, every row its end.
 std::size_t storedSizeBound(std::string_view text) {
@@ -101,23 +125,38 @@ LoadedTable loadTable(std::string text) {
     LoadedTable table;
     table.rows.reserve(storedSizeBound(text));
     std::vector<char> hasNumber;
+    FirstNumericColumns firstNumeric;
+    // dirtyRows[k]: how many rows lead up to the last one storing more than k cells.
+    std::array<std::size_t, maxChannels + 1> dirtyRows{};
+    std::size_t rowCount = 0;
     forEachLine(text, [&](std::string_view line) {
         std::size_t column = 0;
+        std::size_t stored = 0;
         SplitByChar(line, '\t', [&](std::string_view cell) {
             if (column == hasNumber.size())
                 hasNumber.push_back(false);
-            char& found = hasNumber[column++];
+            char& found = hasNumber[column];
             if (!found) {
                 found = !cell.empty() && ValNumber(cell).errorPos == 0;
-                if (!found)
+                if (found)
+                    firstNumeric.add(column);
+                else
                     cell = {};
             }
-            table.rows.appendCell(cell);
+            // Cells right of the 8th numeric column can never be kept.
+            if (column++ < firstNumeric.storeLimit()) {
+                table.rows.appendCell(cell);
+                ++stored;
+            }
         });
         table.rows.endRow();
+        ++rowCount;
+        for (std::size_t k = 0; k < std::min(stored, dirtyRows.size()); ++k)
+            dirtyRows[k] = rowCount;
     });
 
-    // The kept columns: those with a number, the first 8 of them.
+    // The kept columns: those with a number, the first 8 of them. Rows store a leading run of
+    // columns, so only rows reaching past the first column not kept need rewriting.
     std::vector<bool> keep(hasNumber.size(), false);
     std::size_t kept = 0;
     for (std::size_t column = 0; column < hasNumber.size() && kept < maxChannels; ++column) {
@@ -126,8 +165,9 @@ LoadedTable loadTable(std::string text) {
             ++kept;
         }
     }
-    if (kept < hasNumber.size())
-        table.rows.keepColumns(keep);
+    const auto firstDropped = std::size_t(std::find(keep.begin(), keep.end(), false) - keep.begin());
+    if (firstDropped < keep.size())
+        table.rows.keepColumns(keep, dirtyRows[firstDropped]);
     table.columnCount = int(kept);
     return table;
 }

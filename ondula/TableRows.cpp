@@ -44,12 +44,12 @@ void TableRows::endRow() {
     ++m_count;
 }
 
-void TableRows::keepColumns(const std::vector<bool>& keep) {
-    // Rows only shrink, so they are rewritten in place from the front.
+void TableRows::keepColumns(const std::vector<bool>& keep, std::size_t rowCount) {
+    // Rows only shrink, so they are rewritten in place from the front; the rest moves at once.
     char* out = m_text.data();
     const char* in = m_text.data();
     const char* const end = in + m_text.size();
-    while (in < end) {
+    for (std::size_t row = 0; row < rowCount && in < end; ++row) {
         for (std::size_t column = 0; *in != '\0'; ++column) {
             const auto* cr = static_cast<const char*>(std::memchr(in, '\r', end - in));
             const std::size_t length = std::size_t(cr - in) + 2;
@@ -62,5 +62,7 @@ void TableRows::keepColumns(const std::vector<bool>& keep) {
         *out++ = '\0';
         ++in;
     }
-    m_text.resize(std::size_t(out - m_text.data()));
+    if (out != in)
+        std::memmove(out, in, std::size_t(end - in));
+    m_text.resize(m_text.size() - std::size_t(in - out));
 }

@@ -48,8 +48,9 @@ public:
     void reserve(std::size_t bytes);
     void appendCell(std::string_view cell);
     void endRow();
-    // Drops, from every row, the cells of the columns not marked in `keep`.
-    void keepColumns(const std::vector<bool>& keep);
+    // Drops the cells of the columns not marked in `keep` from the first `rowCount` rows; the
+    // caller knows that later rows hold none.
+    void keepColumns(const std::vector<bool>& keep, std::size_t rowCount);
 
 private:
     std::string m_text;

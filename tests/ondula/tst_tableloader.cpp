@@ -239,6 +239,11 @@ void TestTableLoader::cleaning_data() {
     QTest::newRow("cap applies to short rows by column")
         << QByteArray("1,2,3,4,5,6,7,8,9\n1\n")
         << QByteArrayList{row({"1", "2", "3", "4", "5", "6", "7", "8"}), row({"1"})} << 8;
+    QTest::newRow("a late first number moves the cap left")
+        << QByteArray("1,2,3,4,5,6,7,x,9,10\n1,2,3,4,5,6,7,8,9,10\n3\n")
+        << QByteArrayList{row({"1", "2", "3", "4", "5", "6", "7", ""}),
+                          row({"1", "2", "3", "4", "5", "6", "7", "8"}), row({"3"})}
+        << 8;
     QTest::newRow("blank line in the middle")
         << QByteArray("1\n\n2\n") << QByteArrayList{row({"1"}), row({""}), row({"2"})} << 1;
     QTest::newRow("leading space numeric, trailing space blanked")
