@@ -278,6 +278,7 @@ void TestSampleConversion::tooManyRowsForTheBoard() {
     };
     SampleConverter converter({}, 0, ".");
     QVERIFY_THROWS_EXCEPTION(ConversionError, converter.convert(HugeTable()));
+}
 
-    QTEST_GUILESS_MAIN(TestSampleConversion)
+QTEST_GUILESS_MAIN(TestSampleConversion)
 #include "tst_sampleconversion.moc"
