@@ -4,11 +4,10 @@
 //     conversion_bench convert FILE    the conversion alone, of a table loaded beforehand
 //     conversion_bench play FILE       loading plus conversion, as Load then Play do
 //
-// Prints: seconds (best of 3), peak bytes above the start, the number of words, and processor
-// seconds (best of 3).
+// Prints: the best processor seconds of a run, the peak bytes above the start, and the number of
+// words.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +22,9 @@
 
 namespace {
 
-constexpr int repeats = 3;
+// As loader_bench: the best of at least 3 runs, more for small tables, for half a second.
+constexpr int minimumRuns = 3;
+constexpr double runSeconds = 0.5;
 
 // Bytes from /proc/self/status, field "VmRSS:" or "VmHWM:".
 long long statusBytes(const char* field) {
@@ -62,17 +63,15 @@ int measure(const std::string& mode, const std::string& path) {
     }
 
     const long long before = statusBytes("VmRSS:");
-    double best = 1e300, bestCpu = 1e300;
+    double best = 1e300;
     std::size_t words = 0;
-    for (int i = 0; i < repeats; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        const double startCpu = cpuSeconds();
+    const double first = cpuSeconds();
+    for (int i = 0; i < minimumRuns || cpuSeconds() - first < runSeconds; ++i) {
+        const double start = cpuSeconds();
         words = run();
-        bestCpu = std::min(bestCpu, cpuSeconds() - startCpu);
-        best =
-            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best = std::min(best, cpuSeconds() - start);
     }
-    std::printf("%.6f %lld %zu %.6f\n", best, statusBytes("VmHWM:") - before, words, bestCpu);
+    std::printf("%.6f %lld %zu\n", best, statusBytes("VmHWM:") - before, words);
     return 0;
 }
 

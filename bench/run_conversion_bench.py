@@ -5,10 +5,10 @@ benchmark's tables, in one invocation.
 
     bench/run_conversion_bench.py [BUILD_DIR]     (default build/release; built here in Release)
 
-Each measurement runs in its own process: best of 3 timings, and the peak memory above the
-process's starting size, as a multiple of the file's size (the buffer included). Rates are
-reckoned from processor time, which other work on a shared machine does not inflate as it does
-the clock; the clock's rate of loading plus conversion is shown beside them.
+Each measurement runs in its own process: the best of at least 3 runs (more for small tables,
+for half a second) in processor time, as the machine may be shared and every contender runs on
+one thread; and the peak memory above the process's starting size, as a multiple of the file's
+size (the buffer included).
 """
 
 import os
@@ -16,7 +16,7 @@ import subprocess
 import sys
 import tempfile
 
-from run_loader_bench import SOURCE, build
+from run_loader_bench import SOURCE, build, measure
 
 NUMPY = r"""
 import resource, sys, time
@@ -27,29 +27,18 @@ def rss():
             if line.startswith('VmRSS:'):
                 return int(line.split()[1]) * 1024
 before = rss()
-best = cpu = 1e300
-for _ in range(3):
-    start, start_cpu = time.perf_counter(), time.process_time()
+best = 1e300
+first = time.process_time()
+runs = 0
+while runs < 3 or time.process_time() - first < 0.5:
+    start = time.process_time()
     v = np.loadtxt(sys.argv[1], delimiter='\t', dtype=np.float64, ndmin=2)
     x = (v / 5 + 1) / 2  # the "±5V" range, as conversion_bench uses
     words = np.rint(np.clip(x * 65536, 0, 65535)).astype(np.uint16)
-    best = min(best, time.perf_counter() - start)
-    cpu = min(cpu, time.process_time() - start_cpu)
-print(best, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024 - before, words.size, cpu)
+    best = min(best, time.process_time() - start)
+    runs += 1
+print(best, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024 - before)
 """
-
-def measure(command):
-    """(seconds, peak bytes, processor seconds) of one measurement process, or None when it fails.
-    Processor time is the process's own report, else a third of all it used (three runs)."""
-    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    out = process.stdout.read().split()
-    _, status, usage = os.wait4(process.pid, 0)
-    process.returncode = os.waitstatus_to_exitcode(status)
-    if process.returncode != 0 or len(out) < 2:
-        return None
-    cpu = float(out[3]) if len(out) > 3 else (usage.ru_utime + usage.ru_stime) / 3
-    return float(out[0]), int(out[1]), cpu
-
 
 TABLES = ["rows-1k.txt", "rows-100k.txt", "rows-1M.txt", "rows-4M.txt", "ragged-1M.txt", "columns-10k.txt"]
 
@@ -63,7 +52,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="conversion-bench-") as tmp:
         subprocess.run([loader, "generate", tmp], check=True)
         print(f"{'table':<16}{'MB':>8} | {'MB/s:':<6}{'bare':>6}{'load':>7}{'conv':>7}{'both':>7}{'numpy':>7} |"
-              f" both: {'clock':>6}{'s/GB':>6}{'peak':>7}{'×numpy':>8}{'×bare':>7}")
+              f" both: {'s/GB':>6}{'peak':>7}{'×numpy':>8}{'×bare':>7}")
         for name in TABLES:
             path = os.path.join(tmp, name)
             size = os.path.getsize(path)
@@ -77,19 +66,18 @@ def main():
             }
 
             def rate(key):
-                return mb / r[key][2] if r[key] else None
+                return mb / r[key][0] if r[key] else None
 
             def column(key, width):
                 return f"{rate(key):>{width}.0f}" if r[key] else f"{'fails':>{width}}"
 
             both = r["both"]
-            clock = f"{mb / both[0]:>6.0f}" if both else f"{'':>6}"
-            per_gb = f"{both[2] / mb * 1000:>6.2f}" if both else f"{'':>6}"
+            per_gb = f"{both[0] / mb * 1000:>6.2f}" if both else f"{'':>6}"
             peak = f"{both[1] / size:>6.2f}x" if both else f"{'':>7}"
             vs_numpy = f"{rate('both') / rate('numpy'):>7.1f}x" if both and r["numpy"] else f"{'-':>8}"
             vs_bare = f"{rate('both') / rate('bare'):>6.2f}x" if both and r["bare"] else f"{'-':>7}"
             print(f"{name:<16}{mb:>8.1f} | {'':<6}{column('bare', 6)}{column('load', 7)}{column('conv', 7)}"
-                  f"{column('both', 7)}{column('numpy', 7)} |       {clock}{per_gb}{peak}{vs_numpy}{vs_bare}",
+                  f"{column('both', 7)}{column('numpy', 7)} |       {per_gb}{peak}{vs_numpy}{vs_bare}",
                   flush=True)
 
 
