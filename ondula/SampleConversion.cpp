@@ -42,7 +42,15 @@ void SampleConverter::checkRowCount(std::size_t rows) {
 
 void SampleConverter::convertRow(std::string_view row, uint16_t* words) {
     // The row's cells are its lines, ended by CR LF, a lone CR or a lone LF. This runs for every
-    // cell of tables of millions of rows, so a cell is found and read in the same pass.
+    // cell of tables of millions of rows: a cell is found and read in the same pass, and the
+    // counts are worked out once the row is read, so that their divisions overlap.
+    std::array<double, channels> volts;
+    unsigned read = 0; // bit c: channel c has a number in this row
+    const auto toWords = [&] {
+        for (std::size_t c = 0; c < channels; ++c)
+            if (read & (1u << c))
+                lastWords[c] = ClampToWord(voltsToCount(volts[c], ranges[c]));
+    };
     const char* p = row.data();
     const char* const end = p + row.size();
     for (std::size_t c = 0; c < channels && p < end; ++c) {
@@ -50,12 +58,15 @@ void SampleConverter::convertRow(std::string_view row, uint16_t* words) {
         if (*p != '\r' && *p != '\n') {
             const CellNumber cell = readCellNumber(p, end, decimalSeparator);
             cellEnd = cell.cellEnd;
-            if (cell.number.status == LocaleNumber::Overflow)
-                throw ConversionError("Floating point overflow");
-            if (cell.number.status != LocaleNumber::Valid)
+            if (cell.number.status != LocaleNumber::Valid) {
+                toWords(); // an earlier cell's overflow is reported first
+                if (cell.number.status == LocaleNumber::Overflow)
+                    throw ConversionError("Floating point overflow");
                 throw ConversionError("'" + std::string(p, cellEnd) +
                                       "' is not a valid floating point value.");
-            lastWords[c] = ClampToWord(voltsToCount(cell.number.value, ranges[c]));
+            }
+            volts[c] = cell.number.value;
+            read |= 1u << c;
         }
         if (cellEnd == end)
             break;
@@ -63,5 +74,6 @@ void SampleConverter::convertRow(std::string_view row, uint16_t* words) {
         if (*cellEnd == '\r' && p < end && *p == '\n')
             ++p;
     }
+    toWords();
     std::copy(lastWords.begin(), lastWords.end(), words);
 }

@@ -188,37 +188,46 @@ void TestSampleConversion::clampToWord() {
 }
 
 void TestSampleConversion::errors_data() {
+    QTest::addColumn<QByteArray>("before"); // the failing row's first cell
     QTest::addColumn<QByteArray>("cell");
     QTest::addColumn<int>("range");
     QTest::addColumn<QByteArray>("separator");
     QTest::addColumn<QString>("message");
-    QTest::newRow("footer") << QByteArray("end") << 0 << QByteArray(".")
+    const QString overflow = QStringLiteral("Floating point overflow");
+    QTest::newRow("footer") << QByteArray("3") << QByteArray("end") << 0 << QByteArray(".")
                             << QStringLiteral("'end' is not a valid floating point value.");
     QTest::newRow("text kept with its spaces")
-        << QByteArray(" 1.5x ") << 0 << QByteArray(".")
+        << QByteArray("3") << QByteArray(" 1.5x ") << 0 << QByteArray(".")
         << QStringLiteral("' 1.5x ' is not a valid floating point value.");
-    QTest::newRow("exponent only") << QByteArray("e5") << 0 << QByteArray(".")
+    QTest::newRow("exponent only") << QByteArray("3") << QByteArray("e5") << 0 << QByteArray(".")
                                    << QStringLiteral("'e5' is not a valid floating point value.");
     QTest::newRow("point under a comma locale")
-        << QByteArray("1.5") << 0 << QByteArray(",")
+        << QByteArray("3") << QByteArray("1.5") << 0 << QByteArray(",")
         << QStringLiteral("'1.5' is not a valid floating point value.");
-    QTest::newRow("beyond a double") << QByteArray("1e400") << 0 << QByteArray(".")
-                                     << QStringLiteral("Floating point overflow");
+    QTest::newRow("beyond a double") << QByteArray("3") << QByteArray("1e400") << 0 << QByteArray(".")
+                                     << overflow;
     QTest::newRow("count beyond a double")
-        << QByteArray("2e304") << 0 << QByteArray(".") << QStringLiteral("Floating point overflow");
+        << QByteArray("3") << QByteArray("2e304") << 0 << QByteArray(".") << overflow;
     QTest::newRow("negative count beyond")
-        << QByteArray("-3e304") << 1 << QByteArray(".") << QStringLiteral("Floating point overflow");
+        << QByteArray("3") << QByteArray("-3e304") << 1 << QByteArray(".") << overflow;
+    // The first failing cell of the row is the one reported.
+    QTest::newRow("overflow before a bad cell")
+        << QByteArray("1e305") << QByteArray("end") << 0 << QByteArray(".") << overflow;
+    QTest::newRow("bad cell before an overflow")
+        << QByteArray("end") << QByteArray("1e305") << 0 << QByteArray(".")
+        << QStringLiteral("'end' is not a valid floating point value.");
 }
 
 void TestSampleConversion::errors() {
+    QFETCH(QByteArray, before);
     QFETCH(QByteArray, cell);
     QFETCH(int, range);
     QFETCH(QByteArray, separator);
     QFETCH(QString, message);
     const int ranges[] = {0, range};
     SampleConverter converter(ranges, 0, separator.toStdString());
-    // The failing cell sits below good ones, as a footer line does.
-    const TableRows rows = table({{"1", "2"}, {"3", cell.toStdString()}, {"4", "5"}});
+    // The failing row sits below good ones, as a footer line does.
+    const TableRows rows = table({{"1", "2"}, {before.toStdString(), cell.toStdString()}, {"4", "5"}});
     try {
         converter.convert(rows);
         QFAIL("no error raised");
