@@ -121,8 +121,9 @@ void TestEndToEnd::playsTypedTable() {
     };
     QTRY_VERIFY_WITH_TIMEOUT(calls().contains("DACOutputProcess"), waitMs);
     QVERIFY2(calls().contains("DACSetBoardRange(device=0, rangeCode=1) -> 0\n"), calls().constData());
-    QVERIFY2(calls().contains("DACOutputProcess(device=0, clock=500, words=32, buffer=set) -> 0 output-1.wav"),
-             calls().constData());
+    QVERIFY2(
+        calls().contains("DACOutputProcess(device=0, clock=500, words=32, buffer=set) -> 0 output-1.wav"),
+        calls().constData());
 
     const QString wav = trace + QStringLiteral("/output-1.wav");
     QCOMPARE(soxInfo(QStringLiteral("-c"), wav), QByteArray("8"));
