@@ -6,12 +6,14 @@
 
 #include "BoardDefinition.h"
 #include "OptionSync.h"
+#include "SetupSupporter.h"
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent) {
     createFrame();
     createMenu();
     createBoard();
+    createSupporter();
     FormCreate();
 }
 
@@ -85,15 +87,46 @@ void TMainForm::RangeRadioClick(QObject*) {
     optionsync::rangeFromButtons({*RangeJumper0, *RangeJumper1, *B5Radio, *U10Radio});
 }
 
-void TMainForm::FormCreate() {}
+void TMainForm::createSupporter() {
+    SetSup = new TSetupSupporter(this);
+    SetSup->setObjectName(QStringLiteral("SetSup"));
+    SetSup->setCompanyName(QStringLiteral("Tavrin"));
+    SetSup->setCardNameA(QStringLiteral("QX-4016"));
+    SetSup->setCardNameB(QStringLiteral("QX-4016"));
+    SetSup->setCallHow(QStringLiteral("weekdays from 8:00 to 17:00 Pacific Time (UTC-8) at (555) 010-4016"));
+    SetSup->setChannels(4);
+    SetSup->setChangeButtons(true);
+}
+
+// The supporter builds on the main window once the message loop runs, not here.
+void TMainForm::FormCreate() {
+    SetSup->InstallAppIdle();
+}
 
 void TMainForm::Exit2Click() {
     close();
 }
 
-void TMainForm::Howtousethisprogram1Click() {}
+// The menu only makes the windows visible: one already showing is neither changed nor raised.
+void TMainForm::Howtousethisprogram1Click() {
+    if (SetSup->HelpForm())
+        SetSup->HelpForm()->setVisible(true);
+}
 
-void TMainForm::TechnicalSupport1Click() {}
+void TMainForm::TechnicalSupport1Click() {
+    if (SetSup->TechForm())
+        SetSup->TechForm()->setVisible(true);
+}
+
+void TMainForm::Closehelpdialog1Click() {
+    if (SetSup->HelpForm())
+        SetSup->HelpForm()->setVisible(false);
+}
+
+void TMainForm::DisplayClick() {
+    if (SetSup->PCIForm())
+        SetSup->PCIForm()->setVisible(true);
+}
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);

@@ -7,6 +7,7 @@ class QCloseEvent;
 class QMenu;
 class QMenuBar;
 class TBoardImage;
+class TSetupSupporter;
 class TThreeJumper;
 namespace platform {
 class RadioButton;
@@ -42,10 +43,15 @@ public:
     platform::RadioButton* B5Radio = nullptr;
     platform::RadioButton* U10Radio = nullptr;
 
+    // The support furniture: header, help and technical-support windows.
+    TSetupSupporter* SetSup = nullptr;
+
 public slots:
     void Exit2Click();
     void Howtousethisprogram1Click();
     void TechnicalSupport1Click();
+    void Closehelpdialog1Click();
+    void DisplayClick();
     void FormCreate();
     void TTLJumper1Click(QObject* Sender);
     void TTLRadios0Click(QObject* Sender);
@@ -61,4 +67,5 @@ private:
     void createFrame();
     void createMenu();
     void createBoard();
+    void createSupporter();
 };

@@ -1,0 +1,85 @@
+// Starts the real settings program on the test's X display: the help window opens by itself, its
+// Start key opens and pins the first circle's popup, and the Help menu shows the windows again.
+// Windows are found by their captions through xdotool.
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+QString xdotool(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    if (!p.waitForFinished(10000))
+        qFatal("xdotool did not finish");
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+QStringList visibleWindows(const QString& caption) {
+    return xdotool(
+               {"search", "--onlyvisible", "--name", u"^"_qs + QRegularExpression::escape(caption) + u"$"_qs})
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+const QString help = u"Instructions for Settings utility"_qs;
+const QString tech = u"Technical Support"_qs;
+const QString digital = u"5V/3.3V Digital"_qs;
+
+} // namespace
+
+class TestSettingsSupportX11 final : public QObject {
+    Q_OBJECT
+
+    QProcess m_settings;
+    QString m_main;
+
+    void chooseFromHelpMenu(const QString& accelerator) {
+        xdotool({"windowfocus", "--sync", m_main});
+        xdotool({"key", "alt+h"});
+        QTest::qWait(300);
+        xdotool({"key", accelerator});
+    }
+
+private slots:
+    void initTestCase() {
+        QElapsedTimer started;
+        started.start();
+        m_settings.start(QStringLiteral(SETTINGS_BINARY), {});
+        QVERIFY(m_settings.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleWindows(u"Setup"_qs).isEmpty(), 20000);
+        m_main = visibleWindows(u"Setup"_qs).first();
+        // Nobody asks for it: the supporter opens it shortly after start.
+        QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(help).size(), 1, 20000);
+        qInfo("help window visible %lld ms after the program was started", started.elapsed());
+        QVERIFY(visibleWindows(tech).isEmpty());
+    }
+
+    void cleanupTestCase() {
+        m_settings.kill();
+        m_settings.waitForFinished();
+    }
+
+    void startKeyOpensAndPinsFirstCircle() {
+        QVERIFY(visibleWindows(digital).isEmpty());
+        xdotool({"windowactivate", "--sync", visibleWindows(help).first()});
+        xdotool({"key", "Return"});
+        QTRY_VERIFY(visibleWindows(help).isEmpty());
+        QTRY_COMPARE(visibleWindows(digital).size(), 1);
+        // Pinned: the pointer moving about elsewhere leaves it open.
+        xdotool({"mousemove", "5", "1000"});
+        QTest::qWait(500);
+        QCOMPARE(visibleWindows(digital).size(), 1);
+    }
+
+    void helpMenuShowsWindowsAgain() {
+        QVERIFY(visibleWindows(help).isEmpty());
+        chooseFromHelpMenu(u"o"_qs);
+        QTRY_COMPARE(visibleWindows(help).size(), 1);
+        chooseFromHelpMenu(u"t"_qs);
+        QTRY_COMPARE(visibleWindows(tech).size(), 1);
+        QCOMPARE(visibleWindows(help).size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsSupportX11)
+#include "tst_settingssupport_x11.moc"
