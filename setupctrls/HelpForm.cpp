@@ -5,7 +5,6 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
@@ -20,12 +19,6 @@ namespace {
 QSize& screenSizeOverride() {
     static QSize size;
     return size;
-}
-
-QWidget* clientArea(QWidget* window) {
-    if (auto* main = qobject_cast<QMainWindow*>(window); main && main->centralWidget())
-        return main->centralWidget();
-    return window;
 }
 
 } // namespace

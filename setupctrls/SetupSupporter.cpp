@@ -1,7 +1,9 @@
 #include "SetupSupporter.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QCoreApplication>
-#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -40,12 +42,6 @@ int startTimerOn(QObject* receiver, int milliseconds) {
 TSetupSupporter::TimerStarter& timerStarter() {
     static TSetupSupporter::TimerStarter starter = startTimerOn;
     return starter;
-}
-
-QWidget* clientArea(QWidget* window) {
-    if (auto* main = qobject_cast<QMainWindow*>(window); main && main->centralWidget())
-        return main->centralWidget();
-    return window;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QMainWindow>
 
 SupportWindow::SupportWindow(QWidget* owner, const QString& name, const QString& caption)
     : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint) {
@@ -21,4 +22,10 @@ void SupportWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+QWidget* clientArea(QWidget* window) {
+    if (auto* main = qobject_cast<QMainWindow*>(window); main && main->centralWidget())
+        return main->centralWidget();
+    return window;
 }

@@ -22,3 +22,6 @@ private:
     QPointer<QAbstractButton> m_defaultButton;
     QPointer<QAbstractButton> m_cancelButton;
 };
+
+// Where a window's controls stand: a main window's central widget, else the window itself.
+QWidget* clientArea(QWidget* window);
