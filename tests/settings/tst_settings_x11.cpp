@@ -77,6 +77,22 @@ class TestSettingsX11 final : public QObject {
         QTRY_VERIFY(!openMenu().isValid());
     }
 
+    // The help window opens by itself at start, over the board. Its Start (Esc) begins the walk,
+    // which pins the first circle's window; that window's Done closes it again.
+    void dismissHelpAndTour() const {
+        const QString help = QStringLiteral("^Instructions for Settings utility$");
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleWindows(help).isEmpty(), 20000);
+        xdotool({"windowfocus", "--sync", visibleWindows(help).first()});
+        xdotool({"key", "Escape"});
+        const QString first = QStringLiteral("^5V/3.3V Digital$");
+        QTRY_VERIFY(visibleWindows(help).isEmpty() && !visibleWindows(first).isEmpty());
+        // Done sits 64 pixels from the right edge and 44 from the bottom, 58 x 25.
+        const QRect popup = geometryOf(visibleWindows(first).first());
+        pointTo(popup.bottomRight() + QPoint(1, 1) - QPoint(64 - 29, 44 - 12));
+        xdotool({"click", "1"});
+        QTRY_VERIFY(visibleWindows(first).isEmpty());
+    }
+
 private slots:
     void initTestCase() {
         m_settings.start(QStringLiteral(SETTINGS_BINARY), {});
@@ -84,6 +100,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!visibleWindows(QStringLiteral("^Setup$")).isEmpty(), 20000);
         m_main = visibleWindows(QStringLiteral("^Setup$")).first();
         m_frame = geometryOf(m_main);
+        dismissHelpAndTour();
         // The circles register their menu groups when first painted; "&Settings" is one of them.
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
