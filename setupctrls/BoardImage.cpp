@@ -168,15 +168,10 @@ void TBoardImage::paintEvent(QPaintEvent*) {
     if (m_centerOnForm && !designing) {
         const QPoint centred = centredPos();
         // Moving while painting leaves the window system with stale regions: move once this paint
-        // is over, and paint at the new place then.
-        if (centred != pos()) {
-            QTimer::singleShot(0, this, [this] {
-                move(centredPos());
-                // An opaque panel is moved by copying its pixels, and none were painted here.
-                update();
-            });
-            return;
-        }
+        // is over. The picture is still drawn here, at the old place, because the circles capture
+        // what lies under them from this drawing at their first paint.
+        if (centred != pos())
+            QTimer::singleShot(0, this, [this] { move(centredPos()); });
     }
 
     QPainter painter(this);

@@ -58,6 +58,7 @@ private slots:
     void displayStateShowsItsBitmap();
     void laterTypeChangeKeepsTheBitmaps();
     void capturesCirclesPaintedEarlier();
+    void capturesPictureBeforePanelIsCentred();
     void tinyCircleShowsPictureOnly();
     void linking_data();
     void linking();
@@ -134,6 +135,13 @@ void TestBoardHighlight::capturesCirclesPaintedEarlier() {
     // The upper circle's corner lies over the lower one's tinted middle, not the bare photograph.
     QCOMPARE(pixelOf(upper, {0, 0}), lowerImage.pixelColor(20, 20));
     QVERIFY(lowerImage.pixelColor(20, 20) != QColor(100, 100, 100));
+}
+
+void TestBoardHighlight::capturesPictureBeforePanelIsCentred() {
+    BoardFixture f;
+    f.board->setCenterOnForm(true); // the panel still has to move to the form's middle
+    TBoardHighlight* circle = f.addCircle("Circle1", "Spot", htOptions, {20, 20, 17, 17});
+    QCOMPARE(pixelOf(circle, {0, 0}), QColor(100, 100, 100));
 }
 
 void TestBoardHighlight::tinyCircleShowsPictureOnly() {
