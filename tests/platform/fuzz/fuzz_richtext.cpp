@@ -7,8 +7,7 @@
 
 #include "RichText.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static int argc = 1;
     static char name[] = "fuzz_richtext";
     static char* argv[] = {name, nullptr};
@@ -17,10 +16,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     QTextDocument document;
-    platform::readRtf(&document, QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    platform::readRtf(&document,
+                      QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     document.setTextWidth(305);
     document.size();
     return 0;
