@@ -5,9 +5,7 @@
 //     loader_bench generate DIR        writes the benchmark tables into DIR
 //     loader_bench load|bare FILE      prints: CPU seconds (best run) and peak bytes above the start
 
-#include <algorithm>
 #include <charconv>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,15 +13,11 @@
 #include <functional>
 #include <random>
 #include <string>
-#include <string_view>
 
+#include "BestRun.h"
 #include "TableLoader.h"
 
 namespace {
-
-// Best of at least 3 runs, and of as many as fit in half a second for small tables.
-constexpr int minimumRuns = 3;
-constexpr double runSeconds = 0.5;
 
 // Voltages within ±10 V with six decimals, the way a scope or a script writes them.
 class TableWriter final {
@@ -75,23 +69,6 @@ void generate(const std::string& dir) {
     }
 }
 
-// Bytes from /proc/self/status, field "VmRSS:" or "VmHWM:".
-long long statusBytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::atoll(line.c_str() + std::strlen(field)) * 1024;
-    return 0;
-}
-
-// Process CPU time: the machine may be shared, and the loader runs on one thread.
-double cpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 double bareParse(const std::string& path) {
     const std::string text = ReadWholeFile(path);
     double sum = 0;
@@ -124,17 +101,7 @@ int measure(const std::string& mode, const std::string& path) {
     else
         return 2;
 
-    const long long before = statusBytes("VmRSS:");
-    double best = 1e300;
-    std::size_t result = 0;
-    const double first = cpuSeconds();
-    for (int i = 0; i < minimumRuns || cpuSeconds() - first < runSeconds; ++i) {
-        const double start = cpuSeconds();
-        result += run();
-        best = std::min(best, cpuSeconds() - start);
-    }
-    std::printf("%.6f %lld %zu\n", best, statusBytes("VmHWM:") - before, result);
-    return 0;
+    return printBestRun(run);
 }
 
 } // namespace

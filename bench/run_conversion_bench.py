@@ -16,29 +16,10 @@ import subprocess
 import sys
 import tempfile
 
-from run_loader_bench import SOURCE, build, measure
+from run_loader_bench import NUMPY, SOURCE, build, measure
 
-NUMPY = r"""
-import resource, sys, time
-import numpy as np
-def rss():
-    with open('/proc/self/status') as f:
-        for line in f:
-            if line.startswith('VmRSS:'):
-                return int(line.split()[1]) * 1024
-before = rss()
-best = 1e300
-first = time.process_time()
-runs = 0
-while runs < 3 or time.process_time() - first < 0.5:
-    start = time.process_time()
-    v = np.loadtxt(sys.argv[1], delimiter='\t', dtype=np.float64, ndmin=2)
-    x = (v / 5 + 1) / 2  # the "±5V" range, as conversion_bench uses
-    words = np.rint(np.clip(x * 65536, 0, 65535)).astype(np.uint16)
-    best = min(best, time.process_time() - start)
-    runs += 1
-print(best, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024 - before)
-"""
+# The "±5V" range, as conversion_bench uses.
+TO_WORDS = "words = np.rint(np.clip((v / 5 + 1) / 2 * 65536, 0, 65535)).astype(np.uint16)"
 
 TABLES = ["rows-1k.txt", "rows-100k.txt", "rows-1M.txt", "rows-4M.txt", "ragged-1M.txt", "columns-10k.txt"]
 
@@ -62,7 +43,7 @@ def main():
                 "load": measure([loader, "load", path]),
                 "conv": measure([converter, "convert", path]),
                 "both": measure([converter, "play", path]),
-                "numpy": measure(["/usr/bin/python3", "-c", NUMPY, path]),
+                "numpy": measure(["/usr/bin/python3", "-c", NUMPY, path, TO_WORDS]),
             }
 
             def rate(key):

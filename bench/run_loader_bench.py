@@ -16,6 +16,7 @@ import tempfile
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
+# numpy.loadtxt, then whatever `then` does with the table `v`, timed like the C++ contenders.
 NUMPY = r"""
 import resource, sys, time
 import numpy as np
@@ -30,7 +31,8 @@ first = time.process_time()
 runs = 0
 while runs < 3 or time.process_time() - first < 0.5:
     start = time.process_time()
-    np.loadtxt(sys.argv[1], delimiter='\t', dtype=np.float64, ndmin=2)
+    v = np.loadtxt(sys.argv[1], delimiter='\t', dtype=np.float64, ndmin=2)
+    exec(sys.argv[2])
     best = min(best, time.process_time() - start)
     runs += 1
 print(best, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024 - before)
@@ -68,7 +70,7 @@ def main():
             results = {
                 "load": measure([bench, "load", path]),
                 "bare": measure([bench, "bare", path]),
-                "numpy": measure(["/usr/bin/python3", "-c", NUMPY, path]),
+                "numpy": measure(["/usr/bin/python3", "-c", NUMPY, path, "pass"]),
             }
 
             def rate(key):

@@ -1,0 +1,46 @@
+#include "BestRun.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int minimumRuns = 3;
+constexpr double runSeconds = 0.5;
+
+// Bytes from /proc/self/status, field "VmRSS:" or "VmHWM:".
+long long statusBytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::atoll(line.c_str() + std::strlen(field)) * 1024;
+    return 0;
+}
+
+double cpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+} // namespace
+
+int printBestRun(const std::function<std::size_t()>& run) {
+    const long long before = statusBytes("VmRSS:");
+    double best = 1e300;
+    std::size_t result = 0;
+    const double first = cpuSeconds();
+    for (int i = 0; i < minimumRuns || cpuSeconds() - first < runSeconds; ++i) {
+        const double start = cpuSeconds();
+        result = run();
+        best = std::min(best, cpuSeconds() - start);
+    }
+    std::printf("%.6f %lld %zu\n", best, statusBytes("VmHWM:") - before, result);
+    return 0;
+}
