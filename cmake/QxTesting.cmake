@@ -7,8 +7,16 @@ function(qx_add_test name)
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE qx_defaults Qt6::Test ${T_LIBS})
     if(T_X11)
+        # Each suite starts from a display number of its own, so that a server still shutting
+        # down after the previous suite is never taken for a free one.
+        get_property(display GLOBAL PROPERTY QX_NEXT_DISPLAY)
+        if(NOT display)
+            set(display 120)
+        endif()
+        math(EXPR next "${display} + 1")
+        set_property(GLOBAL PROPERTY QX_NEXT_DISPLAY ${next})
         add_test(NAME ${name}
-                 COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+                 COMMAND xvfb-run -a -n ${display} -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
         set_tests_properties(${name} PROPERTIES LABELS x11 RESOURCE_LOCK x11 TIMEOUT 600)
     else()
         add_test(NAME ${name} COMMAND ${name})
