@@ -1,7 +1,7 @@
 # qx_add_test(<name> SOURCES ... [LIBS ...] [X11] [ENVIRONMENT VAR=value ...])
 #
 # Builds a QtTest executable and registers it with CTest. Tests run offscreen unless
-# marked X11; those run on their own Xvfb display, one at a time.
+# marked X11; those run on their own Xvfb display, with no other test beside them.
 function(qx_add_test name)
     cmake_parse_arguments(T "X11" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${T_SOURCES})
@@ -17,7 +17,8 @@ function(qx_add_test name)
         set_property(GLOBAL PROPERTY QX_NEXT_DISPLAY ${next})
         add_test(NAME ${name}
                  COMMAND xvfb-run -a -n ${display} -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
-        set_tests_properties(${name} PROPERTIES LABELS x11 RESOURCE_LOCK x11 TIMEOUT 600)
+        # Alone: real pointer motion and window timing must not compete with the heavy suites.
+        set_tests_properties(${name} PROPERTIES LABELS x11 RUN_SERIAL TRUE TIMEOUT 600)
     else()
         add_test(NAME ${name} COMMAND ${name})
         list(APPEND T_ENVIRONMENT QT_QPA_PLATFORM=offscreen)

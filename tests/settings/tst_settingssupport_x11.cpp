@@ -1,6 +1,7 @@
 // Starts the real settings program on the test's X display: the help window opens by itself, its
 // Start key opens and pins the first circle's popup, and the Help menu shows the windows again.
 // Windows are found by their captions through xdotool.
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
@@ -46,7 +47,14 @@ private slots:
         started.start();
         m_settings.start(QStringLiteral(SETTINGS_BINARY), {});
         QVERIFY(m_settings.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(!visibleWindows(u"Setup"_qs).isEmpty(), 20000);
+        QDeadlineTimer shown(20000);
+        while (visibleWindows(u"Setup"_qs).isEmpty()) {
+            QVERIFY2(m_settings.state() == QProcess::Running,
+                     qPrintable(u"settings ended: "_qs +
+                                QString::fromLocal8Bit(m_settings.readAllStandardError())));
+            QVERIFY2(!shown.hasExpired(), "the main window did not appear within 20 s");
+            QTest::qWait(100);
+        }
         m_main = visibleWindows(u"Setup"_qs).first();
         // Nobody asks for it: the supporter opens it shortly after start.
         QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(help).size(), 1, 20000);
