@@ -2,38 +2,11 @@
 // and keyboard through xdotool. Windows are found by their captions; menus by the popup that an
 // accelerator opens, without screenshots.
 #include <QProcess>
-#include <QRect>
-#include <QRegularExpression>
 #include <QTest>
 
+#include "XdoTool.h"
+
 namespace {
-
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(10000))
-        qFatal("%s did not finish", qPrintable(program));
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
-QString xdotool(const QStringList& args) {
-    return run(QStringLiteral("xdotool"), args);
-}
-
-QStringList visibleWindows(const QString& nameRegex) {
-    return xdotool({"search", "--onlyvisible", "--name", nameRegex})
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-// Exact outer geometry on the screen.
-QRect geometryOf(const QString& window) {
-    const QString info = run(QStringLiteral("xwininfo"), {"-id", window});
-    const auto value = [&info](const char* key) {
-        const QRegularExpression re(QString::fromLatin1(key) + QStringLiteral(":\\s+(-?\\d+)"));
-        return re.match(info).captured(1).toInt();
-    };
-    return {value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")};
-}
 
 void pointTo(QPoint p) {
     xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});

@@ -6,20 +6,13 @@
 #include <QProcess>
 #include <QTest>
 
+#include "XdoTool.h"
+
 namespace {
 
-QString xdotool(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    if (!p.waitForFinished(10000))
-        qFatal("xdotool did not finish");
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
-QStringList visibleWindows(const QString& caption) {
-    return xdotool(
-               {"search", "--onlyvisible", "--name", u"^"_qs + QRegularExpression::escape(caption) + u"$"_qs})
-        .split(u'\n', Qt::SkipEmptyParts);
+// Visible windows whose caption is exactly this text.
+QStringList windowsCaptioned(const QString& caption) {
+    return visibleWindows(u"^"_qs + QRegularExpression::escape(caption) + u"$"_qs);
 }
 
 const QString help = u"Instructions for Settings utility"_qs;
@@ -48,18 +41,18 @@ private slots:
         m_settings.start(QStringLiteral(SETTINGS_BINARY), {});
         QVERIFY(m_settings.waitForStarted());
         QDeadlineTimer shown(20000);
-        while (visibleWindows(u"Setup"_qs).isEmpty()) {
+        while (windowsCaptioned(u"Setup"_qs).isEmpty()) {
             QVERIFY2(m_settings.state() == QProcess::Running,
                      qPrintable(u"settings ended: "_qs +
                                 QString::fromLocal8Bit(m_settings.readAllStandardError())));
             QVERIFY2(!shown.hasExpired(), "the main window did not appear within 20 s");
             QTest::qWait(100);
         }
-        m_main = visibleWindows(u"Setup"_qs).first();
+        m_main = windowsCaptioned(u"Setup"_qs).first();
         // Nobody asks for it: the supporter opens it shortly after start.
-        QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(help).size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(windowsCaptioned(help).size(), 1, 20000);
         qInfo("help window visible %lld ms after the program was started", started.elapsed());
-        QVERIFY(visibleWindows(tech).isEmpty());
+        QVERIFY(windowsCaptioned(tech).isEmpty());
     }
 
     void cleanupTestCase() {
@@ -68,24 +61,24 @@ private slots:
     }
 
     void startKeyOpensAndPinsFirstCircle() {
-        QVERIFY(visibleWindows(digital).isEmpty());
-        xdotool({"windowactivate", "--sync", visibleWindows(help).first()});
+        QVERIFY(windowsCaptioned(digital).isEmpty());
+        xdotool({"windowactivate", "--sync", windowsCaptioned(help).first()});
         xdotool({"key", "Return"});
-        QTRY_VERIFY(visibleWindows(help).isEmpty());
-        QTRY_COMPARE(visibleWindows(digital).size(), 1);
+        QTRY_VERIFY(windowsCaptioned(help).isEmpty());
+        QTRY_COMPARE(windowsCaptioned(digital).size(), 1);
         // Pinned: the pointer moving about elsewhere leaves it open.
         xdotool({"mousemove", "5", "1000"});
         QTest::qWait(500);
-        QCOMPARE(visibleWindows(digital).size(), 1);
+        QCOMPARE(windowsCaptioned(digital).size(), 1);
     }
 
     void helpMenuShowsWindowsAgain() {
-        QVERIFY(visibleWindows(help).isEmpty());
+        QVERIFY(windowsCaptioned(help).isEmpty());
         chooseFromHelpMenu(u"o"_qs);
-        QTRY_COMPARE(visibleWindows(help).size(), 1);
+        QTRY_COMPARE(windowsCaptioned(help).size(), 1);
         chooseFromHelpMenu(u"t"_qs);
-        QTRY_COMPARE(visibleWindows(tech).size(), 1);
-        QCOMPARE(visibleWindows(help).size(), 1);
+        QTRY_COMPARE(windowsCaptioned(tech).size(), 1);
+        QCOMPARE(windowsCaptioned(help).size(), 1);
     }
 };
 
