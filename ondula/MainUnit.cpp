@@ -97,7 +97,7 @@ TMainForm::TMainForm(QWidget* parent)
     platform::setAnchors(MainFileList, akLeft | akTop | akRight | akBottom);
     MainFileEdit = place(new QLineEdit(QStringLiteral("*.*"), FileGroup), "MainFileEdit", 8, 309, 169, 21);
     platform::setAnchors(MainFileEdit, akLeft | akRight | akBottom);
-    FileSplitter = place(new Splitter(client), "FileSplitter", 185, 0, 3, 342);
+    FileSplitter = place(new platform::Splitter(client), "FileSplitter", 185, 0, 3, 342);
     platform::setAlign(FileSplitter, Align::Left);
 
     MainPanel = place(panel(client), "MainPanel", 188, 0, 585, 342);
@@ -113,10 +113,9 @@ TMainForm::TMainForm(QWidget* parent)
     BoardRangeConfirmButton = place(new QPushButton(QStringLiteral("Confirm"), GroupBox1),
                                     "BoardRangeConfirmButton", 8, 40, 145, 25);
     BoardRangeConfirmButton->setEnabled(false);
-    HzRadios = place(
-        new RadioGroup(QStringLiteral("Sample Hz"),
-                       {QStringLiteral("&500"), QStringLiteral("&1,000"), QStringLiteral("&2,000")}, Panel2),
-        "HzRadios", 161, 0, 161, 73);
+    HzRadios = place(new platform::RadioGroup(Panel2), "HzRadios", 161, 0, 161, 73);
+    HzRadios->setTitle(QStringLiteral("Sample Hz"));
+    HzRadios->setItems({QStringLiteral("&500"), QStringLiteral("&1,000"), QStringLiteral("&2,000")});
     HzRadios->setItemIndex(1);
     HzRadios->hide();
     platform::setAlign(HzRadios, Align::Left);
@@ -240,7 +239,7 @@ void TMainForm::BoardRangeConfirmButtonClick(QObject*) {
 
 void TMainForm::PlayButtonClick(QObject*) {
     static constexpr double sampleRates[] = {500.0, 1000.0, 2000.0};
-    const int rateItem = HzRadios->itemIndex();
+    const int rateItem = HzRadios->ItemIndex();
     if (rateItem < 0 || rateItem >= int(std::size(sampleRates)) || !Rows)
         return;
     const double rate = sampleRates[rateItem];

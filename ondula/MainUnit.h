@@ -17,8 +17,11 @@ class QPushButton;
 class DirectoryListBox;
 class DriveComboBox;
 class FileListBox;
+
+namespace platform {
 class RadioGroup;
 class Splitter;
+} // namespace platform
 
 // The player's one window. Left, a file browser names the table file; right, the board range
 // with its Confirm button, the hidden sample rate, one range per channel, Load and Play.
@@ -37,13 +40,13 @@ public:
     DirectoryListBox* MainDirList;
     FileListBox* MainFileList;
     QLineEdit* MainFileEdit;
-    Splitter* FileSplitter;
+    platform::Splitter* FileSplitter;
     QFrame* MainPanel;
     QFrame* Panel2;
     QGroupBox* GroupBox1;
     QComboBox* BoardRangeCombo;
     QPushButton* BoardRangeConfirmButton;
-    RadioGroup* HzRadios;
+    platform::RadioGroup* HzRadios;
     QGroupBox* ColRangeGroup;
     QPushButton* LoadButton;
     QPushButton* PlayButton;

@@ -137,7 +137,7 @@ void TestPlayerWindow::startupState() {
     QCOMPARE(form->BoardRangeConfirmButton->text(), QStringLiteral("Confirm"));
     QCOMPARE(form->BoardRangeCombo->currentIndex(), -1);
     QVERIFY(form->HzRadios->isHidden());
-    QCOMPARE(form->HzRadios->itemIndex(), 1);
+    QCOMPARE(form->HzRadios->ItemIndex(), 1);
     QVERIFY(form->FileLabel->text().isEmpty());
     QVERIFY(form->PlayReportLabel->text().isEmpty());
     QVERIFY(!form->Rows.has_value());
