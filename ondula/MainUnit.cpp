@@ -27,11 +27,14 @@
 #include "KivUSB.h"
 #include "Layout.h"
 #include "MessageBox.h"
+#include "PlayProgressBar.h"
 #include "RadioGroup.h"
 #include "SampleConversion.h"
 #include "Splitter.h"
 #include "SystemMetrics.h"
 #include "TableLoader.h"
+#include "TableVolts.h"
+#include "WavePreview.h"
 
 using platform::akBottom;
 using platform::akLeft;
@@ -135,6 +138,10 @@ TMainForm::TMainForm(QWidget* parent)
     PlayButton = place(new QPushButton(QStringLiteral("&Play"), MainPanel), "PlayButton", 408, 309, 169, 25);
     PlayButton->setEnabled(false);
     platform::setAnchors(PlayButton, akRight | akBottom);
+    Preview = place(new WavePreview(MainPanel), "Preview", 8, 165, 569, 124);
+    platform::setAnchors(Preview, akLeft | akTop | akRight | akBottom);
+    PlayProgress = place(new PlayProgressBar(MainPanel), "PlayProgress", 91, 311, 309, 21);
+    platform::setAnchors(PlayProgress, akLeft | akRight | akBottom);
 
     MainDriveCombo->setDirList(MainDirList);
     MainDirList->setFileList(MainFileList);
@@ -149,6 +156,7 @@ TMainForm::TMainForm(QWidget* parent)
 
     connect(BoardRangeCombo, &QComboBox::currentIndexChanged, this,
             [this] { BoardRangeComboChange(BoardRangeCombo); });
+    connect(BoardRangeCombo, &QComboBox::currentIndexChanged, Preview, &WavePreview::setBoardRange);
     connect(BoardRangeConfirmButton, &QPushButton::clicked, this,
             [this] { BoardRangeConfirmButtonClick(BoardRangeConfirmButton); });
     connect(PlayButton, &QPushButton::clicked, this, [this] { PlayButtonClick(PlayButton); });
@@ -213,6 +221,10 @@ void TMainForm::ArrangeControls() {
     PlayButton->move(PlayButton->x(), MainPanel->height() - PlayButton->height() - 8);
 }
 
+void TMainForm::makeRoomForPreview() {
+    setClientHeight(clientHeight() + 128);
+}
+
 void TMainForm::UpdatePlayEnabled() {
     PlayButton->setEnabled(BoardRangeConfirmButton->text() == confirmedCaption && Rows.has_value());
 }
@@ -237,12 +249,19 @@ void TMainForm::BoardRangeConfirmButtonClick(QObject*) {
     UpdatePlayEnabled();
 }
 
-void TMainForm::PlayButtonClick(QObject*) {
+std::optional<double> TMainForm::sampleRate() const {
     static constexpr double sampleRates[] = {500.0, 1000.0, 2000.0};
     const int rateItem = HzRadios->ItemIndex();
-    if (rateItem < 0 || rateItem >= int(std::size(sampleRates)) || !Rows)
+    if (rateItem < 0 || rateItem >= int(std::size(sampleRates)))
+        return std::nullopt;
+    return sampleRates[rateItem];
+}
+
+void TMainForm::PlayButtonClick(QObject*) {
+    const std::optional<double> sampleRateItem = sampleRate();
+    if (!sampleRateItem || !Rows)
         return;
-    const double rate = sampleRates[rateItem];
+    const double rate = *sampleRateItem;
     // The board call blocks the event loop: each report is painted before going on.
     const auto report = [this](const QString& text) {
         PlayReportLabel->setText(text);
@@ -262,7 +281,9 @@ void TMainForm::PlayButtonClick(QObject*) {
     report(QStringLiteral("Playing ") + locale.toString(double(Rows->size()) / rate, 'g', 15) +
            QStringLiteral("-sec file…"));
     double clock = rate / 2;
+    PlayProgress->start(double(Rows->size()) / rate);
     const std::uint32_t status = DACOutputProcess(0, &clock, std::int32_t(buffer.size), buffer.words.get());
+    PlayProgress->finish();
     report(QString());
     if (status != 0) {
         const QString number = QString::number(status);
@@ -281,11 +302,14 @@ void TMainForm::LoadButtonClick(QObject*) {
         LoadedTable table = loadTableFile(QFile::encodeName(name).toStdString());
         Rows = std::move(table.rows);
         SetChannelCount(table.columnCount);
+        Preview->setTable(std::make_shared<TableVolts>(*Rows, QLocale().decimalPoint().toStdString()),
+                          table.columnCount, sampleRate().value_or(1000.0));
         FileLabel->setText(fileNamePart(name) + QStringLiteral(" - ") + QString::number(Rows->size()) +
                            QStringLiteral(" Rows"));
     } catch (const std::exception&) {
         // A file that cannot be loaded leaves no table; the user sees Play stay disabled.
         Rows.reset();
+        Preview->setTable(nullptr, 0, 1);
     }
     UpdatePlayEnabled();
 }
@@ -308,11 +332,20 @@ void TMainForm::SetChannelCount(int count) {
         combo->setGeometry(i * 72 + 8, 32, 64, 21);
         combo->addItems(ranges);
         combo->setCurrentIndex(std::max(0, BoardRangeCombo->currentIndex()));
+        connect(combo, &QComboBox::currentIndexChanged, this, &TMainForm::updatePreviewRanges);
         label->show();
         combo->show();
         ChannelControls[i] = {label, combo};
     }
     updateTabOrder();
+    updatePreviewRanges();
+}
+
+void TMainForm::updatePreviewRanges() {
+    QList<int> codes;
+    for (const ChannelControl& channel : std::as_const(ChannelControls))
+        codes.append(channel.combo->currentIndex());
+    Preview->setChannelRanges(codes);
 }
 
 void TMainForm::updateTabOrder() {

@@ -17,6 +17,8 @@ class QPushButton;
 class DirectoryListBox;
 class DriveComboBox;
 class FileListBox;
+class PlayProgressBar;
+class WavePreview;
 
 namespace platform {
 class RadioGroup;
@@ -52,6 +54,9 @@ public:
     QPushButton* PlayButton;
     QLabel* FileLabel;
     QLabel* PlayReportLabel;
+    // Between the file label and the buttons: the table as it will play, and how far a play is.
+    WavePreview* Preview;
+    PlayProgressBar* PlayProgress;
 
     void FormCreate(QObject* sender);
     void BoardRangeConfirmButtonClick(QObject* sender);
@@ -74,6 +79,9 @@ public:
     void ArrangeControls();
     void UpdatePlayEnabled();
     void SetChannelCount(int count);
+    // Grows the window below the file label, so that the preview has room; the controls keep
+    // their places against the edges they are anchored to.
+    void makeRoomForPreview();
 
     int clientWidth() const;
     int clientHeight() const;
@@ -86,6 +94,8 @@ protected:
 private:
     void setClientSize(QSize size);
     void updateTabOrder();
+    std::optional<double> sampleRate() const;
+    void updatePreviewRanges();
 
     bool m_placed = false;
 };
