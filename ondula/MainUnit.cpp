@@ -302,14 +302,17 @@ void TMainForm::LoadButtonClick(QObject*) {
         LoadedTable table = loadTableFile(QFile::encodeName(name).toStdString());
         Rows = std::move(table.rows);
         SetChannelCount(table.columnCount);
-        Preview->setTable(std::make_shared<TableVolts>(*Rows, QLocale().decimalPoint().toStdString()),
-                          table.columnCount, sampleRate().value_or(1000.0));
+        auto volts = std::make_shared<const TableVolts>(*Rows, QLocale().decimalPoint().toStdString());
+        std::vector<StridedVolts> channels;
+        for (int c = 0; c < table.columnCount; ++c)
+            channels.push_back(volts->channel(std::size_t(c)));
+        Preview->setTable(volts, std::move(channels), sampleRate().value_or(1000.0));
         FileLabel->setText(fileNamePart(name) + QStringLiteral(" - ") + QString::number(Rows->size()) +
                            QStringLiteral(" Rows"));
     } catch (const std::exception&) {
         // A file that cannot be loaded leaves no table; the user sees Play stay disabled.
         Rows.reset();
-        Preview->setTable(nullptr, 0, 1);
+        Preview->setTable(nullptr, {}, 1);
     }
     UpdatePlayEnabled();
 }

@@ -7,7 +7,6 @@
 #include <QPainter>
 
 #include "RangeClip.h"
-#include "TableVolts.h"
 
 const QColor WavePreview::warningColour(0xd0, 0x10, 0x10);
 
@@ -44,9 +43,10 @@ WavePreview::WavePreview(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void WavePreview::setTable(std::shared_ptr<const TableVolts> volts, int channels, double rowsPerSecond) {
-    m_volts = std::move(volts);
-    m_channels = m_volts ? channels : 0;
+void WavePreview::setTable(std::shared_ptr<const void> owner, std::vector<StridedVolts> channels,
+                           double rowsPerSecond) {
+    m_owner = std::move(owner);
+    m_channels = std::move(channels);
     m_rowsPerSecond = rowsPerSecond;
     m_envelopes.clear();
     invalidate();
@@ -88,11 +88,11 @@ QRect WavePreview::plotArea() const {
 
 void WavePreview::updateEnvelopes() {
     const std::size_t width = std::size_t(std::max(plotArea().width(), 0));
-    if (!m_volts || (!m_envelopes.empty() && m_envelopes.front().size() == width))
+    if (!m_envelopes.empty() && m_envelopes.front().size() == width)
         return;
     m_envelopes.clear();
-    for (int c = 0; c < m_channels; ++c)
-        m_envelopes.push_back(minMaxEnvelope(m_volts->channel(std::size_t(c)), width));
+    for (const StridedVolts& channel : m_channels)
+        m_envelopes.push_back(minMaxEnvelope(channel, width));
 }
 
 void WavePreview::paintEvent(QPaintEvent*) {
@@ -101,13 +101,13 @@ void WavePreview::paintEvent(QPaintEvent*) {
         m_drawing = QPixmap(size() * devicePixelRatioF());
         m_drawing.setDevicePixelRatio(devicePixelRatioF());
         QPainter painter(&m_drawing);
-        render(painter);
+        draw(painter);
     }
     // The painter keeps to the region that needs painting.
     QPainter(this).drawPixmap(0, 0, m_drawing);
 }
 
-void WavePreview::render(QPainter& painter) const {
+void WavePreview::draw(QPainter& painter) const {
     painter.setFont(font());
     painter.fillRect(rect(), palette().color(QPalette::Window));
     const PlotFrame frame{plotArea(), voltScale()};
@@ -141,7 +141,7 @@ WavePreview::VoltScale WavePreview::voltScale() const {
             include(pixel.min);
             include(pixel.max);
         }
-    QList<int> codes = m_ranges.mid(0, m_channels);
+    QList<int> codes = m_ranges.mid(0, qsizetype(m_channels.size()));
     if (m_boardRange >= 0)
         codes.append(m_boardRange);
     for (const int code : codes) {
@@ -170,7 +170,7 @@ void WavePreview::drawAxes(QPainter& painter, const PlotFrame& frame) const {
         painter.drawText(QRectF(0, y - metrics.height(), area.left() - 4, 2 * metrics.height()),
                          Qt::AlignRight | Qt::AlignVCenter, tickText(v, voltStep) + QStringLiteral(" V"));
     }
-    const double seconds = m_volts ? double(m_volts->rows()) / m_rowsPerSecond : 0;
+    const double seconds = m_channels.empty() ? 0 : double(m_channels.front().rows) / m_rowsPerSecond;
     if (seconds > 0) {
         const int labelWidth = metrics.horizontalAdvance(QStringLiteral("000.000 s"));
         const double timeStep = niceStep(seconds, std::max(2, area.width() / labelWidth));
@@ -232,7 +232,7 @@ void WavePreview::drawTraces(QPainter& painter, const PlotFrame& frame) const {
         painter.setPen(QPen(warningColour, 2));
         painter.drawLines(clipped);
     }
-    for (int c = 0; c < m_channels && c < m_ranges.size(); ++c) {
+    for (int c = 0; c < int(m_channels.size()) && c < m_ranges.size(); ++c) {
         const RangeLimits limits = rangeLimits(m_ranges[c]);
         painter.setPen(QPen(channelColour(c), 1, Qt::DashLine));
         for (const double v : {limits.low, limits.high})
@@ -246,7 +246,7 @@ void WavePreview::drawLegend(QPainter& painter, const PlotFrame& frame) const {
     const int lineLength = 14;
     const int y = frame.area.top() + 4;
     int x = frame.area.right() - 6;
-    for (int c = m_channels - 1; c >= 0; --c) {
+    for (int c = int(m_channels.size()) - 1; c >= 0; --c) {
         const QString name = QStringLiteral("Ch %1").arg(c + 1);
         x -= metrics.horizontalAdvance(name);
         painter.fillRect(

@@ -9,8 +9,6 @@
 
 #include "WaveEnvelope.h"
 
-class TableVolts;
-
 // The loaded table as the board will play it: each channel's volts against time at the play rate,
 // one colour per channel with its "Ch n" in the legend, each channel's range limits dashed, and
 // the samples its range will clamp drawn in a warning colour. The board's range shows as a band.
@@ -26,8 +24,10 @@ public:
 
     explicit WavePreview(QWidget* parent);
 
-    // The table's first `channels` channels at `rowsPerSecond`; a null table shows none.
-    void setTable(std::shared_ptr<const TableVolts> volts, int channels, double rowsPerSecond);
+    // The table's channels, views into what `owner` keeps alive, at `rowsPerSecond`; no channels
+    // show an empty plot.
+    void setTable(std::shared_ptr<const void> owner, std::vector<StridedVolts> channels,
+                  double rowsPerSecond);
     // Each shown channel's range code (0 to 3).
     void setChannelRanges(const QList<int>& codes);
     // The board's range code, or -1 when none is chosen.
@@ -55,13 +55,13 @@ private:
     VoltScale voltScale() const;
     void invalidate();
     void updateEnvelopes();
-    void render(QPainter& painter) const;
+    void draw(QPainter& painter) const;
     void drawAxes(QPainter& painter, const PlotFrame& frame) const;
     void drawTraces(QPainter& painter, const PlotFrame& frame) const;
     void drawLegend(QPainter& painter, const PlotFrame& frame) const;
 
-    std::shared_ptr<const TableVolts> m_volts;
-    int m_channels = 0;
+    std::shared_ptr<const void> m_owner;
+    std::vector<StridedVolts> m_channels;
     double m_rowsPerSecond = 1;
     QList<int> m_ranges;
     int m_boardRange = -1;
