@@ -27,15 +27,17 @@ namespace {
 constexpr std::size_t channels = 8;
 constexpr std::size_t plotWidth = 1000;
 
-// A random walk per channel, with a missing cell now and then.
+// Three periods of a ±4 V sine per channel with a little noise, whatever the size, so that every
+// size draws alike; a missing cell now and then.
 std::shared_ptr<const std::vector<double>> makeTable(std::size_t rows) {
     auto table = std::make_shared<std::vector<double>>(rows * channels);
     std::mt19937_64 random(42);
-    std::normal_distribution<double> step(0, 0.01);
-    std::vector<double> level(channels, 0);
+    std::uniform_real_distribution<double> noise(-0.05, 0.05);
     for (std::size_t r = 0; r < rows; ++r)
         for (std::size_t c = 0; c < channels; ++c)
-            (*table)[r * channels + c] = r % 97 == c ? NAN : (level[c] += step(random));
+            (*table)[r * channels + c] =
+                r % 97 == c ? NAN
+                            : 4 * std::sin(6 * M_PI * double(r) / double(rows) + double(c)) + noise(random);
     return table;
 }
 
