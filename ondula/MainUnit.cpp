@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QComboBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -20,11 +21,13 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QThreadPool>
 
 #include "DirectoryListBox.h"
 #include "DriveComboBox.h"
 #include "FileListBox.h"
 #include "KivUSB.h"
+#include "BackgroundWork.h"
 #include "Layout.h"
 #include "MessageBox.h"
 #include "PlayProgressBar.h"
@@ -165,7 +168,10 @@ TMainForm::TMainForm(QWidget* parent)
     FormCreate(this);
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // A play's worker reads the table until the board is done with it.
+    QThreadPool::globalInstance()->waitForDone();
+}
 
 void TMainForm::FormCreate(QObject*) {
     UseSystemMessageFont(Font);
@@ -226,7 +232,8 @@ void TMainForm::makeRoomForPreview() {
 }
 
 void TMainForm::UpdatePlayEnabled() {
-    PlayButton->setEnabled(BoardRangeConfirmButton->text() == confirmedCaption && Rows.has_value());
+    PlayButton->setEnabled(BoardRangeConfirmButton->text() == confirmedCaption && Rows.has_value() &&
+                           m_work == Work::None);
 }
 
 void TMainForm::BoardRangeComboChange(QObject*) {
@@ -258,63 +265,131 @@ std::optional<double> TMainForm::sampleRate() const {
 }
 
 void TMainForm::PlayButtonClick(QObject*) {
-    const std::optional<double> sampleRateItem = sampleRate();
-    if (!sampleRateItem || !Rows)
+    const std::optional<double> rate = sampleRate();
+    if (!rate || !Rows)
         return;
-    const double rate = *sampleRateItem;
-    // The board call blocks the event loop: each report is painted before going on.
-    const auto report = [this](const QString& text) {
-        PlayReportLabel->setText(text);
-        PlayReportLabel->repaint();
-    };
     report(QStringLiteral("Parsing file…"));
-
+    setWork(Work::Playing);
     std::vector<int> ranges;
-    for (const ChannelControl& channel : ChannelControls)
+    for (const ChannelControl& channel : std::as_const(ChannelControls))
         ranges.push_back(channel.combo->currentIndex());
-    QLocale locale;
-    SampleConverter converter(ranges, BoardRangeCombo->currentIndex(), locale.decimalPoint().toStdString());
-    // A cell that is no number ends the play here, for the application's error report.
-    const SampleBuffer buffer = converter.convert(*Rows);
+    const int boardRange = BoardRangeCombo->currentIndex();
+    const std::string decimalPoint = QLocale().decimalPoint().toStdString();
+    const TableRows* rows = &*Rows; // Load waits until the play is done
+    platform::runInBackground(
+        this,
+        [rows, ranges, boardRange, decimalPoint] {
+            SampleConverter converter(ranges, boardRange, decimalPoint);
+            return std::make_shared<const SampleBuffer>(converter.convert(*rows));
+        },
+        [this, rate = *rate](platform::WorkOutcome<std::shared_ptr<const SampleBuffer>> outcome) {
+            std::shared_ptr<const SampleBuffer> buffer;
+            try {
+                buffer = outcome.take();
+            } catch (...) {
+                // A cell that is no number ends the play, for the application's error report.
+                setWork(Work::None);
+                throw;
+            }
+            playBuffer(std::move(buffer), rate);
+        });
+}
 
+void TMainForm::playBuffer(std::shared_ptr<const SampleBuffer> buffer, double rate) {
+    const double seconds = double(buffer->size / SampleConverter::channels) / rate;
+    QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    report(QStringLiteral("Playing ") + locale.toString(double(Rows->size()) / rate, 'g', 15) +
-           QStringLiteral("-sec file…"));
-    double clock = rate / 2;
-    PlayProgress->start(double(Rows->size()) / rate);
-    const std::uint32_t status = DACOutputProcess(0, &clock, std::int32_t(buffer.size), buffer.words.get());
-    PlayProgress->finish();
-    report(QString());
-    if (status != 0) {
-        const QString number = QString::number(status);
-        platform::messageBox(QStringLiteral("Error ") + number +
-                                 QStringLiteral(" launching DAC output process."),
-                             QStringLiteral("DACOutputProcess Error ") + number,
-                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
-    }
+    report(QStringLiteral("Playing ") + locale.toString(seconds, 'g', 15) + QStringLiteral("-sec file…"));
+    PlayProgress->start(seconds);
+    platform::runInBackground(
+        this,
+        [buffer, rate] {
+            double clock = rate / 2;
+            return DACOutputProcess(0, &clock, std::int32_t(buffer->size), buffer->words.get());
+        },
+        [this](platform::WorkOutcome<std::uint32_t> outcome) {
+            const std::uint32_t status = outcome.take(); // the board call throws nothing
+            PlayProgress->finish();
+            report(QString());
+            setWork(Work::None);
+            if (status != 0) {
+                const QString number = QString::number(status);
+                platform::messageBox(QStringLiteral("Error ") + number +
+                                         QStringLiteral(" launching DAC output process."),
+                                     QStringLiteral("DACOutputProcess Error ") + number,
+                                     platform::MB_OK | platform::MB_ICONEXCLAMATION);
+            }
+        });
 }
 
 void TMainForm::LoadButtonClick(QObject*) {
     Rows.reset();
     FileLabel->clear();
+    Preview->setTable(nullptr, {}, 1);
     const QString name = MainFileEdit->text();
-    try {
-        LoadedTable table = loadTableFile(QFile::encodeName(name).toStdString());
-        Rows = std::move(table.rows);
-        SetChannelCount(table.columnCount);
-        auto volts = std::make_shared<const TableVolts>(*Rows, QLocale().decimalPoint().toStdString());
-        std::vector<StridedVolts> channels;
-        for (int c = 0; c < table.columnCount; ++c)
-            channels.push_back(volts->channel(std::size_t(c)));
-        Preview->setTable(volts, std::move(channels), sampleRate().value_or(1000.0));
-        FileLabel->setText(fileNamePart(name) + QStringLiteral(" - ") + QString::number(Rows->size()) +
-                           QStringLiteral(" Rows"));
-    } catch (const std::exception&) {
-        // A file that cannot be loaded leaves no table; the user sees Play stay disabled.
-        Rows.reset();
-        Preview->setTable(nullptr, {}, 1);
-    }
+    setWork(Work::Loading);
+    const std::string decimalPoint = QLocale().decimalPoint().toStdString();
+    const std::size_t plotWidth = Preview->plotWidth();
+    platform::runInBackground(
+        this,
+        [path = QFile::encodeName(name).toStdString(), decimalPoint, plotWidth] {
+            auto loaded = std::make_shared<LoadedForPlayer>();
+            loaded->table = loadTableFile(path);
+            loaded->volts = TableVolts(loaded->table.rows, decimalPoint);
+            for (int c = 0; c < loaded->table.columnCount; ++c)
+                loaded->channels.push_back(loaded->volts.channel(std::size_t(c)));
+            loaded->envelopes = WavePreview::envelopesOf(loaded->channels, plotWidth);
+            return std::shared_ptr<const LoadedForPlayer>(std::move(loaded));
+        },
+        [this, name](platform::WorkOutcome<std::shared_ptr<const LoadedForPlayer>> outcome) {
+            setWork(Work::None);
+            try {
+                std::shared_ptr<const LoadedForPlayer> loaded = outcome.take();
+                Rows = loaded->table.rows;
+                SetChannelCount(loaded->table.columnCount);
+                FileLabel->setText(fileNamePart(name) + QStringLiteral(" - ") +
+                                   QString::number(Rows->size()) + QStringLiteral(" Rows"));
+                Preview->setTable(loaded, loaded->channels, sampleRate().value_or(1000.0), loaded->envelopes);
+            } catch (const std::exception&) {
+                // A file that cannot be loaded leaves no table; the user sees Play stay disabled.
+                Rows.reset();
+            }
+            UpdatePlayEnabled();
+        });
+}
+
+void TMainForm::report(const QString& text) {
+    // Each text of the play report is on screen before the next step begins.
+    PlayReportLabel->setText(text);
+    PlayReportLabel->repaint();
+}
+
+void TMainForm::setWork(Work work) {
+    m_work = work;
+    const bool idle = work == Work::None;
+    LoadButton->setEnabled(idle);
+    BoardRangeCombo->setEnabled(idle);
+    BoardRangeConfirmButton->setEnabled(idle && BoardRangeCombo->currentIndex() >= 0);
+    for (const ChannelControl& channel : std::as_const(ChannelControls))
+        channel.combo->setEnabled(idle);
+    if (work == Work::Loading)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
     UpdatePlayEnabled();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    // The board cannot be stopped once it plays: quitting leaves it to finish on its own.
+    if (m_work == Work::Playing &&
+        platform::messageBox(QStringLiteral("A waveform is still playing on the board. Quit anyway?"),
+                             windowTitle(),
+                             platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2,
+                             this) != platform::IDYES) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void TMainForm::SetChannelCount(int count) {

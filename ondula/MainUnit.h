@@ -3,11 +3,17 @@
 #include <QList>
 #include <QMainWindow>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "FormFont.h"
+#include "TableLoader.h"
 #include "TableRows.h"
+#include "TableVolts.h"
+#include "WaveEnvelope.h"
 
+struct SampleBuffer;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -88,14 +94,32 @@ public:
     void setClientWidth(int width);
     void setClientHeight(int height);
 
+    // True while a load or a play runs off the GUI thread.
+    bool isWorking() const { return m_work != Work::None; }
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What a load gives the window: the table, its volts and their envelopes for the preview.
+    struct LoadedForPlayer {
+        LoadedTable table;
+        TableVolts volts;
+        std::vector<StridedVolts> channels;
+        std::vector<std::vector<EnvelopePixel>> envelopes;
+    };
+    // Long work runs off the GUI thread; meanwhile the controls that start more are disabled.
+    enum class Work { None, Loading, Playing };
+
+    void setWork(Work work);
+    void report(const QString& text);
+    void playBuffer(std::shared_ptr<const SampleBuffer> buffer, double rate);
     void setClientSize(QSize size);
     void updateTabOrder();
     std::optional<double> sampleRate() const;
     void updatePreviewRanges();
 
     bool m_placed = false;
+    Work m_work = Work::None;
 };

@@ -43,12 +43,24 @@ WavePreview::WavePreview(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+WavePreview::Envelopes WavePreview::envelopesOf(const std::vector<StridedVolts>& channels,
+                                                std::size_t width) {
+    Envelopes envelopes;
+    for (const StridedVolts& channel : channels)
+        envelopes.push_back(minMaxEnvelope(channel, width));
+    return envelopes;
+}
+
+std::size_t WavePreview::plotWidth() const {
+    return std::size_t(std::max(plotArea().width(), 0));
+}
+
 void WavePreview::setTable(std::shared_ptr<const void> owner, std::vector<StridedVolts> channels,
-                           double rowsPerSecond) {
+                           double rowsPerSecond, Envelopes envelopes) {
     m_owner = std::move(owner);
     m_channels = std::move(channels);
     m_rowsPerSecond = rowsPerSecond;
-    m_envelopes.clear();
+    m_envelopes = std::move(envelopes);
     invalidate();
 }
 
@@ -72,7 +84,6 @@ void WavePreview::invalidate() {
 }
 
 void WavePreview::resizeEvent(QResizeEvent* event) {
-    m_envelopes.clear();
     invalidate();
     QWidget::resizeEvent(event);
 }
@@ -87,12 +98,10 @@ QRect WavePreview::plotArea() const {
 }
 
 void WavePreview::updateEnvelopes() {
-    const std::size_t width = std::size_t(std::max(plotArea().width(), 0));
-    if (!m_envelopes.empty() && m_envelopes.front().size() == width)
-        return;
-    m_envelopes.clear();
-    for (const StridedVolts& channel : m_channels)
-        m_envelopes.push_back(minMaxEnvelope(channel, width));
+    const std::size_t width = plotWidth();
+    if (m_envelopes.size() != m_channels.size() ||
+        (!m_envelopes.empty() && m_envelopes.front().size() != width))
+        m_envelopes = envelopesOf(m_channels, width);
 }
 
 void WavePreview::paintEvent(QPaintEvent*) {

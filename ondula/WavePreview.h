@@ -24,10 +24,17 @@ public:
 
     explicit WavePreview(QWidget* parent);
 
+    using Envelopes = std::vector<std::vector<EnvelopePixel>>;
+
+    // Each channel's envelope on `width` pixel columns, for a table loaded off the GUI thread.
+    static Envelopes envelopesOf(const std::vector<StridedVolts>& channels, std::size_t width);
+    // The pixel columns of the plot, as it is now.
+    std::size_t plotWidth() const;
+
     // The table's channels, views into what `owner` keeps alive, at `rowsPerSecond`; no channels
-    // show an empty plot.
-    void setTable(std::shared_ptr<const void> owner, std::vector<StridedVolts> channels,
-                  double rowsPerSecond);
+    // show an empty plot. `envelopes`, when given, are the channels' envelopes on some width.
+    void setTable(std::shared_ptr<const void> owner, std::vector<StridedVolts> channels, double rowsPerSecond,
+                  Envelopes envelopes = {});
     // Each shown channel's range code (0 to 3).
     void setChannelRanges(const QList<int>& codes);
     // The board's range code, or -1 when none is chosen.
@@ -66,6 +73,6 @@ private:
     QList<int> m_ranges;
     int m_boardRange = -1;
 
-    std::vector<std::vector<EnvelopePixel>> m_envelopes; // per channel, one per pixel column
+    Envelopes m_envelopes; // per channel, one per pixel column
     QPixmap m_drawing;
 };

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "Application.h"
 #include "MainUnit.h"
 
@@ -7,5 +9,10 @@ int main(int argc, char** argv) {
     form.ArrangeControls();
     form.makeRoomForPreview();
     form.show();
-    return application.exec();
+    const int status = application.exec();
+    // Quitting during a play: the board call cannot be stopped, and ending normally would wait
+    // for it. The virtual board leaves no half-written file.
+    if (form.isWorking())
+        std::_Exit(status);
+    return status;
 }

@@ -121,6 +121,7 @@ QString TestPlayerWindow::writeFile(const QString& name, const QByteArray& conte
 void TestPlayerWindow::load(TMainForm& form, const QString& name) {
     form.MainFileEdit->setText(name);
     QTest::mouseClick(form.LoadButton, Qt::LeftButton);
+    QTRY_VERIFY(!form.isWorking());
 }
 
 void TestPlayerWindow::confirm(TMainForm& form, int range) {
@@ -447,7 +448,7 @@ void TestPlayerWindow::fileListFillsEdit() {
     form->MainFileList->setCurrentRow(1);
     QCOMPARE(form->MainFileEdit->text(), QStringLiteral("b.txt"));
     QTest::mouseClick(form->LoadButton, Qt::LeftButton);
-    QCOMPARE(form->FileLabel->text(), QStringLiteral("b.txt - 1 Rows"));
+    QTRY_COMPARE(form->FileLabel->text(), QStringLiteral("b.txt - 1 Rows"));
 
     // A mask typed into the edit filters the list.
     form->MainFileEdit->clear();
