@@ -10,7 +10,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -26,6 +25,8 @@
 #include "DirectoryListBox.h"
 #include "DriveComboBox.h"
 #include "FileListBox.h"
+#include "FileNameBytes.h"
+#include "Handler.h"
 #include "KivUSB.h"
 #include "BackgroundWork.h"
 #include "Layout.h"
@@ -151,19 +152,22 @@ TMainForm::TMainForm(QWidget* parent)
     MainFileList->setFileEdit(MainFileEdit);
     MainDirList->setDirectory(QDir::currentPath());
     // A mask typed into the edit filters the file list.
-    connect(MainFileEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (text.contains(u'*') || text.contains(u'?'))
-            MainFileList->setMask(text);
-    });
+    connect(MainFileEdit, &QLineEdit::textEdited, this, platform::handler([this](const QString& text) {
+                if (text.contains(u'*') || text.contains(u'?'))
+                    MainFileList->setMask(text);
+            }));
     updateTabOrder();
 
     connect(BoardRangeCombo, &QComboBox::currentIndexChanged, this,
-            [this] { BoardRangeComboChange(BoardRangeCombo); });
-    connect(BoardRangeCombo, &QComboBox::currentIndexChanged, Preview, &WavePreview::setBoardRange);
+            platform::handler([this] { BoardRangeComboChange(BoardRangeCombo); }));
+    connect(BoardRangeCombo, &QComboBox::currentIndexChanged, Preview,
+            platform::handler(Preview, &WavePreview::setBoardRange));
     connect(BoardRangeConfirmButton, &QPushButton::clicked, this,
-            [this] { BoardRangeConfirmButtonClick(BoardRangeConfirmButton); });
-    connect(PlayButton, &QPushButton::clicked, this, [this] { PlayButtonClick(PlayButton); });
-    connect(LoadButton, &QPushButton::clicked, this, [this] { LoadButtonClick(LoadButton); });
+            platform::handler([this] { BoardRangeConfirmButtonClick(BoardRangeConfirmButton); }));
+    connect(PlayButton, &QPushButton::clicked, this,
+            platform::handler([this] { PlayButtonClick(PlayButton); }));
+    connect(LoadButton, &QPushButton::clicked, this,
+            platform::handler([this] { LoadButtonClick(LoadButton); }));
 
     FormCreate(this);
 }
@@ -249,7 +253,7 @@ void TMainForm::BoardRangeConfirmButtonClick(QObject*) {
         const QString number = QString::number(status);
         platform::messageBox(QStringLiteral("Error ") + number + QStringLiteral(" setting board range."),
                              QStringLiteral("DACSetBoardRange Error ") + number,
-                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION, this);
         return;
     }
     BoardRangeConfirmButton->setText(confirmedCaption);
@@ -317,7 +321,7 @@ void TMainForm::playBuffer(std::shared_ptr<const SampleBuffer> buffer, double ra
                 platform::messageBox(QStringLiteral("Error ") + number +
                                          QStringLiteral(" launching DAC output process."),
                                      QStringLiteral("DACOutputProcess Error ") + number,
-                                     platform::MB_OK | platform::MB_ICONEXCLAMATION);
+                                     platform::MB_OK | platform::MB_ICONEXCLAMATION, this);
             }
         });
 }
@@ -332,7 +336,7 @@ void TMainForm::LoadButtonClick(QObject*) {
     const std::size_t plotWidth = Preview->plotWidth();
     platform::runInBackground(
         this,
-        [path = QFile::encodeName(name).toStdString(), decimalPoint, plotWidth] {
+        [path = fileNameBytes(name).toStdString(), decimalPoint, plotWidth] {
             auto loaded = std::make_shared<LoadedForPlayer>();
             loaded->table = loadTableFile(path);
             loaded->volts = TableVolts(loaded->table.rows, decimalPoint);
@@ -350,9 +354,13 @@ void TMainForm::LoadButtonClick(QObject*) {
                 FileLabel->setText(fileNamePart(name) + QStringLiteral(" - ") +
                                    QString::number(Rows->size()) + QStringLiteral(" Rows"));
                 Preview->setTable(loaded, loaded->channels, sampleRate().value_or(1000.0), loaded->envelopes);
-            } catch (const std::exception&) {
-                // A file that cannot be loaded leaves no table; the user sees Play stay disabled.
+                // A report left by the previous table's failed play is about that table.
+                PlayReportLabel->clear();
+            } catch (const std::exception& error) {
+                // A file that cannot be loaded leaves no table, and the label says why.
                 Rows.reset();
+                FileLabel->setText(fileNamePart(name) + QStringLiteral(" - not loaded: ") +
+                                   QString::fromUtf8(error.what()));
             }
             UpdatePlayEnabled();
         });
@@ -410,7 +418,8 @@ void TMainForm::SetChannelCount(int count) {
         combo->setGeometry(i * 72 + 8, 32, 64, 21);
         combo->addItems(ranges);
         combo->setCurrentIndex(std::max(0, BoardRangeCombo->currentIndex()));
-        connect(combo, &QComboBox::currentIndexChanged, this, &TMainForm::updatePreviewRanges);
+        connect(combo, &QComboBox::currentIndexChanged, this,
+                platform::handler(this, &TMainForm::updatePreviewRanges));
         label->show();
         combo->show();
         ChannelControls[i] = {label, combo};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Handler.h"
+
 namespace {
 
 constexpr int steps = 1000;
@@ -15,7 +17,7 @@ PlayProgressBar::PlayProgressBar(QWidget* parent)
     setValue(0);
     setTextVisible(false);
     m_ticks.setInterval(100);
-    connect(&m_ticks, &QTimer::timeout, this, &PlayProgressBar::advance);
+    connect(&m_ticks, &QTimer::timeout, this, platform::handler(this, &PlayProgressBar::advance));
 }
 
 void PlayProgressBar::start(double seconds) {

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "Application.h"
+#include "Handler.h"
 
 namespace platform {
 
@@ -35,15 +35,11 @@ template <class Work, class Done> void runInBackground(QObject* context, Work wo
     using Outcome = WorkOutcome<Result>;
     auto* watcher = new QFutureWatcher<Outcome>(context);
     QObject::connect(watcher, &QFutureWatcherBase::finished, context,
-                     [watcher, done = std::move(done)]() mutable {
+                     handler([watcher, done = std::move(done)]() mutable {
                          Outcome outcome = watcher->result();
                          watcher->deleteLater();
-                         try {
-                             done(std::move(outcome));
-                         } catch (const std::exception& error) {
-                             reportError(QString::fromUtf8(error.what()));
-                         }
-                     });
+                         done(std::move(outcome));
+                     }));
     watcher->setFuture(QtConcurrent::run([work = std::move(work)]() mutable {
         Outcome outcome;
         try {
