@@ -4,11 +4,23 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 
+#include "FrameExtents.h"
+
 SupportWindow::SupportWindow(QWidget* owner, const QString& name, const QString& caption)
     : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName(name);
     setWindowTitle(caption);
-    resize(320, 240);
+    resize(platform::clientSize({320, 240}));
+}
+
+void SupportWindow::setVisible(bool visible) {
+    // Where the system would put it, it may cover the main window's menu bar.
+    if (visible && !isVisible() && parentWidget()) {
+        QRect outer({}, platform::outerSize(size()));
+        outer.moveCenter(parentWidget()->window()->frameGeometry().center());
+        setGeometry(platform::clientGeometry(outer));
+    }
+    QWidget::setVisible(visible);
 }
 
 void SupportWindow::keyPressEvent(QKeyEvent* event) {

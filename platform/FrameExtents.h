@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+namespace platform {
+
+// The frame that the window manager draws around a normal window, learnt from the application's
+// windows once they are shown: a window gets its frame only then, so sizes and positions meant for
+// the outer frame are turned into client ones with what earlier windows had. A maximised window's
+// frame (often without side borders) serves only until a normal window has been seen; 0 before any
+// window is shown, and 0 without a window manager.
+QMargins frameExtents();
+
+// The client size and geometry of a window whose outer frame is to have this size or geometry.
+QSize clientSize(QSize outer);
+QRect clientGeometry(const QRect& outer);
+// The outer size of a window with this client size.
+QSize outerSize(QSize client);
+
+} // namespace platform
