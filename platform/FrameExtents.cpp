@@ -82,10 +82,6 @@ QSize clientSize(QSize outer) {
     return outer.shrunkBy(frameExtents());
 }
 
-QRect clientGeometry(const QRect& outer) {
-    return outer.marginsRemoved(frameExtents());
-}
-
 QSize outerSize(QSize client) {
     return client.grownBy(frameExtents());
 }

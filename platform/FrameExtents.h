@@ -13,9 +13,8 @@ namespace platform {
 // window is shown, and 0 without a window manager.
 QMargins frameExtents();
 
-// The client size and geometry of a window whose outer frame is to have this size or geometry.
+// The client size of a window whose outer frame is to have this size.
 QSize clientSize(QSize outer);
-QRect clientGeometry(const QRect& outer);
 // The outer size of a window with this client size.
 QSize outerSize(QSize client);
 

@@ -5,6 +5,12 @@
 
 namespace platform {
 
+QFont formFont() {
+    QFont font(u"MS Sans Serif"_qs);
+    font.setPixelSize(11);
+    return font;
+}
+
 void substituteWindowsFonts() {
     QFont::insertSubstitutions(u"MS Sans Serif"_qs, {u"Liberation Sans"_qs, u"Nimbus Sans"_qs});
     QFont::insertSubstitutions(u"Tahoma"_qs, {u"DejaVu Sans Condensed"_qs, u"Liberation Sans"_qs});

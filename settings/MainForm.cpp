@@ -7,6 +7,7 @@
 
 #include "BoardDefinition.h"
 #include "FrameExtents.h"
+#include "WindowsFonts.h"
 #include "OptionSync.h"
 #include "SetupSupporter.h"
 
@@ -30,9 +31,7 @@ void TMainForm::createFrame() {
     palette.setColor(QPalette::Window, Qt::white);
     client->setPalette(palette);
     client->setAutoFillBackground(true);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    client->setFont(font);
+    client->setFont(platform::formFont());
     setCentralWidget(client);
 }
 

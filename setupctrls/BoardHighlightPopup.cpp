@@ -127,9 +127,9 @@ void TBoardHighlight::ShowPopup() {
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QSize bounds = platform::outerSize(popup->size());
-    popup->setGeometry(platform::clientGeometry(
-        {clampToScreen(outerPos.x(), bounds.width(), screen.width()),
-         clampToScreen(outerPos.y(), bounds.height(), screen.height()), bounds.width(), bounds.height()}));
+    // A position that includes the frame: window managers honour it more uniformly than a client one.
+    popup->move(clampToScreen(outerPos.x(), bounds.width(), screen.width()),
+                clampToScreen(outerPos.y(), bounds.height(), screen.height()));
 
     popup->show();
     popup->activateWindow();

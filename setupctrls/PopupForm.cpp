@@ -6,6 +6,7 @@
 #include "BoardHighlight.h"
 #include "ControlMessage.h"
 #include "PointerFollow.h"
+#include "WindowsFonts.h"
 
 TPopupForm::TPopupForm(TBoardHighlight* owner)
     // A tool window shows a close box only.
@@ -13,7 +14,9 @@ TPopupForm::TPopupForm(TBoardHighlight* owner)
                          Qt::WindowCloseButtonHint)
     , FHighlight(owner)
     , m_pointer(new platform::PointerFollow(
-          this, [this] { return pointerAreas(); }, [this] { pointerLeft(); })) {}
+          this, [this] { return pointerAreas(); }, [this] { pointerLeft(); })) {
+    setFont(platform::formFont());
+}
 
 void TPopupForm::watchControls() {
     for (QWidget* control : findChildren<QWidget*>())

@@ -18,7 +18,7 @@ void SupportWindow::setVisible(bool visible) {
     if (visible && !isVisible() && parentWidget()) {
         QRect outer({}, platform::outerSize(size()));
         outer.moveCenter(parentWidget()->window()->frameGeometry().center());
-        setGeometry(platform::clientGeometry(outer));
+        move(outer.topLeft());
     }
     QWidget::setVisible(visible);
 }
