@@ -1,5 +1,5 @@
-// The window-manager helpers that need no window manager: following the pointer, the frame
-// without one, and the platform asked for in a Wayland session.
+// The window-manager helpers that need no window manager: following the pointer, the frame as the
+// platform tells it, and the platform asked for in a Wayland session.
 #include <QtTest>
 #include <QWidget>
 
@@ -45,13 +45,21 @@ private slots:
         QCOMPARE(left, 2);
     }
 
-    void noWindowManagerNoFrame() {
+    // The frame is the platform's own (0 without a window manager); none before a window is shown.
+    void frameLearntFromShownWindow() {
+        QCOMPARE(platform::frameExtents(), QMargins());
+        QCOMPARE(platform::clientSize({928, 818}), QSize(928, 818));
         QWidget window;
         window.setGeometry(50, 60, 200, 100);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(platform::frameExtents(), QMargins());
-        QCOMPARE(platform::clientGeometry({302, 76, 928, 818}), QRect(302, 76, 928, 818));
+        const QRect outer = window.frameGeometry();
+        const QRect client = window.geometry();
+        const QMargins frame(client.left() - outer.left(), client.top() - outer.top(),
+                             outer.right() - client.right(), outer.bottom() - client.bottom());
+        QCOMPARE(platform::frameExtents(), frame);
+        QCOMPARE(platform::outerSize(client.size()), outer.size());
+        QCOMPARE(platform::clientSize(outer.size()), client.size());
     }
 
     void platformForSession_data() {

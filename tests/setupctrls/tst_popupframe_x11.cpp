@@ -24,8 +24,11 @@ QMargins announcedFrame(const QWidget* window) {
     return {m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(), m.captured(4).toInt()};
 }
 
+// The size within 2 pixels; the place within the window manager's border, as icewm puts a frame
+// that far up and left of the position asked for.
 bool near(const QRect& actual, const QRect& expected) {
-    return qAbs(actual.left() - expected.left()) <= 2 && qAbs(actual.top() - expected.top()) <= 2 &&
+    const int border = platform::frameExtents().left() + 1;
+    return qAbs(actual.left() - expected.left()) <= border && qAbs(actual.top() - expected.top()) <= border &&
            qAbs(actual.width() - expected.width()) <= 2 && qAbs(actual.height() - expected.height()) <= 2;
 }
 
