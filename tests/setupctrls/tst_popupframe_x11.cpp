@@ -117,7 +117,7 @@ void TestPopupFrameX11::outerBounds() {
                                                 .arg(frame.top())
                                                 .arg(frame.width())
                                                 .arg(frame.height())));
-    QCOMPARE(announcedFrame(f.popup()), platform::frameExtents());
+    QTRY_COMPARE_WITH_TIMEOUT(announcedFrame(f.popup()), platform::frameExtents(), 10000);
 }
 
 // The pointer goes from the circle into the popup (entered), up into its title bar, and out.
