@@ -7,19 +7,9 @@
 
 namespace {
 
-QMargins announcedFrame(const QString& window) {
-    const QString text = runTool(u"xprop"_qs, {u"-id"_qs, window, u"_NET_FRAME_EXTENTS"_qs});
-    const QRegularExpressionMatch m = QRegularExpression(u"= (\\d+), (\\d+), (\\d+), (\\d+)"_qs).match(text);
-    return {m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(), m.captured(4).toInt()};
-}
-
 // The window's frame on the screen, from its client area and the frame the manager announces.
 QRect outerOf(const QString& window) {
     return geometryOf(window).marginsAdded(announcedFrame(window));
-}
-
-QStringList windowsCaptioned(const QString& caption) {
-    return visibleWindows(u"^"_qs + QRegularExpression::escape(caption) + u"$"_qs);
 }
 
 const QString help = u"Instructions for Settings utility"_qs;

@@ -1,27 +1,17 @@
 // Popup windows under a real window manager, with the real pointer: outer sizes and positions count
 // the frame, and a popup closes when the pointer leaves it through its title bar or border, which
 // send the program no leave event.
-#include <QProcess>
-#include <QRegularExpression>
 #include <QtTest>
 
 #include "BoardFixture.h"
 #include "FrameExtents.h"
 #include "PopupForm.h"
+#include "../settings/XdoTool.h"
 
 namespace {
 
-// What the window manager itself says about a window's frame.
 QMargins announcedFrame(const QWidget* window) {
-    QProcess xprop;
-    xprop.start(u"xprop"_qs, {u"-id"_qs, QString::number(window->winId()), u"_NET_FRAME_EXTENTS"_qs});
-    if (!xprop.waitForFinished(10000))
-        return {};
-    const QRegularExpressionMatch m = QRegularExpression(u"= (\\d+), (\\d+), (\\d+), (\\d+)"_qs)
-                                          .match(QString::fromLatin1(xprop.readAllStandardOutput()));
-    if (!m.hasMatch())
-        return {};
-    return {m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(), m.captured(4).toInt()};
+    return announcedFrame(QString::number(window->winId()));
 }
 
 // The size within 2 pixels; the place within the window manager's border, as icewm puts a frame
