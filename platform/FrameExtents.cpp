@@ -23,10 +23,7 @@ public:
     void learnFrom(const QWidget* window) {
         if (!window->isWindow() || !window->isVisible())
             return;
-        const QRect outer = window->frameGeometry();
-        const QRect client = window->geometry();
-        const QMargins frame(client.left() - outer.left(), client.top() - outer.top(),
-                             outer.right() - client.right(), outer.bottom() - client.bottom());
+        const QMargins frame = frameOf(window);
         // Menus and tool tips have no frame; a window not yet framed reports none either.
         if (frame.isNull())
             return;
@@ -67,6 +64,13 @@ FrameTracker* tracker() {
 }
 
 } // namespace
+
+QMargins frameOf(const QWidget* window) {
+    const QRect outer = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
+            outer.bottom() - client.bottom()};
+}
 
 QMargins frameExtents() {
     FrameTracker* frames = tracker();

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 
+class QWidget;
+
 namespace platform {
 
 // The frame that the window manager draws around a normal window, learnt from the application's
@@ -12,6 +14,9 @@ namespace platform {
 // frame (often without side borders) serves only until a normal window has been seen; 0 before any
 // window is shown, and 0 without a window manager.
 QMargins frameExtents();
+
+// The frame around this window as it stands (none before the window manager has framed it).
+QMargins frameOf(const QWidget* window);
 
 // The client size of a window whose outer frame is to have this size.
 QSize clientSize(QSize outer);

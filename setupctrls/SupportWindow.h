@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 
@@ -20,8 +21,13 @@ protected:
     void setDefaultButton(QAbstractButton* button) { m_defaultButton = button; }
     void setCancelButton(QAbstractButton* button) { m_cancelButton = button; }
     void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    void centreOverMainWindow();
+
+    QMargins m_frameUsed;
+    bool m_framePending = false;
     QPointer<QAbstractButton> m_defaultButton;
     QPointer<QAbstractButton> m_cancelButton;
 };

@@ -26,9 +26,7 @@ class TestSettingsWindowManagerX11 final : public QObject {
     void verifyCentredOverMain(const QString& window) {
         const QPoint centre = outerOf(window).center();
         const QPoint mainCentre = outerOf(m_main).center();
-        // The first window shown under openbox is sized with the maximised main window's frame,
-        // which has no side borders or bottom handle: 1 and 3 pixels off.
-        QVERIFY2(qAbs(centre.x() - mainCentre.x()) <= 3 && qAbs(centre.y() - mainCentre.y()) <= 3,
+        QVERIFY2(qAbs(centre.x() - mainCentre.x()) <= 1 && qAbs(centre.y() - mainCentre.y()) <= 1,
                  qPrintable(u"centre %1,%2, main window's %3,%4"_qs.arg(centre.x())
                                 .arg(centre.y())
                                 .arg(mainCentre.x())
