@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -24,6 +23,8 @@
 #include "DirectoryListBox.h"
 #include "DriveComboBox.h"
 #include "FileListBox.h"
+#include "FileNameBytes.h"
+#include "Handler.h"
 #include "KivUSB.h"
 #include "Layout.h"
 #include "MessageBox.h"
@@ -142,18 +143,20 @@ TMainForm::TMainForm(QWidget* parent)
     MainFileList->setFileEdit(MainFileEdit);
     MainDirList->setDirectory(QDir::currentPath());
     // A mask typed into the edit filters the file list.
-    connect(MainFileEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (text.contains(u'*') || text.contains(u'?'))
-            MainFileList->setMask(text);
-    });
+    connect(MainFileEdit, &QLineEdit::textEdited, this, platform::handler([this](const QString& text) {
+                if (text.contains(u'*') || text.contains(u'?'))
+                    MainFileList->setMask(text);
+            }));
     updateTabOrder();
 
     connect(BoardRangeCombo, &QComboBox::currentIndexChanged, this,
-            [this] { BoardRangeComboChange(BoardRangeCombo); });
+            platform::handler([this] { BoardRangeComboChange(BoardRangeCombo); }));
     connect(BoardRangeConfirmButton, &QPushButton::clicked, this,
-            [this] { BoardRangeConfirmButtonClick(BoardRangeConfirmButton); });
-    connect(PlayButton, &QPushButton::clicked, this, [this] { PlayButtonClick(PlayButton); });
-    connect(LoadButton, &QPushButton::clicked, this, [this] { LoadButtonClick(LoadButton); });
+            platform::handler([this] { BoardRangeConfirmButtonClick(BoardRangeConfirmButton); }));
+    connect(PlayButton, &QPushButton::clicked, this,
+            platform::handler([this] { PlayButtonClick(PlayButton); }));
+    connect(LoadButton, &QPushButton::clicked, this,
+            platform::handler([this] { LoadButtonClick(LoadButton); }));
 
     FormCreate(this);
 }
@@ -231,7 +234,7 @@ void TMainForm::BoardRangeConfirmButtonClick(QObject*) {
         const QString number = QString::number(status);
         platform::messageBox(QStringLiteral("Error ") + number + QStringLiteral(" setting board range."),
                              QStringLiteral("DACSetBoardRange Error ") + number,
-                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION, this);
         return;
     }
     BoardRangeConfirmButton->setText(confirmedCaption);
@@ -270,7 +273,7 @@ void TMainForm::PlayButtonClick(QObject*) {
         platform::messageBox(QStringLiteral("Error ") + number +
                                  QStringLiteral(" launching DAC output process."),
                              QStringLiteral("DACOutputProcess Error ") + number,
-                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION, this);
     }
 }
 
@@ -279,14 +282,18 @@ void TMainForm::LoadButtonClick(QObject*) {
     FileLabel->clear();
     const QString name = MainFileEdit->text();
     try {
-        LoadedTable table = loadTableFile(QFile::encodeName(name).toStdString());
+        LoadedTable table = loadTableFile(fileNameBytes(name).toStdString());
         Rows = std::move(table.rows);
         SetChannelCount(table.columnCount);
         FileLabel->setText(fileNamePart(name) + QStringLiteral(" - ") + QString::number(Rows->size()) +
                            QStringLiteral(" Rows"));
-    } catch (const std::exception&) {
-        // A file that cannot be loaded leaves no table; the user sees Play stay disabled.
+        // A report left by the previous table's failed play is about that table.
+        PlayReportLabel->clear();
+    } catch (const std::exception& error) {
+        // A file that cannot be loaded leaves no table, and the label says why.
         Rows.reset();
+        FileLabel->setText(fileNamePart(name) + QStringLiteral(" - not loaded: ") +
+                           QString::fromUtf8(error.what()));
     }
     UpdatePlayEnabled();
 }

@@ -4,6 +4,8 @@
 
 #include <QCursor>
 
+#include "Handler.h"
+
 namespace platform {
 
 namespace {
@@ -16,7 +18,7 @@ PointerFollow::PointerFollow(QObject* parent, Areas areas, std::function<void()>
     , m_areas(std::move(areas))
     , m_left(std::move(left)) {
     m_timer.setInterval(lookInterval);
-    connect(&m_timer, &QTimer::timeout, this, &PointerFollow::look);
+    connect(&m_timer, &QTimer::timeout, this, handler(this, &PointerFollow::look));
 }
 
 void PointerFollow::start() {
