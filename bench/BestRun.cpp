@@ -23,9 +23,10 @@ long long statusBytes(const char* field) {
     return 0;
 }
 
-double cpuSeconds() {
+// Wall-clock time: the loader uses every core, which processor time would count against it.
+double seconds() {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_MONOTONIC, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
@@ -35,11 +36,11 @@ int printBestRun(const std::function<std::size_t()>& run) {
     const long long before = statusBytes("VmRSS:");
     double best = 1e300;
     std::size_t result = 0;
-    const double first = cpuSeconds();
-    for (int i = 0; i < minimumRuns || cpuSeconds() - first < runSeconds; ++i) {
-        const double start = cpuSeconds();
+    const double first = seconds();
+    for (int i = 0; i < minimumRuns || seconds() - first < runSeconds; ++i) {
+        const double start = seconds();
         result = run();
-        best = std::min(best, cpuSeconds() - start);
+        best = std::min(best, seconds() - start);
     }
     std::printf("%.6f %lld %zu\n", best, statusBytes("VmHWM:") - before, result);
     return 0;

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
-
-#include "LocaleNumber.h"
 
 uint16_t ClampToWord(double y) {
     if (!(y > 0))
@@ -27,12 +26,10 @@ double voltsToCount(double v, int code) {
     return y;
 }
 
-SampleConverter::SampleConverter(std::span<const int> channelRanges, int boardRange,
-                                 std::string_view decimalSeparator)
-    : decimalSeparator(decimalSeparator) {
+SampleConverter::SampleConverter(std::span<const int> channelRanges, int boardRange) {
     for (std::size_t c = 0; c < channelRanges.size() && c < ranges.size(); ++c)
         ranges[c] = channelRanges[c];
-    lastWords.fill(boardRange & 1 ? 32768 : 0);
+    initialWords.fill(boardRange & 1 ? 32768 : 0);
 }
 
 void SampleConverter::checkRowCount(std::size_t rows) {
@@ -40,40 +37,32 @@ void SampleConverter::checkRowCount(std::size_t rows) {
         throw ConversionError("Too many rows to play at once: at most " + std::to_string(maxRows) + ".");
 }
 
-void SampleConverter::convertRow(std::string_view row, uint16_t* words) {
-    // The row's cells are its lines, ended by CR LF, a lone CR or a lone LF. This runs for every
-    // cell of tables of millions of rows: a cell is found and read in the same pass, and the
-    // counts are worked out once the row is read, so that their divisions overlap.
-    std::array<double, channels> volts;
-    unsigned read = 0; // bit c: channel c has a number in this row
-    const auto toWords = [&] {
-        for (std::size_t c = 0; c < channels; ++c)
-            if (read & (1u << c))
-                lastWords[c] = ClampToWord(voltsToCount(volts[c], ranges[c]));
-    };
-    const char* p = row.data();
-    const char* const end = p + row.size();
-    for (std::size_t c = 0; c < channels && p < end; ++c) {
-        const char* cellEnd = p;
-        if (*p != '\r' && *p != '\n') {
-            const CellNumber cell = readCellNumber(p, end, decimalSeparator);
-            cellEnd = cell.cellEnd;
-            if (cell.number.status != LocaleNumber::Valid) {
-                toWords(); // an earlier cell's overflow is reported first
-                if (cell.number.status == LocaleNumber::Overflow)
-                    throw ConversionError("Floating point overflow");
-                throw ConversionError("'" + std::string(p, cellEnd) +
-                                      "' is not a valid floating point value.");
-            }
-            volts[c] = cell.number.value;
-            read |= 1u << c;
+SampleBuffer SampleConverter::convert(const LoadedTable& table) const {
+    checkRowCount(table.rowCount());
+    SampleBuffer buffer;
+    buffer.size = table.rowCount() * channels;
+    if (buffer.size == 0)
+        return buffer;
+    // Every word is written below: no need to clear them first.
+    buffer.words = std::make_unique_for_overwrite<uint16_t[]>(buffer.size);
+
+    const std::size_t columns = std::size_t(table.columnCount());
+    const std::span<const double> values = table.values();
+    const std::optional<CellFailure>& failure = table.firstFailure();
+    // Rows up to the failing cell are converted first: an overflow there is reported before it.
+    const std::size_t failingCell =
+        failure ? failure->row * columns + std::size_t(failure->column) : values.size();
+    std::array<uint16_t, channels> lastWords = initialWords;
+    uint16_t* out = buffer.words.get();
+    const double* value = values.data();
+    for (std::size_t row = 0; row < table.rowCount(); ++row) {
+        for (std::size_t c = 0; c < columns; ++c, ++value) {
+            if (std::size_t(value - values.data()) == failingCell)
+                throw ConversionError(failure->message);
+            if (!std::isnan(*value))
+                lastWords[c] = ClampToWord(voltsToCount(*value, ranges[c]));
         }
-        if (cellEnd == end)
-            break;
-        p = cellEnd + 1;
-        if (*cellEnd == '\r' && p < end && *p == '\n')
-            ++p;
+        out = std::copy(lastWords.begin(), lastWords.end(), out);
     }
-    toWords();
-    std::copy(lastWords.begin(), lastWords.end(), words);
+    return buffer;
 }

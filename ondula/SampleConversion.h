@@ -8,11 +8,12 @@
 #include <span>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
-// Turns the loaded table into the board's buffer: 8 words per row, each cell's volts converted by
-// its channel's range code (bit 0 bipolar, bit 1 the 10 V span), a missing or empty cell repeating
-// its channel's last word.
+#include "LoadedTable.h"
+
+// Turns the loaded table into the board's buffer: 8 words per row, each number's volts converted by
+// its channel's range code (bit 0 bipolar, bit 1 the 10 V span), a row without a number for a
+// channel repeating the channel's last word.
 
 // A cell that is no number or too large; its text is the message the user sees.
 class ConversionError final : public std::runtime_error {
@@ -40,34 +41,17 @@ public:
     static constexpr std::size_t maxRows = std::numeric_limits<int32_t>::max() / channels;
 
     // channelRanges: each table column's range code (at most 8); boardRange: the board's range
-    // code, which sets the words a channel repeats before its first cell.
-    explicit SampleConverter(std::span<const int> channelRanges, int boardRange,
-                             std::string_view decimalSeparator);
+    // code, which sets the words a channel repeats before its first number.
+    explicit SampleConverter(std::span<const int> channelRanges, int boardRange);
 
-    // Writes the row's 8 words to `words`; the row's cells are its lines.
-    void convertRow(std::string_view row, uint16_t* words);
+    // The whole table, one buffer allocated at its final size. Throws ConversionError at the
+    // table's first failing cell, or at a count beyond a double, whichever comes first.
+    SampleBuffer convert(const LoadedTable& table) const;
 
-    // The whole table, one buffer allocated at its final size; throws ConversionError.
-    template <class Rows> SampleBuffer convert(const Rows& rows) {
-        checkRowCount(rows.size());
-        SampleBuffer buffer;
-        buffer.size = rows.size() * channels;
-        if (buffer.size == 0)
-            return buffer;
-        // Every word is written below: no need to clear them first.
-        buffer.words = std::make_unique_for_overwrite<uint16_t[]>(buffer.size);
-        uint16_t* out = buffer.words.get();
-        for (const std::string_view row : rows) {
-            convertRow(row, out);
-            out += channels;
-        }
-        return buffer;
-    }
-
-private:
+    // Refuses a table too long for the board before any memory is taken.
     static void checkRowCount(std::size_t rows);
 
+private:
     std::array<int, channels> ranges{};
-    std::array<uint16_t, channels> lastWords{};
-    std::string decimalSeparator;
+    std::array<uint16_t, channels> initialWords{};
 };

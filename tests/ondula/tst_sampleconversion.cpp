@@ -8,7 +8,7 @@
 
 #include "LocaleNumber.h"
 #include "SampleConversion.h"
-#include "TableRows.h"
+#include "TableLoader.h"
 
 // Cells to DAC counts: the locale rule, the per-range arithmetic, repeated words, and the errors
 // that stop a play.
@@ -34,14 +34,15 @@ namespace {
 
 using Cells = std::vector<std::string>;
 
-TableRows table(std::initializer_list<Cells> rows) {
-    TableRows result;
+// The rows as a tab-separated file, loaded: the player reads the numbers the loader kept.
+LoadedTable table(std::initializer_list<Cells> rows, const std::string& decimalSeparator = ".") {
+    std::string text;
     for (const Cells& row : rows) {
         for (const std::string& cell : row)
-            result.appendCell(cell);
-        result.endRow();
+            text += cell + '\t';
+        text += '\n';
     }
-    return result;
+    return loadTable(text, decimalSeparator);
 }
 
 QList<uint16_t> words(const SampleBuffer& buffer) {
@@ -118,13 +119,15 @@ void TestSampleConversion::localeNumber() {
     if (status == LocaleNumber::Valid)
         QCOMPARE(number.value, value); // exact: the conversion is correctly rounded
 
-    // Inside a row, the cell ends at its line break and reads alike.
-    const std::string row = cell.toStdString() + "\r\n9";
-    const CellNumber inRow = readCellNumber(row.data(), row.data() + row.size(), separator.toStdString());
-    QCOMPARE(int(inRow.number.status), status);
-    if (status == LocaleNumber::Valid)
-        QCOMPARE(inRow.number.value, value);
-    QCOMPARE(inRow.cellEnd - row.data(), std::ptrdiff_t(cell.size()));
+    // In a table, below a number, the loader reads the cell alike, most cells by a faster path.
+    if (!cell.contains('\t') && !cell.contains('\r') && !cell.contains('\n')) {
+        const LoadedTable loaded = loadTable("0\t\n" + cell.toStdString() + "\t\n", separator.toStdString());
+        QCOMPARE(loaded.firstFailure().has_value(), status != LocaleNumber::Valid);
+        if (status == LocaleNumber::Valid)
+            QCOMPARE(loaded.value(1, 0), value);
+        else
+            QCOMPARE(loaded.firstFailure()->row, std::size_t(1));
+    }
 
     // A comma locale takes a separate path; it must read the same cell written with its comma alike.
     if (separator == "." && !cell.contains(',')) {
@@ -165,10 +168,11 @@ void TestSampleConversion::cellToWord() {
     QFETCH(int, range);
     QFETCH(int, word);
     const int ranges[] = {range};
-    SampleConverter converter(ranges, 0, ".");
-    const QList<uint16_t> buffer = words(converter.convert(table({{cell.toStdString()}})));
-    QCOMPARE(buffer.size(), 8);
-    QCOMPARE(int(buffer[0]), word);
+    const SampleConverter converter(ranges, 0);
+    // Below a number, as the loader's numeric test would blank some of these cells above one.
+    const QList<uint16_t> buffer = words(converter.convert(table({{"0"}, {cell.toStdString()}})));
+    QCOMPARE(buffer.size(), 16);
+    QCOMPARE(int(buffer[8]), word);
 }
 
 void TestSampleConversion::clampToWord_data() {
@@ -230,9 +234,10 @@ void TestSampleConversion::errors() {
     QFETCH(QByteArray, separator);
     QFETCH(QString, message);
     const int ranges[] = {0, range};
-    SampleConverter converter(ranges, 0, separator.toStdString());
+    const SampleConverter converter(ranges, 0);
     // The failing row sits below good ones, as a footer line does.
-    const TableRows rows = table({{"1", "2"}, {before.toStdString(), cell.toStdString()}, {"4", "5"}});
+    const LoadedTable rows =
+        table({{"1", "2"}, {before.toStdString(), cell.toStdString()}, {"4", "5"}}, separator.toStdString());
     try {
         converter.convert(rows);
         QFAIL("no error raised");
@@ -256,8 +261,8 @@ void TestSampleConversion::missingCellsRepeatLastWord() {
     // Channel ranges differ from the board's on purpose: before its first cell a channel repeats
     // the board's initial word, whatever its own range.
     const int ranges[] = {2, 1};
-    SampleConverter converter(ranges, boardRange, ".");
-    const TableRows rows = table({
+    const SampleConverter converter(ranges, boardRange);
+    const LoadedTable rows = table({
         {"", ""},        // header blanked by the loader
         {"5"},           // ragged: no cell in column 1
         {"", "-5"},      // empty cell repeats
@@ -276,8 +281,8 @@ void TestSampleConversion::missingCellsRepeatLastWord() {
 }
 
 void TestSampleConversion::emptyTableGivesNoWords() {
-    SampleConverter converter({}, 1, ".");
-    const SampleBuffer buffer = converter.convert(TableRows());
+    const SampleConverter converter({}, 1);
+    const SampleBuffer buffer = converter.convert(LoadedTable());
     QCOMPARE(buffer.size, std::size_t(0));
     QVERIFY(!buffer.words); // the board gets a null address
 }
@@ -285,13 +290,8 @@ void TestSampleConversion::emptyTableGivesNoWords() {
 void TestSampleConversion::tooManyRowsForTheBoard() {
     // Only the row count matters: the board's word count is a 32-bit integer, and the table is
     // refused before any row is read or any memory taken.
-    struct HugeTable {
-        std::size_t size() const { return SampleConverter::maxRows + 1; }
-        const std::string_view* begin() const { return nullptr; }
-        const std::string_view* end() const { return nullptr; }
-    };
-    SampleConverter converter({}, 0, ".");
-    QVERIFY_THROWS_EXCEPTION(ConversionError, converter.convert(HugeTable()));
+    SampleConverter::checkRowCount(SampleConverter::maxRows);
+    QVERIFY_THROWS_EXCEPTION(ConversionError, SampleConverter::checkRowCount(SampleConverter::maxRows + 1));
 }
 
 QTEST_GUILESS_MAIN(TestSampleConversion)
