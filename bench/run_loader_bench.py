@@ -27,16 +27,17 @@ def rss():
             if line.startswith('VmRSS:'):
                 return int(line.split()[1]) * 1024
 before = rss()
-best = 1e300
+best = best_processor = 1e300
 first = time.perf_counter()
 runs = 0
 while runs < 3 or time.perf_counter() - first < 0.5:
-    start = time.perf_counter()
+    start, start_processor = time.perf_counter(), time.process_time()
     v = np.loadtxt(sys.argv[1], delimiter='\t', dtype=np.float64, ndmin=2)
     exec(sys.argv[2])
     best = min(best, time.perf_counter() - start)
+    best_processor = min(best_processor, time.process_time() - start_processor)
     runs += 1
-print(best, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024 - before)
+print(best, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024 - before, 0, best_processor)
 """
 
 
@@ -52,8 +53,8 @@ def measure(command):
     done = subprocess.run(command, capture_output=True, text=True)
     if done.returncode != 0:
         return None
-    seconds, peak = done.stdout.split()[:2]
-    return float(seconds), int(peak)
+    seconds, peak, _, processor = done.stdout.split()[:4]
+    return float(seconds), int(peak), float(processor)
 
 
 def main():

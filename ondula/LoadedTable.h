@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "HugePages.h"
+
 // A loaded waveform table: every cell's number, read once when the file is loaded (TableLoader.h),
 // for the player (SampleConversion.h) and for anything else that shows the table.
 //
@@ -32,7 +34,9 @@ public:
     LoadedTable(std::size_t rowCount, int columnCount)
         : m_rowCount(rowCount)
         , m_columnCount(columnCount)
-        , m_values(std::make_unique_for_overwrite<double[]>(rowCount * std::size_t(columnCount))) {}
+        , m_values(std::make_unique_for_overwrite<double[]>(rowCount * std::size_t(columnCount))) {
+        adviseHugePages(m_values.get(), rowCount * std::size_t(columnCount) * sizeof(double));
+    }
 
     std::size_t rowCount() const { return m_rowCount; }
     std::size_t size() const { return m_rowCount; }

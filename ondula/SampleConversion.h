@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -22,10 +23,33 @@ public:
 };
 
 // 0 for 0 or less, 65535 for 65535 or more, otherwise the nearest count with ties to even.
-uint16_t ClampToWord(double y);
+inline uint16_t ClampToWord(double y) {
+    if (!(y > 0))
+        return 0;
+    if (y >= 65535)
+        return 65535;
+    // Above 2^52 a double holds only integers: adding 1.5 × 2^52 rounds y to one by the default
+    // rounding (ties to even), and taking it away again is exact. A library call per word costs more.
+    constexpr double roundingShift = 6755399441055744.0;
+    return static_cast<uint16_t>((y + roundingShift) - roundingShift);
+}
 
-// y, the count before ClampToWord, for v volts in range `code`; throws on overflow.
-double voltsToCount(double v, int code);
+// The arithmetic of a range code: y = (v ÷ 5 × half + offset) × scale. Halving and scaling by a
+// power of two are exact, so this gives the very doubles of the step-by-step rule
+// x := v ÷ 5; x := x ÷ 2 for a 10 V range; x := (x + 1) ÷ 2 for a bipolar range; y := x × 65536.
+struct RangeArithmetic {
+    double half = 1;
+    double offset = 0;
+    double scale = 65536;
+
+    RangeArithmetic() = default;
+    explicit RangeArithmetic(int code)
+        : half(code & 2 ? 0.5 : 1)
+        , offset(code & 1 ? 1 : 0)
+        , scale(code & 1 ? 32768 : 65536) {}
+    // NaN for NaN volts, infinite beyond a double.
+    double count(double volts) const { return (volts / 5 * half + offset) * scale; }
+};
 
 // The board's buffer, rows × 8 words interleaved by row; no memory at all (a null address) for an
 // empty table.
@@ -52,6 +76,11 @@ public:
     static void checkRowCount(std::size_t rows);
 
 private:
-    std::array<int, channels> ranges{};
+    std::array<uint16_t, channels> wordsBefore(std::size_t row, const double* values,
+                                               std::size_t columns) const;
+    bool convertRows(const double* values, std::size_t columns, std::size_t rows, uint16_t* out,
+                     const uint16_t* previous) const;
+
+    std::array<RangeArithmetic, channels> arithmetic{};
     std::array<uint16_t, channels> initialWords{};
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "HugePages.h"
 #include "LocaleNumber.h"
 #include "TextHelpers.h"
 #include "ValNumber.h"
@@ -66,7 +67,8 @@ TableChunk::TableChunk(std::string_view text, char separator, std::string_view d
     , m_otherPoint(decimalSeparator.size() == 1 && decimalSeparator[0] != separator ? decimalSeparator[0]
                                                                                     : '.')
     , m_decimalSeparator(decimalSeparator) {
-    m_cells.reserve(text.size() / 4 + 8);
+    reserveLarge(m_cells, text.size() / 4 + 8);
+    reserveLarge(m_rowEnds, text.size() / 16 + 8);
     forEachLine(text, [this](std::string_view line) { readLine(line); });
 }
 
@@ -76,50 +78,54 @@ void TableChunk::readLine(std::string_view line) {
     for (std::size_t column = 0;; ++column) {
         if (column == m_columns.size())
             m_columns.emplace_back();
-        const char* const next = readCell(p, end, column);
-        if (!next)
+        // The common cell first: a plain decimal in a column already known to hold numbers.
+        double value = 0;
+        const char* cellEnd = nullptr;
+        if (column < m_storeLimit && m_columns[column].firstNumeric != none &&
+            (cellEnd = readPlainDecimal(p, end, m_separator, m_otherPoint, value)))
+            m_cells.push_back(value);
+        else
+            cellEnd = readCell(p, end, column);
+        if (cellEnd == end)
             break;
-        p = next;
+        p = cellEnd + 1;
     }
     m_rowEnds.push_back(m_cells.size());
 }
 
-// Reads one cell; answers where the next cell starts, or nullptr at the end of the line.
+// Any other cell, by the full rules; answers where it ends, or the line's end when nothing is
+// left to learn from the rest of the line.
 const char* TableChunk::readCell(const char* cell, const char* lineEnd, std::size_t column) {
-    const std::size_t storeLimit =
-        m_numericColumns.size() == maxChannels ? m_numericColumns.back() + 1 : std::size_t(-1);
+    const std::size_t storeLimit = m_storeLimit;
     Column& state = m_columns[column];
-    const char* end = nullptr;
-    if (state.firstNumeric != none && column < storeLimit) {
-        double value = 0;
-        if ((end = readPlainDecimal(cell, lineEnd, m_separator, m_otherPoint, value)))
-            m_cells.push_back(value);
-    }
-    if (!end) {
-        end = cellEnd(cell, lineEnd, m_separator);
-        const std::string_view text(cell, std::size_t(end - cell));
-        if (state.firstNumeric == none && !text.empty()) {
-            bool numeric = false;
-            try {
-                numeric = ValNumber(text).errorPos == 0;
-            } catch (const std::overflow_error&) {
-                numeric = true;
-                state.overflowCell = text;
-            }
-            if (numeric) {
-                state.firstNumeric = rowCount();
-                m_numericColumns.insert(
-                    std::upper_bound(m_numericColumns.begin(), m_numericColumns.end(), column), column);
-                if (m_numericColumns.size() > maxChannels)
-                    m_numericColumns.pop_back();
-            }
+    const char* const end = cellEnd(cell, lineEnd, m_separator);
+    const std::string_view text(cell, std::size_t(end - cell));
+    if (state.firstNumeric == none && !text.empty()) {
+        bool numeric = false;
+        try {
+            numeric = ValNumber(text).errorPos == 0;
+        } catch (const std::overflow_error&) {
+            numeric = true;
+            state.overflowCell = text;
         }
-        if (column < storeLimit)
-            store(text, column);
-        else if (allFoundFrom(column + 1, end, lineEnd))
-            return nullptr;
+        if (numeric)
+            foundNumber(column);
     }
-    return end == lineEnd ? nullptr : end + 1;
+    if (column < storeLimit)
+        store(text, column);
+    else if (allFoundFrom(column + 1, end, lineEnd))
+        return lineEnd;
+    return end;
+}
+
+void TableChunk::foundNumber(std::size_t column) {
+    m_columns[column].firstNumeric = rowCount();
+    m_numericColumns.insert(std::upper_bound(m_numericColumns.begin(), m_numericColumns.end(), column),
+                            column);
+    if (m_numericColumns.size() > maxChannels)
+        m_numericColumns.pop_back();
+    if (m_numericColumns.size() == maxChannels)
+        m_storeLimit = m_numericColumns.back() + 1;
 }
 
 // Whether every cell after `cellEnd` on the line lies in a column already known to hold a number
@@ -143,7 +149,7 @@ void TableChunk::store(std::string_view cell, std::size_t column) {
     if (number.status == LocaleNumber::Overflow)
         fail(column, "Floating point overflow");
     else if (number.status == LocaleNumber::Invalid)
-        fail(column, "'" + std::string(cell) + "' is not a valid floating point value.");
+        fail(column, std::string("'").append(cell).append("' is not a valid floating point value."));
 }
 
 void TableChunk::fail(std::size_t column, std::string message) {

@@ -42,6 +42,7 @@ public:
 private:
     void readLine(std::string_view line);
     const char* readCell(const char* cell, const char* lineEnd, std::size_t column);
+    void foundNumber(std::size_t column);
     void store(std::string_view cell, std::size_t column);
     void fail(std::size_t column, std::string message);
     bool allFoundFrom(std::size_t column, const char* cell, const char* lineEnd);
@@ -53,5 +54,6 @@ private:
     std::vector<std::size_t> m_rowEnds;
     std::vector<Column> m_columns;
     std::size_t m_firstUnfound = 0;
-    std::vector<std::size_t> m_numericColumns; // the lowest columns with a number, at most 8
+    std::vector<std::size_t> m_numericColumns;  // the lowest columns with a number, at most 8
+    std::size_t m_storeLimit = std::size_t(-1); // columns from here on are not stored
 };

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -17,6 +16,7 @@
 #include <unistd.h>
 
 #include "HugePages.h"
+#include "InParallel.h"
 #include "TableChunk.h"
 #include "TextEncoding.h"
 #include "TextHelpers.h"
@@ -91,27 +91,6 @@ std::string ReadWholeFile(const std::string& fileName) {
 namespace {
 
 constexpr std::size_t maxChannels = 8;
-
-// Runs work(0) … work(count − 1), each on a thread of its own but the first, which runs here.
-template <class Work> void inParallel(std::size_t count, const Work& work) {
-    std::vector<std::exception_ptr> errors(count);
-    const auto guarded = [&](std::size_t i) {
-        try {
-            work(i);
-        } catch (...) {
-            errors[i] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> threads;
-    for (std::size_t i = 1; i < count; ++i)
-        threads.emplace_back(guarded, i);
-    guarded(0);
-    for (std::thread& thread : threads)
-        thread.join();
-    for (const std::exception_ptr& error : errors)
-        if (error)
-            std::rethrow_exception(error);
-}
 
 // The text cut into about `parts` pieces of whole lines.
 std::vector<std::string_view> piecesOfLines(std::string_view text, std::size_t parts) {
@@ -197,11 +176,23 @@ Join join(const std::vector<TableChunk>& chunks, bool cutAtNul) {
 
 void fillRows(LoadedTable& table, const TableChunk& chunk, const Join& joined, std::size_t piece) {
     const std::vector<std::size_t>& blankUntil = joined.blankUntil[piece];
-    double* out = table.values().data() + joined.firstRows[piece] * joined.kept.size();
-    for (std::size_t r = 0; r < chunk.rowCount(); ++r) {
+    const std::size_t width = joined.kept.size();
+    // The usual table keeps its leading columns, and below its header every row has them all.
+    const bool leading = joined.kept.back() == width - 1;
+    std::size_t blankRows = 0;
+    for (const std::size_t c : joined.kept)
+        blankRows = std::max(blankRows, c < blankUntil.size() ? blankUntil[c] : 0);
+    double* out = table.values().data() + joined.firstRows[piece] * width;
+    for (std::size_t r = 0; r < chunk.rowCount(); ++r, out += width) {
         const std::span<const double> cells = chunk.row(r);
-        for (const std::size_t c : joined.kept)
-            *out++ = c < cells.size() && r >= blankUntil[c] ? cells[c] : NAN;
+        if (leading && r >= blankRows && cells.size() >= width) {
+            std::copy_n(cells.data(), width, out);
+            continue;
+        }
+        for (std::size_t j = 0; j < width; ++j) {
+            const std::size_t c = joined.kept[j];
+            out[j] = c < cells.size() && r >= blankUntil[c] ? cells[c] : NAN;
+        }
     }
 }
 
@@ -215,7 +206,7 @@ LoadedTable loadTable(std::string text, std::string_view decimalSeparator, std::
         text.resize(nul);
     const char separator = CharPos('\t', text, 1) == 0 ? ',' : '\t';
     if (parts == 0)
-        parts = text.size() < (std::size_t(1) << 20) ? 1 : std::max(1u, std::thread::hardware_concurrency());
+        parts = partsFor(text.size(), std::size_t(1) << 20);
 
     const std::vector<std::string_view> pieces = piecesOfLines(text, parts);
     std::vector<std::optional<TableChunk>> read(pieces.size());
@@ -229,7 +220,8 @@ LoadedTable loadTable(std::string text, std::string_view decimalSeparator, std::
 
     const Join joined = join(chunks, cutAtNul);
     LoadedTable table(joined.rowCount, int(joined.kept.size()));
-    inParallel(chunks.size(), [&](std::size_t i) { fillRows(table, chunks[i], joined, i); });
+    if (!joined.kept.empty())
+        inParallel(chunks.size(), [&](std::size_t i) { fillRows(table, chunks[i], joined, i); });
     table.setFirstFailure(joined.failure);
     return table;
 }

@@ -28,6 +28,8 @@ private slots:
     void missingCellsRepeatLastWord();
     void emptyTableGivesNoWords();
     void tooManyRowsForTheBoard();
+    void longTablesConvertInParts_data();
+    void longTablesConvertInParts();
 };
 
 namespace {
@@ -292,6 +294,51 @@ void TestSampleConversion::tooManyRowsForTheBoard() {
     // refused before any row is read or any memory taken.
     SampleConverter::checkRowCount(SampleConverter::maxRows);
     QVERIFY_THROWS_EXCEPTION(ConversionError, SampleConverter::checkRowCount(SampleConverter::maxRows + 1));
+}
+
+void TestSampleConversion::longTablesConvertInParts_data() {
+    QTest::addColumn<QByteArray>("firstRows");
+    QTest::addColumn<QByteArray>("lastRows");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("repeats reach across parts") << QByteArray() << QByteArray() << QString();
+    QTest::newRow("overflow in the last part")
+        << QByteArray() << QByteArray("1e305\t1\n") << QStringLiteral("Floating point overflow");
+    QTest::newRow("overflow before a failing cell in a later part")
+        << QByteArray("1e305\t1\n") << QByteArray("end\t1\n") << QStringLiteral("Floating point overflow");
+    QTest::newRow("failing cell after good parts")
+        << QByteArray() << QByteArray("1\tend\n")
+        << QStringLiteral("'end' is not a valid floating point value.");
+}
+
+// Long tables are converted on several threads: a channel repeats its word across a part's start,
+// and the first error in row order is the one reported.
+void TestSampleConversion::longTablesConvertInParts() {
+    QFETCH(QByteArray, firstRows);
+    QFETCH(QByteArray, lastRows);
+    QFETCH(QString, error);
+    constexpr int rows = 300'000;
+    const QByteArray text = "1\t2\n" + firstRows + QByteArray("3\t\n").repeated(rows) + lastRows;
+    const LoadedTable loaded = loadTable(text.toStdString(), ".");
+    const int ranges[] = {0, 1};
+    const SampleConverter converter(ranges, 0);
+    if (!error.isEmpty()) {
+        QVERIFY_EXCEPTION_THROWN(
+            try { converter.convert(loaded); } catch (const ConversionError& e) {
+                QCOMPARE(QString::fromUtf8(e.what()), error);
+                throw;
+            },
+            ConversionError);
+        return;
+    }
+    const QList<uint16_t> buffer = words(converter.convert(loaded));
+    QCOMPARE(buffer.size(), (rows + 1) * 8);
+    // 1 V and 3 V on "0-5V", 2 V on "±5V", held by channel 1 in every row.
+    const QList<uint16_t> first{13107, 45875, 0, 0, 0, 0, 0, 0};
+    const QList<uint16_t> other{39322, 45875, 0, 0, 0, 0, 0, 0};
+    QCOMPARE(buffer.mid(0, 8), first);
+    for (int row = 1; row <= rows; ++row)
+        if (buffer.mid(row * 8, 8) != other)
+            QFAIL(qPrintable(QStringLiteral("row %1").arg(row)));
 }
 
 QTEST_GUILESS_MAIN(TestSampleConversion)
