@@ -13,7 +13,8 @@ for half a second) in wall-clock time, as the loader uses every core, and in pro
 threads), which a busy machine does not stretch; and the peak memory above the process's
 starting size, as a multiple of the file's size (the buffer included). On a shared machine rerun
 when it is busy: only ratios within one run count. Processor-time ratios are throughput ratios
-(×bare: the bare pass's time over ours); Play: ours over the earlier revision's.
+(×bare: the bare pass's time over ours). Play's part is compared in processor time, the only
+time earlier revisions report: ours over theirs.
 """
 
 import argparse
@@ -63,7 +64,7 @@ def main():
         subprocess.run([loader, "generate", tmp], check=True)
         print(f"{'table':<16}{'MB':>7} | load+conversion: {'s/GB':>6}{'MB/s':>6}{'×bare':>7}{'×numpy':>7}{'peak':>7} |"
               f" {'bare':>5}{'numpy':>6} MB/s | Play part: {'ms':>8}{'earlier':>9}{'ratio':>7} |"
-              f" processor time: {'×bare':>6}{'×numpy':>7}{'Play':>7}")
+              f" processor time: {'×bare':>6}{'×numpy':>7}")
         for name in TABLES:
             path = os.path.join(tmp, name)
             size = os.path.getsize(path)
@@ -82,8 +83,8 @@ def main():
             def ratio(key):
                 return f"{rate('both') / rate(key):>6.2f}x" if r["both"] and r[key] else f"{'-':>7}"
 
-            def ms(key):
-                return f"{r[key][0] * 1000:>8.1f}" if r[key] else f"{'-':>8}"
+            def ms(key):  # processor time: all an earlier revision reports
+                return f"{r[key][2] * 1000:>8.1f}" if r[key] else f"{'-':>8}"
 
             both = r["both"]
             per_gb = f"{both[0] / mb * 1000:>6.2f}" if both else f"{'fails':>6}"
@@ -91,15 +92,15 @@ def main():
             peak = f"{both[1] / size:>6.2f}x" if both else f"{'':>7}"
             bare = f"{rate('bare'):>5.0f}" if r["bare"] else f"{'-':>5}"
             numpy = f"{rate('numpy'):>6.0f}" if r["numpy"] else f"{'fails':>6}"
-            play = (f"{r['conv'][0] / r['earlier'][0]:>6.3f}x" if r["conv"] and r["earlier"] else f"{'-':>7}")
+            play = (f"{r['conv'][2] / r['earlier'][2]:>6.3f}x" if r["conv"] and r["earlier"] else f"{'-':>7}")
 
             def processor_ratio(a, b, width):
                 return f"{r[b][2] / r[a][2]:>{width - 1}.2f}x" if r[a] and r[b] else f"{'-':>{width}}"
 
             print(f"{name:<16}{mb:>7.1f} | {'':<17}{per_gb}{mbs}{ratio('bare')}{ratio('numpy')}{peak} |"
                   f" {bare}{numpy}      | {'':<11}{ms('conv')} {ms('earlier')}{play} |"
-                  f" {'':<15}{processor_ratio('both', 'bare', 6)}{processor_ratio('both', 'numpy', 7)}"
-                  f"{processor_ratio('earlier', 'conv', 7)}", flush=True)
+                  f" {'':<15}{processor_ratio('both', 'bare', 6)}{processor_ratio('both', 'numpy', 7)}",
+                  flush=True)
 
 
 if __name__ == "__main__":

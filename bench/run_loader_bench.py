@@ -53,7 +53,9 @@ def measure(command):
     done = subprocess.run(command, capture_output=True, text=True)
     if done.returncode != 0:
         return None
-    seconds, peak, _, processor = done.stdout.split()[:4]
+    fields = done.stdout.split()
+    # Earlier revisions print processor time alone, in the first field.
+    seconds, peak, processor = fields[0], fields[1], fields[3] if len(fields) > 3 else fields[0]
     return float(seconds), int(peak), float(processor)
 
 
