@@ -8,7 +8,6 @@
 #include <limits>
 #include <optional>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
