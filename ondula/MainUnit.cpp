@@ -257,10 +257,11 @@ void TMainForm::PlayButtonClick(QObject*) {
     std::vector<int> ranges;
     for (const ChannelControl& channel : ChannelControls)
         ranges.push_back(channel.combo->currentIndex());
-    QLocale locale;
-    SampleConverter converter(ranges, BoardRangeCombo->currentIndex(), locale.decimalPoint().toStdString());
+    const SampleConverter converter(ranges, BoardRangeCombo->currentIndex());
     // A cell that is no number ends the play here, for the application's error report.
     const SampleBuffer buffer = converter.convert(*Rows);
+
+    QLocale locale;
 
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     report(QStringLiteral("Playing ") + locale.toString(double(Rows->size()) / rate, 'g', 15) +
@@ -282,9 +283,9 @@ void TMainForm::LoadButtonClick(QObject*) {
     FileLabel->clear();
     const QString name = MainFileEdit->text();
     try {
-        LoadedTable table = loadTableFile(fileNameBytes(name).toStdString());
-        Rows = std::move(table.rows);
-        SetChannelCount(table.columnCount);
+        // The table's numbers are read here, once, with the user's decimal separator beside ".".
+        Rows = loadTableFile(fileNameBytes(name).toStdString(), QLocale().decimalPoint().toStdString());
+        SetChannelCount(Rows->columnCount());
         FileLabel->setText(fileNamePart(name) + QStringLiteral(" - ") + QString::number(Rows->size()) +
                            QStringLiteral(" Rows"));
         // A report left by the previous table's failed play is about that table.

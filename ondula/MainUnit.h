@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "FormFont.h"
-#include "TableRows.h"
+#include "LoadedTable.h"
 
 class QComboBox;
 class QFrame;
@@ -63,7 +63,7 @@ public:
     };
     QList<ChannelControl> ChannelControls;
     // The loaded table; empty (absent) when none is loaded.
-    std::optional<TableRows> Rows;
+    std::optional<LoadedTable> Rows;
     // The window's font as declared; FormCreate replaces it with the system's message font.
     FormFont Font;
 
