@@ -89,7 +89,7 @@ Redraw redrawSeconds(const std::shared_ptr<const std::vector<double>>& table) {
     Redraw result;
     result.first = bestSeconds(
         [&] {
-            preview.setTable(table, channelsOf(*table), 1000);
+            preview.setTable(channelsOf(*table), 1000);
             paint();
         },
         5);

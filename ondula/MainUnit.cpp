@@ -22,13 +22,13 @@
 #include <QScreen>
 #include <QThreadPool>
 
+#include "BackgroundWork.h"
 #include "DirectoryListBox.h"
 #include "DriveComboBox.h"
 #include "FileListBox.h"
 #include "FileNameBytes.h"
 #include "Handler.h"
 #include "KivUSB.h"
-#include "BackgroundWork.h"
 #include "Layout.h"
 #include "MessageBox.h"
 #include "PlayProgressBar.h"
@@ -37,7 +37,6 @@
 #include "Splitter.h"
 #include "SystemMetrics.h"
 #include "TableLoader.h"
-#include "TableVolts.h"
 #include "WavePreview.h"
 
 using platform::akBottom;
@@ -62,6 +61,14 @@ void sendPendingResizes(QWidget* root) {
         QResizeEvent event(widget->size(), widget->size());
         QCoreApplication::sendEvent(widget, &event);
     }
+}
+
+// Each channel's volts in the table, for the preview.
+std::vector<StridedVolts> channelVolts(const LoadedTable& table) {
+    std::vector<StridedVolts> channels;
+    for (int c = 0; c < table.columnCount(); ++c)
+        channels.push_back({table.values().data() + c, table.rowCount(), std::size_t(table.columnCount())});
+    return channels;
 }
 
 // The file name part of a path: the text after its last separator.
@@ -278,13 +285,12 @@ void TMainForm::PlayButtonClick(QObject*) {
     for (const ChannelControl& channel : std::as_const(ChannelControls))
         ranges.push_back(channel.combo->currentIndex());
     const int boardRange = BoardRangeCombo->currentIndex();
-    const std::string decimalPoint = QLocale().decimalPoint().toStdString();
-    const TableRows* rows = &*Rows; // Load waits until the play is done
+    const LoadedTable* table = &*Rows; // Load waits until the play is done
     platform::runInBackground(
         this,
-        [rows, ranges, boardRange, decimalPoint] {
-            SampleConverter converter(ranges, boardRange, decimalPoint);
-            return std::make_shared<const SampleBuffer>(converter.convert(*rows));
+        [table, ranges, boardRange] {
+            const SampleConverter converter(ranges, boardRange);
+            return std::make_shared<const SampleBuffer>(converter.convert(*table));
         },
         [this, rate = *rate](platform::WorkOutcome<std::shared_ptr<const SampleBuffer>> outcome) {
             std::shared_ptr<const SampleBuffer> buffer;
@@ -329,7 +335,7 @@ void TMainForm::playBuffer(std::shared_ptr<const SampleBuffer> buffer, double ra
 void TMainForm::LoadButtonClick(QObject*) {
     Rows.reset();
     FileLabel->clear();
-    Preview->setTable(nullptr, {}, 1);
+    Preview->setTable({}, 1);
     const QString name = MainFileEdit->text();
     setWork(Work::Loading);
     const std::string decimalPoint = QLocale().decimalPoint().toStdString();
@@ -337,23 +343,22 @@ void TMainForm::LoadButtonClick(QObject*) {
     platform::runInBackground(
         this,
         [path = fileNameBytes(name).toStdString(), decimalPoint, plotWidth] {
+            // The table's numbers are read here, once, with the user's decimal separator beside ".".
             auto loaded = std::make_shared<LoadedForPlayer>();
-            loaded->table = loadTableFile(path);
-            loaded->volts = TableVolts(loaded->table.rows, decimalPoint);
-            for (int c = 0; c < loaded->table.columnCount; ++c)
-                loaded->channels.push_back(loaded->volts.channel(std::size_t(c)));
-            loaded->envelopes = WavePreview::envelopesOf(loaded->channels, plotWidth);
-            return std::shared_ptr<const LoadedForPlayer>(std::move(loaded));
+            loaded->table = loadTableFile(path, decimalPoint);
+            loaded->envelopes = WavePreview::envelopesOf(channelVolts(loaded->table), plotWidth);
+            return loaded;
         },
-        [this, name](platform::WorkOutcome<std::shared_ptr<const LoadedForPlayer>> outcome) {
+        [this, name](platform::WorkOutcome<std::shared_ptr<LoadedForPlayer>> outcome) {
             setWork(Work::None);
             try {
-                std::shared_ptr<const LoadedForPlayer> loaded = outcome.take();
-                Rows = loaded->table.rows;
-                SetChannelCount(loaded->table.columnCount);
+                const std::shared_ptr<LoadedForPlayer> loaded = outcome.take();
+                Rows = std::move(loaded->table);
+                SetChannelCount(Rows->columnCount());
                 FileLabel->setText(fileNamePart(name) + QStringLiteral(" - ") +
                                    QString::number(Rows->size()) + QStringLiteral(" Rows"));
-                Preview->setTable(loaded, loaded->channels, sampleRate().value_or(1000.0), loaded->envelopes);
+                Preview->setTable(channelVolts(*Rows), sampleRate().value_or(1000.0),
+                                  std::move(loaded->envelopes));
                 // A report left by the previous table's failed play is about that table.
                 PlayReportLabel->clear();
             } catch (const std::exception& error) {

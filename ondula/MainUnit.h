@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "FormFont.h"
-#include "TableLoader.h"
-#include "TableRows.h"
-#include "TableVolts.h"
+#include "LoadedTable.h"
 #include "WaveEnvelope.h"
 
 struct SampleBuffer;
@@ -77,7 +75,7 @@ public:
     };
     QList<ChannelControl> ChannelControls;
     // The loaded table; empty (absent) when none is loaded.
-    std::optional<TableRows> Rows;
+    std::optional<LoadedTable> Rows;
     // The window's font as declared; FormCreate replaces it with the system's message font.
     FormFont Font;
 
@@ -102,11 +100,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // What a load gives the window: the table, its volts and their envelopes for the preview.
+    // What a load gives the window: the table, and its channels' envelopes for the preview.
     struct LoadedForPlayer {
         LoadedTable table;
-        TableVolts volts;
-        std::vector<StridedVolts> channels;
         std::vector<std::vector<EnvelopePixel>> envelopes;
     };
     // Long work runs off the GUI thread; meanwhile the controls that start more are disabled.

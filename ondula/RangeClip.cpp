@@ -11,13 +11,8 @@ Clip clipOf(double volts, int code) {
     // The count of the range's top is 65536, which the board cannot take: ClampToWord makes it
     // 65535. Only counts beyond the range are clamped in the sense that matters.
     constexpr double topCount = 65536;
-    try {
-        const double y = voltsToCount(volts, code);
-        if (y < 0)
-            return Clip::Low;
-        return y > topCount ? Clip::High : Clip::None;
-    } catch (const ConversionError&) {
-        // Beyond a double's range on the way: far outside any range.
-        return volts < 0 ? Clip::Low : Clip::High;
-    }
+    const double y = RangeArithmetic(code).count(volts);
+    if (y < 0)
+        return Clip::Low;
+    return y > topCount ? Clip::High : Clip::None;
 }

@@ -55,9 +55,7 @@ std::size_t WavePreview::plotWidth() const {
     return std::size_t(std::max(plotArea().width(), 0));
 }
 
-void WavePreview::setTable(std::shared_ptr<const void> owner, std::vector<StridedVolts> channels,
-                           double rowsPerSecond, Envelopes envelopes) {
-    m_owner = std::move(owner);
+void WavePreview::setTable(std::vector<StridedVolts> channels, double rowsPerSecond, Envelopes envelopes) {
     m_channels = std::move(channels);
     m_rowsPerSecond = rowsPerSecond;
     m_envelopes = std::move(envelopes);

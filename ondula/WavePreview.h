@@ -4,7 +4,6 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include <memory>
 #include <vector>
 
 #include "WaveEnvelope.h"
@@ -31,10 +30,10 @@ public:
     // The pixel columns of the plot, as it is now.
     std::size_t plotWidth() const;
 
-    // The table's channels, views into what `owner` keeps alive, at `rowsPerSecond`; no channels
-    // show an empty plot. `envelopes`, when given, are the channels' envelopes on some width.
-    void setTable(std::shared_ptr<const void> owner, std::vector<StridedVolts> channels, double rowsPerSecond,
-                  Envelopes envelopes = {});
+    // The table's channels at `rowsPerSecond`, views that the caller keeps valid until the next
+    // call; no channels show an empty plot. `envelopes`, when given, are the channels' envelopes
+    // on some width.
+    void setTable(std::vector<StridedVolts> channels, double rowsPerSecond, Envelopes envelopes = {});
     // Each shown channel's range code (0 to 3).
     void setChannelRanges(const QList<int>& codes);
     // The board's range code, or -1 when none is chosen.
@@ -67,7 +66,6 @@ private:
     void drawTraces(QPainter& painter, const PlotFrame& frame) const;
     void drawLegend(QPainter& painter, const PlotFrame& frame) const;
 
-    std::shared_ptr<const void> m_owner;
     std::vector<StridedVolts> m_channels;
     double m_rowsPerSecond = 1;
     QList<int> m_ranges;

@@ -48,7 +48,7 @@ void TestRangeClip::clipAtLimits() {
     QFETCH(int, word);
     QCOMPARE(clipOf(volts, code), clip);
     if (word >= 0)
-        QCOMPARE(int(ClampToWord(voltsToCount(volts, code))), word);
+        QCOMPARE(int(ClampToWord(RangeArithmetic(code).count(volts))), word);
 }
 
 void TestRangeClip::limits_data() {

@@ -4,8 +4,6 @@
 #include <limits>
 #include <vector>
 
-#include "TableLoader.h"
-#include "TableVolts.h"
 #include "WaveEnvelope.h"
 
 // The plot's per-pixel summary against a literal reading of what each pixel shows: every row whose
@@ -17,7 +15,6 @@ private slots:
     void matchesBruteForce_data();
     void matchesBruteForce();
     void keepsFirstAndLastSample();
-    void readsTheTableByThePlayersRule();
 };
 
 namespace {
@@ -113,19 +110,6 @@ void TestWaveEnvelope::keepsFirstAndLastSample() {
     QCOMPARE(envelope.back().last, 7.0);
     QCOMPARE(envelope.back().max, 7.0);
     QCOMPARE(envelope[5].min, 1.0);
-}
-
-void TestWaveEnvelope::readsTheTableByThePlayersRule() {
-    // The player's rule: trailing spaces and "3e" pass, "e5" does not; a blank header has no cell.
-    const TableVolts volts(loadTable("a\tb\n1\t-2\n1.5 \t3e\ne5\t\n").rows, ".");
-    QCOMPARE(volts.rows(), std::size_t(4));
-    const std::vector<double> expected0{none, 1, 1.5, none};
-    const std::vector<double> expected1{none, -2, 3, none};
-    for (std::size_t r = 0; r < 4; ++r) {
-        QVERIFY2(same(volts.channel(0)[r], expected0[r]), qPrintable(QString::number(r)));
-        QVERIFY2(same(volts.channel(1)[r], expected1[r]), qPrintable(QString::number(r)));
-        QVERIFY(std::isnan(volts.channel(2)[r]));
-    }
 }
 
 QTEST_APPLESS_MAIN(TestWaveEnvelope)

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "MainUnit.h"
-#include "TableVolts.h"
 #include "WavePreview.h"
 
 // The preview as a user sees it in the window: it shows what was loaded, and follows the channel
