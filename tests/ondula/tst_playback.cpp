@@ -36,6 +36,7 @@ private slots:
     void conversionErrorLeavesHandler_data();
     void conversionErrorLeavesHandler();
     void duringAPlay();
+    void busyWhileLoading();
     void clickOnBadCellShowsTheReport();
     void bothSeparatorsPlayUnderCommaLocale();
     void encodingsPlayAlike_data();
@@ -379,6 +380,19 @@ void TestPlayback::encodingsPlayAlike() {
     const QList<qint16> plain = readWav(m_dir->filePath("output-1.wav")).samples;
     QCOMPARE(plain.size(), 24);
     QCOMPARE(readWav(m_dir->filePath("output-2.wav")).samples, plain);
+}
+
+void TestPlayback::busyWhileLoading() {
+    // The load runs off the GUI thread; its outcome arrives through the event loop.
+    prepare("1\n", 1);
+    QTest::mouseClick(m_form->LoadButton, Qt::LeftButton);
+    QVERIFY(m_form->isWorking());
+    QCOMPARE(m_form->cursor().shape(), Qt::BusyCursor);
+    for (const QWidget* control : {m_form->LoadButton, m_form->PlayButton, m_form->BoardRangeConfirmButton})
+        QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+    QTRY_VERIFY(!m_form->isWorking());
+    QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(m_form->LoadButton->isEnabled() && m_form->PlayButton->isEnabled());
 }
 
 QTEST_MAIN(TestPlayback)
