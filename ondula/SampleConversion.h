@@ -22,16 +22,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// 0 for 0 or less, 65535 for 65535 or more, otherwise the nearest count with ties to even.
+// 0 for 0 or less (and for NaN), 65535 for 65535 or more, otherwise the nearest count with ties to
+// even. Without branches, so that a row of channels compiles to vector instructions.
 inline uint16_t ClampToWord(double y) {
-    if (!(y > 0))
-        return 0;
-    if (y >= 65535)
-        return 65535;
+    const double atLeastZero = y > 0 ? y : 0;
+    const double clamped = atLeastZero < 65535 ? atLeastZero : 65535;
     // Above 2^52 a double holds only integers: adding 1.5 × 2^52 rounds y to one by the default
     // rounding (ties to even), and taking it away again is exact. A library call per word costs more.
     constexpr double roundingShift = 6755399441055744.0;
-    return static_cast<uint16_t>((y + roundingShift) - roundingShift);
+    return static_cast<uint16_t>(static_cast<int32_t>((clamped + roundingShift) - roundingShift));
 }
 
 // The arithmetic of a range code: y = (v ÷ 5 × half + offset) × scale. Halving and scaling by a

@@ -175,6 +175,16 @@ void TestSampleConversion::cellToWord() {
     const QList<uint16_t> buffer = words(converter.convert(table({{"0"}, {cell.toStdString()}})));
     QCOMPARE(buffer.size(), 16);
     QCOMPARE(int(buffer[8]), word);
+
+    // In every column of tables 1 to 8 wide: a row is converted two cells at a time.
+    for (std::size_t columns = 1; columns <= 8; ++columns) {
+        const std::vector<int> sameRanges(columns, range);
+        const SampleConverter wide(sameRanges, 0);
+        const QList<uint16_t> wideWords =
+            words(wide.convert(table({Cells(columns, "0"), Cells(columns, cell.toStdString())})));
+        for (std::size_t c = 0; c < columns; ++c)
+            QCOMPARE(int(wideWords[8 + qsizetype(c)]), word);
+    }
 }
 
 void TestSampleConversion::clampToWord_data() {
