@@ -1,6 +1,7 @@
 # Debian packages the project needs, in one place. Sourced by ./run and ./test.
 RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libjpeg62-turbo-dev fonts-dejavu-core)
-TEST_PACKAGES=(xvfb xauth xdotool x11-utils openbox sox unrtf python3-numpy imagemagick clang)
+TEST_PACKAGES=(xvfb xauth xdotool x11-utils openbox sox unrtf python3-numpy imagemagick clang
+               desktop-file-utils appstream dpkg-dev file)
 
 # Installs whichever of the given packages are missing (apt-get update once, then install).
 ensure_packages() {
