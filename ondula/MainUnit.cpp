@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
-#include <iterator>
 #include <vector>
 
 #include <QComboBox>
@@ -15,20 +14,19 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
 
+#include "BoardRanges.h"
 #include "DirectoryListBox.h"
 #include "DriveComboBox.h"
 #include "FileListBox.h"
-#include "KivUSB.h"
 #include "Layout.h"
 #include "MessageBox.h"
+#include "PlaySteps.h"
 #include "RadioGroup.h"
-#include "SampleConversion.h"
 #include "Splitter.h"
 #include "SystemMetrics.h"
 #include "TableLoader.h"
@@ -57,9 +55,8 @@ void sendPendingResizes(QWidget* root) {
     }
 }
 
-// The file name part of a path: the text after its last separator.
-QString fileNamePart(const QString& path) {
-    return path.mid(path.lastIndexOf(u'/') + 1);
+void showBoardError(const BoardError& error) {
+    platform::messageBox(error.text, error.caption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 template <class Control>
@@ -107,8 +104,7 @@ TMainForm::TMainForm(QWidget* parent)
     GroupBox1 = place(new QGroupBox(QStringLiteral("Board Range"), Panel2), "GroupBox1", 0, 0, 161, 73);
     platform::setAlign(GroupBox1, Align::Left);
     BoardRangeCombo = place(new QComboBox(GroupBox1), "BoardRangeCombo", 8, 16, 145, 21);
-    BoardRangeCombo->addItems(
-        {QStringLiteral("0-5V"), QStringLiteral("±5V"), QStringLiteral("0-10V"), QStringLiteral("±10V")});
+    BoardRangeCombo->addItems(rangeNames());
     BoardRangeCombo->setCurrentIndex(-1);
     BoardRangeConfirmButton = place(new QPushButton(QStringLiteral("Confirm"), GroupBox1),
                                     "BoardRangeConfirmButton", 8, 40, 145, 25);
@@ -117,7 +113,7 @@ TMainForm::TMainForm(QWidget* parent)
         new RadioGroup(QStringLiteral("Sample Hz"),
                        {QStringLiteral("&500"), QStringLiteral("&1,000"), QStringLiteral("&2,000")}, Panel2),
         "HzRadios", 161, 0, 161, 73);
-    HzRadios->setItemIndex(1);
+    HzRadios->setItemIndex(startRateItem);
     HzRadios->hide();
     platform::setAlign(HzRadios, Align::Left);
 
@@ -226,12 +222,8 @@ void TMainForm::BoardRangeConfirmButtonClick(QObject*) {
     const int code = BoardRangeCombo->currentIndex();
     if (code < 0)
         return;
-    const std::uint32_t status = DACSetBoardRange(0, code);
-    if (status != 0) {
-        const QString number = QString::number(status);
-        platform::messageBox(QStringLiteral("Error ") + number + QStringLiteral(" setting board range."),
-                             QStringLiteral("DACSetBoardRange Error ") + number,
-                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    if (const std::optional<BoardError> error = setBoardRange(code)) {
+        showBoardError(*error);
         return;
     }
     BoardRangeConfirmButton->setText(confirmedCaption);
@@ -239,39 +231,26 @@ void TMainForm::BoardRangeConfirmButtonClick(QObject*) {
 }
 
 void TMainForm::PlayButtonClick(QObject*) {
-    static constexpr double sampleRates[] = {500.0, 1000.0, 2000.0};
     const int rateItem = HzRadios->itemIndex();
-    if (rateItem < 0 || rateItem >= int(std::size(sampleRates)) || !Rows)
+    if (rateItem < 0 || rateItem >= int(sampleRates.size()) || !Rows)
         return;
-    const double rate = sampleRates[rateItem];
     // The board call blocks the event loop: each report is painted before going on.
     const auto report = [this](const QString& text) {
         PlayReportLabel->setText(text);
         PlayReportLabel->repaint();
     };
-    report(QStringLiteral("Parsing file…"));
-
     std::vector<int> ranges;
     for (const ChannelControl& channel : ChannelControls)
         ranges.push_back(channel.combo->currentIndex());
-    QLocale locale;
-    SampleConverter converter(ranges, BoardRangeCombo->currentIndex(), locale.decimalPoint().toStdString());
-    // A cell that is no number ends the play here, for the application's error report.
-    const SampleBuffer buffer = converter.convert(*Rows);
+    // A cell that is no number ends the play inside, for the application's error report.
+    if (const std::optional<BoardError> error =
+            playTable(*Rows, ranges, BoardRangeCombo->currentIndex(), sampleRates[rateItem], report))
+        showBoardError(*error);
+}
 
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    report(QStringLiteral("Playing ") + locale.toString(double(Rows->size()) / rate, 'g', 15) +
-           QStringLiteral("-sec file…"));
-    double clock = rate / 2;
-    const std::uint32_t status = DACOutputProcess(0, &clock, std::int32_t(buffer.size), buffer.words.get());
-    report(QString());
-    if (status != 0) {
-        const QString number = QString::number(status);
-        platform::messageBox(QStringLiteral("Error ") + number +
-                                 QStringLiteral(" launching DAC output process."),
-                             QStringLiteral("DACOutputProcess Error ") + number,
-                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
-    }
+void TMainForm::loadAtStart(const QString& fileName) {
+    MainFileEdit->setText(fileName);
+    LoadButtonClick(LoadButton);
 }
 
 void TMainForm::LoadButtonClick(QObject*) {
@@ -282,8 +261,7 @@ void TMainForm::LoadButtonClick(QObject*) {
         LoadedTable table = loadTableFile(QFile::encodeName(name).toStdString());
         Rows = std::move(table.rows);
         SetChannelCount(table.columnCount);
-        FileLabel->setText(fileNamePart(name) + QStringLiteral(" - ") + QString::number(Rows->size()) +
-                           QStringLiteral(" Rows"));
+        FileLabel->setText(loadedReport(name, Rows->size()));
     } catch (const std::exception&) {
         // A file that cannot be loaded leaves no table; the user sees Play stay disabled.
         Rows.reset();

@@ -71,6 +71,8 @@ public:
     void ArrangeControls();
     void UpdatePlayEnabled();
     void SetChannelCount(int count);
+    // What opening a table with the program does: the name goes into the edit and is loaded.
+    void loadAtStart(const QString& fileName);
 
     int clientWidth() const;
     int clientHeight() const;

@@ -1,0 +1,26 @@
+#include "PlaySteps.h"
+
+#include <QLocale>
+
+#include "SampleConversion.h"
+#include "TableRows.h"
+
+QString loadedReport(const QString& fileName, std::size_t rows) {
+    return fileName.mid(fileName.lastIndexOf(u'/') + 1) + QStringLiteral(" - ") + QString::number(rows) +
+           QStringLiteral(" Rows");
+}
+
+std::optional<BoardError> playTable(const TableRows& rows, std::span<const int> channelRanges, int boardRange,
+                                    double sampleRate, const std::function<void(const QString&)>& report) {
+    report(QStringLiteral("Parsing file…"));
+    QLocale locale;
+    SampleConverter converter(channelRanges, boardRange, locale.decimalPoint().toStdString());
+    const SampleBuffer buffer = converter.convert(rows);
+
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    report(QStringLiteral("Playing ") + locale.toString(double(rows.size()) / sampleRate, 'g', 15) +
+           QStringLiteral("-sec file…"));
+    std::optional<BoardError> error = outputProcess(buffer, sampleRate);
+    report(QString());
+    return error;
+}

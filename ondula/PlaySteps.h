@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+
+#include "BoardCalls.h"
+
+class TableRows;
+
+// The steps from a loaded table to the board that the window and the command line share, so
+// that both send the same words and say the same things.
+
+// The sample rates of the rate choices "&500", "&1,000" and "&2,000"; the player starts at the
+// second.
+inline constexpr std::array<double, 3> sampleRates{500.0, 1000.0, 2000.0};
+inline constexpr int startRateItem = 1;
+
+// What the file label shows after a load: the file name part of `fileName`, " - ", the row count
+// and " Rows".
+QString loadedReport(const QString& fileName, std::size_t rows);
+
+// Converts the rows (each channel by its range code, the words before a channel's first cell by
+// the board's) and plays them at `sampleRate`. `report` gets each text of the play report as the
+// user should see it before the next step starts: "Parsing file…", "Playing …-sec file…", then
+// the empty text once the board is done. Throws ConversionError for a cell that is no number,
+// with nothing sent to the board; answers the board's error, if any.
+std::optional<BoardError> playTable(const TableRows& rows, std::span<const int> channelRanges, int boardRange,
+                                    double sampleRate, const std::function<void(const QString&)>& report);
