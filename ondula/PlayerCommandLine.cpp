@@ -47,9 +47,12 @@ bool PlayerCommandLine::needsWindow(const QStringList& rawArguments) {
 void PlayerCommandLine::parse(const QStringList& arguments) {
     m_line.parse(arguments);
     m_request.reset();
+    m_startFile.clear();
     m_error = check();
-    if (!m_error.isEmpty())
+    if (!m_error.isEmpty()) {
         m_request.reset();
+        m_startFile.clear();
+    }
 }
 
 QString PlayerCommandLine::check() {
@@ -60,6 +63,7 @@ QString PlayerCommandLine::check() {
             return QStringLiteral("--board-range and --channel-ranges go with --play.");
         if (files.size() > 1)
             return QStringLiteral("Give one file to load.");
+        m_startFile = files.value(0);
         return {};
     }
     if (!files.isEmpty())
@@ -87,9 +91,4 @@ QString PlayerCommandLine::check() {
 
 std::optional<int> PlayerCommandLine::answer() const {
     return m_line.answer(m_error);
-}
-
-QString PlayerCommandLine::startFile() const {
-    const QStringList files = m_line.parser().positionalArguments();
-    return m_request || files.isEmpty() ? QString() : files.first();
 }

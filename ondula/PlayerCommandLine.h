@@ -32,7 +32,7 @@ public:
     std::optional<int> answer() const;
 
     // The table to load in the window at start; empty for none.
-    QString startFile() const;
+    QString startFile() const { return m_startFile; }
     // Set when the arguments ask to play without a window.
     std::optional<PlayRequest> playRequest() const { return m_request; }
 
@@ -44,5 +44,6 @@ private:
     QCommandLineOption m_boardRange;
     QCommandLineOption m_channelRanges;
     std::optional<PlayRequest> m_request;
+    QString m_startFile;
     QString m_error;
 };

@@ -116,12 +116,16 @@ void TestInstall::metainfoIsValid() {
         runProgram(QStringLiteral("appstreamcli"),
                    {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"),
                     installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(id))});
-    QVERIFY2(check.status == 0, check.out + check.err);
+    // Pedantic remarks count too: each is a line of its own, tagged with its severity.
+    const bool remarks = QRegularExpression(QStringLiteral("^[EWIP]: "), QRegularExpression::MultilineOption)
+                             .match(QString::fromUtf8(check.out + check.err))
+                             .hasMatch();
+    QVERIFY2(check.status == 0 && !remarks, check.out + check.err);
 }
 
 void TestInstall::answersHelpAndVersion_data() {
     QTest::addColumn<QString>("program");
-    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("argument"); // arguments, separated by spaces
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
@@ -151,8 +155,10 @@ void TestInstall::answersHelpAndVersion() {
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    const Finished run = runProgram(installed(QStringLiteral("bin/") + program), {argument},
-                                    plainEnvironment(), m_elsewhere.path());
+    const QStringList display =
+        status == 0 ? QStringList{} : QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen")};
+    const Finished run = runProgram(installed(QStringLiteral("bin/") + program), argument.split(u' '),
+                                    plainEnvironment(display), m_elsewhere.path());
     QVERIFY2(run.status == status, run.out + run.err);
     QVERIFY2(QString::fromUtf8(run.out).contains(out), run.out);
     QVERIFY2(QString::fromUtf8(run.err).contains(err), run.err);
