@@ -6,7 +6,7 @@ set(CPACK_PACKAGE_NAME qx4016)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${QX_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "setup guide and waveform player for the QX-4016 board")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Two desktop programs for the QX-4016 USB analog-output board: a setup guide that shows what\n"
     "each connector and jumper is for, and a player of waveform tables for the board's analog\n"
     "outputs (also from scripts: ondula --play). A virtual board stands in when none is attached.")
