@@ -45,14 +45,10 @@ bool PlayerCommandLine::needsWindow(const QStringList& rawArguments) {
 }
 
 void PlayerCommandLine::parse(const QStringList& arguments) {
-    m_line.parse(arguments);
     m_request.reset();
     m_startFile.clear();
-    m_error = check();
-    if (!m_error.isEmpty()) {
-        m_request.reset();
-        m_startFile.clear();
-    }
+    // Arguments the parser refused are answered with its own error.
+    m_error = m_line.parse(arguments) ? check() : QString();
 }
 
 QString PlayerCommandLine::check() {

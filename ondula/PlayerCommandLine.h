@@ -37,6 +37,7 @@ public:
     std::optional<PlayRequest> playRequest() const { return m_request; }
 
 private:
+    // The program's own rules; sets the request or the start file only when they hold.
     QString check();
 
     platform::CommandLine m_line;

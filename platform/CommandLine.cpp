@@ -37,8 +37,9 @@ QStringList CommandLine::rawArguments(int argc, char** argv) {
     return arguments;
 }
 
-void CommandLine::parse(const QStringList& arguments) {
+bool CommandLine::parse(const QStringList& arguments) {
     m_parsed = m_parser.parse(arguments);
+    return m_parsed;
 }
 
 bool CommandLine::asksForInformation() const {

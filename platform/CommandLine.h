@@ -22,8 +22,8 @@ public:
     QCommandLineParser& parser() { return m_parser; }
     const QCommandLineParser& parser() const { return m_parser; }
 
-    // Reads the arguments; a usage error is kept for answer().
-    void parse(const QStringList& arguments);
+    // Reads the arguments; false on a usage error, which is kept for answer().
+    bool parse(const QStringList& arguments);
     // --help or --version: answered without a window.
     bool asksForInformation() const;
     // Needs the application object: prints the help or the version on standard output (status 0),

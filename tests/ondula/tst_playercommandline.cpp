@@ -67,8 +67,11 @@ void TestPlayerCommandLine::readsArguments_data() {
         << "" << 0 << none << 1;
     QTest::newRow("play without its file") << QStringList{"--play"} << false << ""
                                            << "" << 0 << none << 1;
-    QTest::newRow("unknown option") << QStringList{"--loop"} << true << ""
-                                    << "" << 0 << none << 1;
+    QTest::newRow("unknown option and a file") << QStringList{"--loop", "a.txt"} << true << ""
+                                               << "" << 0 << none << 1;
+    QTest::newRow("play and an unknown option")
+        << QStringList{"--play", "a.txt", "--board-range", "0-5V", "--loop"} << false << ""
+        << "" << 0 << none << 1;
 }
 
 void TestPlayerCommandLine::readsArguments() {
