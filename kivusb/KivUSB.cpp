@@ -57,9 +57,20 @@ std::optional<kivusb::Trace> trace() {
     const auto folder = environment("KIVUSB_TRACE_DIR");
     if (!folder)
         return std::nullopt;
+    // A relative folder is taken from where the program was when it first saw it: programs move
+    // their current folder (a file browser does), and one run's files belong in one place.
+    static std::string seen;
+    static std::filesystem::path resolved;
+    if (*folder != seen) {
+        seen = *folder;
+        std::error_code failed;
+        resolved = std::filesystem::absolute(seen, failed);
+        if (failed)
+            resolved = seen;
+    }
     std::error_code ignored; // a folder that cannot be made shows as a failed log write
-    std::filesystem::create_directories(*folder, ignored);
-    return kivusb::Trace(*folder);
+    std::filesystem::create_directories(resolved, ignored);
+    return kivusb::Trace(resolved);
 }
 
 bool realTime() {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <vector>
-
-#include <QFile>
 
 #include "BoardCalls.h"
 #include "CommandLine.h"
+#include "FileNameBytes.h"
 #include "PlayerCommandLine.h"
 #include "PlaySteps.h"
 #include "TableLoader.h"
@@ -19,6 +19,18 @@ void say(const QString& text) {
         platform::printToStandardError(text + u'\n');
 }
 
+// The table as Load File reads it, or nothing once the window's reason is said.
+std::optional<LoadedTable> load(const QString& fileName) {
+    try {
+        LoadedTable table = loadTableFile(fileNameBytes(fileName).toStdString());
+        say(loadedReport(fileName, table.rows.size()));
+        return table;
+    } catch (const std::exception& error) {
+        say(notLoadedReport(fileName, error));
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 int playWithoutWindow(const PlayRequest& request) {
@@ -26,24 +38,26 @@ int playWithoutWindow(const PlayRequest& request) {
         say(error->text);
         return 1;
     }
+    const std::optional<LoadedTable> table = load(request.file);
+    if (!table)
+        return 1;
+    if (request.channelRanges.size() > table->columnCount) {
+        say(QStringLiteral("--channel-ranges names %1 channels; the table has %2.")
+                .arg(request.channelRanges.size())
+                .arg(table->columnCount));
+        return 1;
+    }
+    // As in the window, channels start at the board's range when it was chosen before loading.
+    std::vector<int> ranges(std::size_t(table->columnCount), request.boardRange);
+    std::copy(request.channelRanges.begin(), request.channelRanges.end(), ranges.begin());
     try {
-        const LoadedTable table = loadTableFile(QFile::encodeName(request.file).toStdString());
-        say(loadedReport(request.file, table.rows.size()));
-        if (request.channelRanges.size() > table.columnCount) {
-            say(QStringLiteral("--channel-ranges names %1 channels; the table has %2.")
-                    .arg(request.channelRanges.size())
-                    .arg(table.columnCount));
-            return 1;
-        }
-        // As in the window, channels start at the board's range when it was chosen before loading.
-        std::vector<int> ranges(std::size_t(table.columnCount), request.boardRange);
-        std::copy(request.channelRanges.begin(), request.channelRanges.end(), ranges.begin());
         if (const std::optional<BoardError> error =
-                playTable(table.rows, ranges, request.boardRange, sampleRates[startRateItem], say)) {
+                playTable(table->rows, ranges, request.boardRange, sampleRates[startRateItem], say)) {
             say(error->text);
             return 1;
         }
     } catch (const std::exception& error) {
+        // What the window's error report shows for a cell that is no number.
         say(QString::fromUtf8(error.what()));
         return 1;
     }

@@ -6,6 +6,7 @@
 #include <QStyledItemDelegate>
 
 #include "FileListBox.h"
+#include "Handler.h"
 
 namespace {
 
@@ -31,8 +32,9 @@ DirectoryListBox::DirectoryListBox(QWidget* parent)
     : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new IndentingDelegate(this));
-    connect(this, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { setDirectory(item->data(pathRole).toString()); });
+    connect(this, &QListWidget::itemActivated, this, platform::handler([this](QListWidgetItem* item) {
+                setDirectory(item->data(pathRole).toString());
+            }));
 }
 
 bool DirectoryListBox::setDirectory(const QString& path) {

@@ -5,6 +5,7 @@
 #include <QStorageInfo>
 
 #include "DirectoryListBox.h"
+#include "Handler.h"
 
 DriveComboBox::DriveComboBox(QWidget* parent)
     : QComboBox(parent) {
@@ -20,16 +21,17 @@ DriveComboBox::DriveComboBox(QWidget* parent)
     for (const QString& root : roots)
         addItem(root, root);
 
-    connect(this, &QComboBox::activated, this, [this](int index) {
-        const QString root = itemData(index).toString();
-        if (m_dirList && !m_dirList->setDirectory(m_lastDirectory.value(root, root)))
-            m_dirList->setDirectory(root);
-    });
+    connect(this, &QComboBox::activated, this, platform::handler([this](int index) {
+                const QString root = itemData(index).toString();
+                if (m_dirList && !m_dirList->setDirectory(m_lastDirectory.value(root, root)))
+                    m_dirList->setDirectory(root);
+            }));
 }
 
 void DriveComboBox::setDirList(DirectoryListBox* list) {
     m_dirList = list;
-    connect(list, &DirectoryListBox::directoryChanged, this, &DriveComboBox::followDirectory);
+    connect(list, &DirectoryListBox::directoryChanged, this,
+            platform::handler(this, &DriveComboBox::followDirectory));
     if (!list->directory().isEmpty())
         followDirectory(list->directory());
 }

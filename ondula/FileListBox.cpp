@@ -1,7 +1,15 @@
 #include "FileListBox.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QLineEdit>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include "FileNameBytes.h"
+#include "Handler.h"
 
 namespace {
 
@@ -15,12 +23,32 @@ QStringList nameFilters(const QString& mask) {
     return filters;
 }
 
+// The directory's visible files (links to files included), named by fileNameText: Qt's own
+// listing leaves out names that are not valid UTF-8, which could then never be loaded.
+QStringList fileNames(const QString& directory) {
+    QStringList names;
+    const QByteArray path = fileNameBytes(directory);
+    DIR* dir = ::opendir(path.constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat info {};
+        if (entry->d_name[0] == '.' || ::stat((path + '/' + entry->d_name).constData(), &info) != 0 ||
+            !S_ISREG(info.st_mode))
+            continue;
+        names.append(fileNameText(entry->d_name));
+    }
+    ::closedir(dir);
+    return names;
+}
+
 } // namespace
 
 FileListBox::FileListBox(QWidget* parent)
     : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::itemSelectionChanged, this, &FileListBox::updateEdit);
+    connect(this, &QListWidget::itemSelectionChanged, this,
+            platform::handler(this, &FileListBox::updateEdit));
 }
 
 void FileListBox::setDirectory(const QString& path) {
@@ -46,11 +74,15 @@ void FileListBox::reload() {
     clear();
     if (m_directory.isEmpty())
         return;
-    QDir dir(m_directory);
-    dir.setNameFilters(nameFilters(m_mask));
-    dir.setFilter(QDir::Files);
-    dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : dir.entryList()) {
+    const QStringList filters = nameFilters(m_mask);
+    QStringList names;
+    for (const QString& name : fileNames(m_directory))
+        // Patterns cannot match the escapes of bytes that are no UTF-8; they stand for any character.
+        if (QDir::match(filters, QString::fromUtf8(fileNameBytes(name))))
+            names.append(name);
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    for (const QString& name : std::as_const(names)) {
         auto* item = new QListWidgetItem(name, this);
         item->setSizeHint(QSize(0, 13));
     }

@@ -33,12 +33,11 @@ bool tooLarge(std::string_view integer, std::string_view fraction, std::string_v
     return magnitude + (negative ? -e : e) > 0;
 }
 
-// The common case: with the separator "." std::from_chars reads the number as the rule has it.
-// Answers the value and where the number ends, past an exponent mark without digits; nothing
-// when the full rule must decide (another separator, a bare separator, out of range, no number).
-std::optional<std::pair<double, const char*>> readPointNumber(const char* p, const char* end,
-                                                              std::string_view decimalSeparator) {
-    if (decimalSeparator != "." || p == end || !(isDigit(*p) || (*p == '.' && end - p > 1 && isDigit(p[1]))))
+// The common case: std::from_chars reads a number with "." as the rule has it. Answers the value
+// and where the number ends, past an exponent mark without digits; nothing when the full rule must
+// decide (a bare separator, out of range, no number).
+std::optional<std::pair<double, const char*>> readPointNumber(const char* p, const char* end) {
+    if (p == end || !(isDigit(*p) || (*p == '.' && end - p > 1 && isDigit(p[1]))))
         return std::nullopt;
     double value = 0;
     const auto [rest, error] = std::from_chars(p, end, value);
@@ -74,21 +73,23 @@ LocaleNumber parseLocaleNumber(std::string_view cell, std::string_view decimalSe
         --end;
     bool negative = false;
     p = skipSign(p, end, negative);
-    if (const auto number = readPointNumber(p, end, decimalSeparator)) {
-        if (number->second != end)
-            return {};
+    if (const auto number = readPointNumber(p, end); number && number->second == end)
         return {LocaleNumber::Valid, negative ? -number->first : number->first};
-    }
 
     const char* const integerBegin = p;
     p = skipDigits(p, end);
     const std::string_view integer(integerBegin, p);
-    const bool hasSeparator = decimalSeparator.size() == 1
-                                  ? p < end && *p == decimalSeparator.front()
-                                  : std::string_view(p, end).starts_with(decimalSeparator);
+    // "." in every locale, and the locale's own separator where it differs.
+    std::size_t separatorSize = 0;
+    if (p < end && *p == '.')
+        separatorSize = 1;
+    else if (std::string_view(p, end).starts_with(decimalSeparator))
+        separatorSize = decimalSeparator.size();
+    const bool hasSeparator = separatorSize > 0;
+    const bool localSeparator = hasSeparator && *p != '.';
     std::string_view fraction;
     if (hasSeparator) {
-        const char* fractionBegin = p + decimalSeparator.size();
+        const char* fractionBegin = p + separatorSize;
         p = skipDigits(fractionBegin, end);
         fraction = std::string_view(fractionBegin, p);
     }
@@ -106,14 +107,14 @@ LocaleNumber parseLocaleNumber(std::string_view cell, std::string_view decimalSe
     if (integer.empty() && fraction.empty())
         return {LocaleNumber::Valid, negative ? -0.0 : 0.0};
 
-    // std::from_chars reads "." only. A separator that is "." passes the cell as it stands;
-    // any other is replaced in a copy of the number. Missing exponent digits end the read at the
+    // std::from_chars reads "." only. A number with "." passes as it stands; the locale's own
+    // separator is replaced in a copy of the number. Missing exponent digits end the read at the
     // "e", which is what exponent 0 means.
     const std::string_view exponent(exponentMark, end);
     std::string_view number(integerBegin, end);
     char local[64];
     std::string spill;
-    if (hasSeparator && decimalSeparator != ".") {
+    if (localSeparator) {
         const std::size_t size = integer.size() + 1 + fraction.size() + exponent.size();
         char* const mapped = size <= sizeof local ? local : (spill.resize(size), spill.data());
         char* out = integer.copy(mapped, integer.size()) + mapped;
@@ -138,7 +139,7 @@ CellNumber readCellNumber(const char* cell, const char* end, std::string_view de
     // Straight on the row: the cell ends where the number and any spaces after it do.
     bool negative = false;
     const char* p = skipSign(skipSpaces(cell, end), end, negative);
-    if (const auto number = readPointNumber(p, end, decimalSeparator)) {
+    if (const auto number = readPointNumber(p, end)) {
         const char* q = skipSpaces(number->second, end);
         if (q == end || *q == '\r' || *q == '\n')
             return {{LocaleNumber::Valid, negative ? -number->first : number->first}, q};

@@ -3,7 +3,7 @@
 #include <string_view>
 
 // A cell's number by the player's rule: spaces allowed on both sides, an optional sign, digits
-// with the user's decimal separator (at least a digit or the separator), then optionally "e" or
+// with a decimal separator, "." or the user's own (at least a digit or the separator), then optionally "e" or
 // "E", a sign and digits, where missing exponent digits mean exponent 0. Unlike the loader's test
 // it accepts trailing spaces and refuses "e5". Correctly rounded.
 struct LocaleNumber {

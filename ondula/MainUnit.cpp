@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -23,6 +22,8 @@
 #include "DirectoryListBox.h"
 #include "DriveComboBox.h"
 #include "FileListBox.h"
+#include "FileNameBytes.h"
+#include "Handler.h"
 #include "Layout.h"
 #include "MessageBox.h"
 #include "PlaySteps.h"
@@ -55,8 +56,8 @@ void sendPendingResizes(QWidget* root) {
     }
 }
 
-void showBoardError(const BoardError& error) {
-    platform::messageBox(error.text, error.caption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+void showBoardError(const BoardError& error, QWidget* parent) {
+    platform::messageBox(error.text, error.caption, platform::MB_OK | platform::MB_ICONEXCLAMATION, parent);
 }
 
 template <class Control>
@@ -138,18 +139,20 @@ TMainForm::TMainForm(QWidget* parent)
     MainFileList->setFileEdit(MainFileEdit);
     MainDirList->setDirectory(QDir::currentPath());
     // A mask typed into the edit filters the file list.
-    connect(MainFileEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (text.contains(u'*') || text.contains(u'?'))
-            MainFileList->setMask(text);
-    });
+    connect(MainFileEdit, &QLineEdit::textEdited, this, platform::handler([this](const QString& text) {
+                if (text.contains(u'*') || text.contains(u'?'))
+                    MainFileList->setMask(text);
+            }));
     updateTabOrder();
 
     connect(BoardRangeCombo, &QComboBox::currentIndexChanged, this,
-            [this] { BoardRangeComboChange(BoardRangeCombo); });
+            platform::handler([this] { BoardRangeComboChange(BoardRangeCombo); }));
     connect(BoardRangeConfirmButton, &QPushButton::clicked, this,
-            [this] { BoardRangeConfirmButtonClick(BoardRangeConfirmButton); });
-    connect(PlayButton, &QPushButton::clicked, this, [this] { PlayButtonClick(PlayButton); });
-    connect(LoadButton, &QPushButton::clicked, this, [this] { LoadButtonClick(LoadButton); });
+            platform::handler([this] { BoardRangeConfirmButtonClick(BoardRangeConfirmButton); }));
+    connect(PlayButton, &QPushButton::clicked, this,
+            platform::handler([this] { PlayButtonClick(PlayButton); }));
+    connect(LoadButton, &QPushButton::clicked, this,
+            platform::handler([this] { LoadButtonClick(LoadButton); }));
 
     FormCreate(this);
 }
@@ -223,7 +226,7 @@ void TMainForm::BoardRangeConfirmButtonClick(QObject*) {
     if (code < 0)
         return;
     if (const std::optional<BoardError> error = setBoardRange(code)) {
-        showBoardError(*error);
+        showBoardError(*error, this);
         return;
     }
     BoardRangeConfirmButton->setText(confirmedCaption);
@@ -245,7 +248,7 @@ void TMainForm::PlayButtonClick(QObject*) {
     // A cell that is no number ends the play inside, for the application's error report.
     if (const std::optional<BoardError> error =
             playTable(*Rows, ranges, BoardRangeCombo->currentIndex(), sampleRates[rateItem], report))
-        showBoardError(*error);
+        showBoardError(*error, this);
 }
 
 void TMainForm::loadAtStart(const QString& fileName) {
@@ -258,13 +261,16 @@ void TMainForm::LoadButtonClick(QObject*) {
     FileLabel->clear();
     const QString name = MainFileEdit->text();
     try {
-        LoadedTable table = loadTableFile(QFile::encodeName(name).toStdString());
+        LoadedTable table = loadTableFile(fileNameBytes(name).toStdString());
         Rows = std::move(table.rows);
         SetChannelCount(table.columnCount);
         FileLabel->setText(loadedReport(name, Rows->size()));
-    } catch (const std::exception&) {
-        // A file that cannot be loaded leaves no table; the user sees Play stay disabled.
+        // A report left by the previous table's failed play is about that table.
+        PlayReportLabel->clear();
+    } catch (const std::exception& error) {
+        // A file that cannot be loaded leaves no table, and the label says why.
         Rows.reset();
+        FileLabel->setText(notLoadedReport(name, error));
     }
     UpdatePlayEnabled();
 }

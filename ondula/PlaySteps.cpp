@@ -5,9 +5,21 @@
 #include "SampleConversion.h"
 #include "TableRows.h"
 
+namespace {
+
+// The file name part of a path: the text after its last separator.
+QString fileNamePart(const QString& path) {
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+} // namespace
+
 QString loadedReport(const QString& fileName, std::size_t rows) {
-    return fileName.mid(fileName.lastIndexOf(u'/') + 1) + QStringLiteral(" - ") + QString::number(rows) +
-           QStringLiteral(" Rows");
+    return fileNamePart(fileName) + QStringLiteral(" - ") + QString::number(rows) + QStringLiteral(" Rows");
+}
+
+QString notLoadedReport(const QString& fileName, const std::exception& reason) {
+    return fileNamePart(fileName) + QStringLiteral(" - not loaded: ") + QString::fromUtf8(reason.what());
 }
 
 std::optional<BoardError> playTable(const TableRows& rows, std::span<const int> channelRanges, int boardRange,

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <span>
@@ -23,6 +24,9 @@ inline constexpr int startRateItem = 1;
 // What the file label shows after a load: the file name part of `fileName`, " - ", the row count
 // and " Rows".
 QString loadedReport(const QString& fileName, std::size_t rows);
+
+// What the file label shows when a load fails: the file name part, " - not loaded: " and the reason.
+QString notLoadedReport(const QString& fileName, const std::exception& reason);
 
 // Converts the rows (each channel by its range code, the words before a channel's first cell by
 // the board's) and plays them at `sampleRate`. `report` gets each text of the play report as the

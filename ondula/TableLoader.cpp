@@ -1,6 +1,7 @@
 #include "TableLoader.h"
 
 #include "HugePages.h"
+#include "TextEncoding.h"
 #include "TextHelpers.h"
 #include "ValNumber.h"
 
@@ -66,8 +67,8 @@ private:
     int m_fd;
 };
 
-[[noreturn]] void fail(const std::string& fileName, const char* what) {
-    throw TableLoadError(fileName + ": " + what);
+[[noreturn]] void fail(const char* reason) {
+    throw TableLoadError(reason);
 }
 
 // Loading holds the text and the cleaned rows at once, about twice the file; refuse files that
@@ -80,20 +81,32 @@ std::uint64_t largestLoadableFile() {
     return std::uint64_t(pages) * std::uint64_t(pageSize) / 3;
 }
 
+// The loader's numeric test; a number beyond a double's range fails the load.
+bool isNumber(std::string_view cell, std::size_t row) {
+    try {
+        return ValNumber(cell).errorPos == 0;
+    } catch (const std::overflow_error&) {
+        throw TableLoadError("the number " + std::string(cell) + " in row " + std::to_string(row) +
+                             " is too large");
+    }
+}
+
 } // namespace
 
 std::string ReadWholeFile(const std::string& fileName) {
     // Non-blocking so that opening a pipe cannot hang; only regular files get past the check.
     FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
-        fail(fileName, std::strerror(errno));
+        fail(std::strerror(errno));
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0)
-        fail(fileName, std::strerror(errno));
+        fail(std::strerror(errno));
+    if (S_ISDIR(info.st_mode))
+        fail("a folder, not a file");
     if (!S_ISREG(info.st_mode))
-        fail(fileName, "not a regular file");
+        fail("not a regular file");
     if (std::uint64_t(info.st_size) > largestLoadableFile())
-        fail(fileName, "too large to load");
+        fail("too large to load");
 
     std::string text;
     reserveLarge(text, std::size_t(info.st_size));
@@ -104,7 +117,7 @@ std::string ReadWholeFile(const std::string& fileName) {
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            fail(fileName, std::strerror(errno));
+            fail(std::strerror(errno));
         if (got == 0)
             break; // the file shrank while being read
         done += std::size_t(got);
@@ -114,7 +127,11 @@ std::string ReadWholeFile(const std::string& fileName) {
 }
 
 LoadedTable loadTable(std::string text) {
-    text.resize(std::strlen(text.c_str()));
+    text = tableText(std::move(text));
+    const std::size_t nul = text.find('\0');
+    const bool cutAtNul = nul != std::string::npos;
+    if (cutAtNul)
+        text.resize(nul);
     if (CharPos('\t', text, 1) == 0)
         text = ReplaceChar(std::move(text), ',', '\t');
 
@@ -137,7 +154,7 @@ LoadedTable loadTable(std::string text) {
                 hasNumber.push_back(false);
             char& found = hasNumber[column];
             if (!found) {
-                found = !cell.empty() && ValNumber(cell).errorPos == 0;
+                found = !cell.empty() && isNumber(cell, rowCount + 1);
                 if (found)
                     firstNumeric.add(column);
                 else
@@ -168,6 +185,10 @@ LoadedTable loadTable(std::string text) {
     const auto firstDropped = std::size_t(std::find(keep.begin(), keep.end(), false) - keep.begin());
     if (firstDropped < keep.size())
         table.rows.keepColumns(keep, dirtyRows[firstDropped]);
+    // Rows without a single number would play the board's rest level: that is no table.
+    if (kept == 0 && rowCount > 0)
+        fail(cutAtNul ? "no column of numbers; the file holds NUL bytes and may not be text"
+                      : "no column of numbers");
     table.columnCount = int(kept);
     return table;
 }

@@ -4,6 +4,7 @@
 
 #include <QScopedValueRollback>
 
+#include "Handler.h"
 #include "MessageBox.h"
 
 namespace platform {
@@ -12,14 +13,23 @@ Application::Application(int& argc, char** argv)
     : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+    // The last net: handlers connected through handler() report their own errors.
     try {
         return QApplication::notify(receiver, event);
+    } catch (...) {
+        reportCurrentException();
+    }
+    return true;
+}
+
+void reportCurrentException() {
+    try {
+        throw;
     } catch (const std::exception& error) {
         reportError(QString::fromUtf8(error.what()));
     } catch (...) {
         reportError(QStringLiteral("Unknown error"));
     }
-    return true;
 }
 
 void reportError(const QString& text) {
@@ -28,7 +38,10 @@ void reportError(const QString& text) {
     if (reporting)
         return;
     const QScopedValueRollback guard(reporting, true);
-    messageBox(text, QCoreApplication::applicationName(), MB_OK | MB_ICONSTOP);
+    // Over the window the user was working in, not somewhere of its own.
+    QWidget* over = QApplication::activeModalWidget();
+    messageBox(text, QCoreApplication::applicationName(), MB_OK | MB_ICONSTOP,
+               over ? over : QApplication::activeWindow());
 }
 
 } // namespace platform

@@ -8,6 +8,8 @@
 
 #include <utility>
 
+#include "Handler.h"
+
 namespace platform {
 
 namespace {
@@ -21,7 +23,8 @@ public:
         : QObject(QCoreApplication::instance())
         , m_context(context)
         , m_handler(std::move(handler)) {
-        connect(dispatcher(), &QAbstractEventDispatcher::aboutToBlock, this, &IdleRunner::aboutToBlock);
+        connect(dispatcher(), &QAbstractEventDispatcher::aboutToBlock, this,
+                platform::handler(this, &IdleRunner::aboutToBlock));
     }
 
 protected:
@@ -45,7 +48,7 @@ private:
     }
 
     void aboutToBlock() {
-        disconnect(dispatcher(), &QAbstractEventDispatcher::aboutToBlock, this, &IdleRunner::aboutToBlock);
+        disconnect(dispatcher(), &QAbstractEventDispatcher::aboutToBlock, this, nullptr);
         QCoreApplication::postEvent(this, new QEvent(idleEventType()), Qt::LowEventPriority);
     }
 

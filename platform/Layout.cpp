@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Handler.h"
+
 namespace platform {
 
 namespace {
@@ -46,7 +48,7 @@ public:
         if (!m_tracked.contains(control)) {
             m_tracked.insert(control);
             control->installEventFilter(this);
-            connect(control, &QObject::destroyed, this, [this, control] { forget(control); });
+            connect(control, &QObject::destroyed, this, handler([this, control] { forget(control); }));
         }
         if (QWidget* parent = control->parentWidget())
             parent->installEventFilter(this);

@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 
 #include <utility>
@@ -59,6 +61,20 @@ MessageBoxPresenter& currentPresenter() {
     return presenter;
 }
 
+// A window manager cuts a caption wider than its title bar ("DACSetBo… e Error 5"): the box is
+// made wide enough for the caption in a bold title font, with room for the frame's buttons.
+void keepCaptionWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    constexpr int frameButtons = 160;
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + frameButtons;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                  1, grid->columnCount());
+}
+
 } // namespace
 
 void configureMessageBox(QMessageBox& box, const MessageBoxRequest& request) {
@@ -74,6 +90,7 @@ void configureMessageBox(QMessageBox& box, const MessageBoxRequest& request) {
     box.setDefaultButton(buttons.value(defaultIndex, buttons.first()).button);
     if (request.flags & MB_TOPMOST)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    keepCaptionWhole(box);
 }
 
 int messageBoxResult(const QMessageBox& box, unsigned flags) {

@@ -1,13 +1,15 @@
 #include "RadioButton.h"
 
+#include "Handler.h"
+
 namespace platform {
 
 RadioButton::RadioButton(const QString& caption, QWidget* parent)
     : QRadioButton(caption, parent) {
-    connect(this, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked && OnClick)
-            OnClick(this);
-    });
+    connect(this, &QRadioButton::toggled, this, handler([this](bool checked) {
+                if (checked && OnClick)
+                    OnClick(this);
+            }));
 }
 
 } // namespace platform

@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QRadioButton>
 
+#include "Handler.h"
+
 namespace platform {
 
 RadioGroup::RadioGroup(QWidget* parent)
@@ -41,7 +43,8 @@ void RadioGroup::rebuildButtons() {
     m_buttons.clear();
     for (int i = 0; i < m_items.size(); ++i) {
         auto* button = new QRadioButton(m_items[i], this);
-        connect(button, &QRadioButton::toggled, this, [this, i](bool checked) { buttonToggled(i, checked); });
+        connect(button, &QRadioButton::toggled, this,
+                handler([this, i](bool checked) { buttonToggled(i, checked); }));
         m_buttons.append(button);
         button->show();
     }

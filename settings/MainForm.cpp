@@ -5,6 +5,7 @@
 #include <QMenuBar>
 
 #include "BoardDefinition.h"
+#include "Handler.h"
 #include "OptionSync.h"
 #include "SetupSupporter.h"
 
@@ -45,16 +46,18 @@ void TMainForm::createMenu() {
     File1->setObjectName(QStringLiteral("File1"));
     Exit2 = File1->addAction(QStringLiteral("&Exit"));
     Exit2->setObjectName(QStringLiteral("Exit2"));
-    connect(Exit2, &QAction::triggered, this, &TMainForm::Exit2Click);
+    connect(Exit2, &QAction::triggered, this, platform::handler(this, &TMainForm::Exit2Click));
 
     Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
     Howtousethisprogram1 = Help1->addAction(QStringLiteral("H&ow to use this program"));
     Howtousethisprogram1->setObjectName(QStringLiteral("Howtousethisprogram1"));
-    connect(Howtousethisprogram1, &QAction::triggered, this, &TMainForm::Howtousethisprogram1Click);
+    connect(Howtousethisprogram1, &QAction::triggered, this,
+            platform::handler(this, &TMainForm::Howtousethisprogram1Click));
     TechnicalSupport1 = Help1->addAction(QStringLiteral("&Technical Support"));
     TechnicalSupport1->setObjectName(QStringLiteral("TechnicalSupport1"));
-    connect(TechnicalSupport1, &QAction::triggered, this, &TMainForm::TechnicalSupport1Click);
+    connect(TechnicalSupport1, &QAction::triggered, this,
+            platform::handler(this, &TMainForm::TechnicalSupport1Click));
 }
 
 // The board picture panel, its circles and the option panels are built here, on the client area.

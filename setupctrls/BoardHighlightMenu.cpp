@@ -8,6 +8,7 @@
 #include "ComponentNames.h"
 #include "ControlMessage.h"
 #include "ExactClass.h"
+#include "Handler.h"
 #include "MenuGroup.h"
 #include "PopupForm.h"
 
@@ -84,12 +85,12 @@ void TBoardHighlight::AddMenuEntry() {
     // A title without letters would give a name of digits alone.
     entry->setObjectName(platform::uniqueComponentName(owner, FNameBase.isEmpty() ? "Entry" : FNameBase));
     entry->setProperty(entryCircleProperty, QVariant::fromValue(QPointer<QObject>(this)));
-    connect(entry, &QAction::triggered, this, [this, entry](bool checked) {
-        // A checkable action has already flipped its mark: the click must see it as the user did.
-        if (entry->isCheckable())
-            entry->setChecked(!checked);
-        MenuEntryClick(entry);
-    });
+    connect(entry, &QAction::triggered, this, platform::handler([this, entry](bool checked) {
+                // A checkable action has already flipped its mark: the click must see it as the user did.
+                if (entry->isCheckable())
+                    entry->setChecked(!checked);
+                MenuEntryClick(entry);
+            }));
     groupMenu->addAction(entry);
 }
 

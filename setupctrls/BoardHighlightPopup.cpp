@@ -11,6 +11,7 @@
 
 #include "BoardImage.h"
 #include "Forms.h"
+#include "Handler.h"
 #include "Layout.h"
 #include "PopupForm.h"
 #include "RadioPanel.h"
@@ -118,9 +119,9 @@ void TBoardHighlight::ShowPopup() {
                             akLeft | akTop | akRight | akBottom);
     memo->setReadOnly(true);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    connect(previous, &QPushButton::clicked, this, &TBoardHighlight::PreviousClick);
-    connect(next, &QPushButton::clicked, this, &TBoardHighlight::NextClick);
-    connect(done, &QPushButton::clicked, this, &TBoardHighlight::DoneClick);
+    connect(previous, &QPushButton::clicked, this, platform::handler(this, &TBoardHighlight::PreviousClick));
+    connect(next, &QPushButton::clicked, this, platform::handler(this, &TBoardHighlight::NextClick));
+    connect(done, &QPushButton::clicked, this, platform::handler(this, &TBoardHighlight::DoneClick));
     if (panel) {
         memo->setPlainText(panel->Lines().join(u'\n'));
         panel->FPopupMemo = memo;

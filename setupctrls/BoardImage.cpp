@@ -10,12 +10,14 @@
 #include "BoardHighlight.h"
 #include "ControlMessage.h"
 #include "DesignMode.h"
+#include "Handler.h"
 #include "Layout.h"
 
 TBoardImage::TBoardImage(QWidget* owner)
     : QWidget(owner)
     , FPicture(new platform::Picture(this)) {
-    connect(FPicture, &platform::Picture::changed, this, &TBoardImage::PictureUpdated);
+    connect(FPicture, &platform::Picture::changed, this,
+            platform::handler(this, &TBoardImage::PictureUpdated));
     resize(105, 105);
 }
 
@@ -171,7 +173,7 @@ void TBoardImage::paintEvent(QPaintEvent*) {
         // is over. The picture is still drawn here, at the old place, because the circles capture
         // what lies under them from this drawing at their first paint.
         if (centred != pos())
-            QTimer::singleShot(0, this, [this] { move(centredPos()); });
+            QTimer::singleShot(0, this, platform::handler([this] { move(centredPos()); }));
     }
 
     QPainter painter(this);

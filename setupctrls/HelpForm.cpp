@@ -11,6 +11,7 @@
 
 #include "BoardImage.h"
 #include "ControlMessage.h"
+#include "Handler.h"
 #include "Layout.h"
 #include "RichText.h"
 
@@ -53,7 +54,8 @@ THelpForm::THelpForm(QWidget* owner, const QString& rtf)
     setCancelButton(StartButton);
     setTabOrder(StartButton, HelpRich);
     StartButton->setFocus();
-    connect(StartButton, &QPushButton::clicked, this, [this] { StartButtonClick(StartButton); });
+    connect(StartButton, &QPushButton::clicked, this,
+            platform::handler([this] { StartButtonClick(StartButton); }));
 
     resize(305, height());
     // A hidden window gets no resize events, so the label is aligned once the width is set.

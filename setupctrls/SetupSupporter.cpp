@@ -12,6 +12,7 @@
 #include "Application.h"
 #include "CardDriver.h"
 #include "DesignMode.h"
+#include "Handler.h"
 #include "IdleHook.h"
 #include "Layout.h"
 #include "MessageBox.h"
@@ -138,7 +139,7 @@ void TSetupSupporter::AddMenuEntry(QWidget* main) {
     QMenu* menu = (*file)->menu();
     auto* entry = new QAction(u"Display "_qs + FCardName + u" Cards Installed"_qs, menu);
     entry->setObjectName(u"DisplayPCI"_qs);
-    connect(entry, &QAction::triggered, this, [this, entry] { DisplayPCIClick(entry); });
+    connect(entry, &QAction::triggered, this, platform::handler([this, entry] { DisplayPCIClick(entry); }));
     menu->insertAction(menu->actions().value(0), entry);
 }
 
@@ -267,7 +268,7 @@ void TSetupSupporter::RestoreButtons() {
             QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
             if (m_onStartButtonClick)
                 connect(button, &QAbstractButton::clicked, this,
-                        [handler = m_onStartButtonClick, button] { handler(button); });
+                        platform::handler([click = m_onStartButtonClick, button] { click(button); }));
             button->setText(u"Start"_qs);
         }
     }

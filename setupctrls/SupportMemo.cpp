@@ -3,6 +3,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "Handler.h"
+
 QPlainTextEdit* createSupportMemo(QWidget* window, const QString& name) {
     auto* memo = new QPlainTextEdit(window);
     memo->setObjectName(name);
@@ -20,6 +22,7 @@ QPushButton* createCloseButton(QWidget* window, int left, const TNotifyEvent& cl
     QWidget::setTabOrder(button, window->findChild<QPlainTextEdit*>());
     button->setFocus();
     if (click)
-        QObject::connect(button, &QPushButton::clicked, window, [button, click] { click(button); });
+        QObject::connect(button, &QPushButton::clicked, window,
+                         platform::handler([button, click] { click(button); }));
     return button;
 }

@@ -22,13 +22,15 @@ private slots:
     void outputChecks();
     void traceLogsCallsAndWritesWav();
     void emptyOutputWritesEmptyWav();
+    void relativeTraceFolderStaysWhereFirstSeen();
     void failedCallsWriteNoWav();
     void unwritableTraceIsAnError();
     void failVariables_data();
     void failVariables();
 
 private:
-    static QByteArray traceLog(const QTemporaryDir& dir);
+    static QByteArray traceLog(const QString& folder);
+    static QByteArray traceLog(const QTemporaryDir& dir) { return traceLog(dir.path()); }
 };
 
 namespace {
@@ -43,8 +45,8 @@ void TestKivUsb::init() {
     qunsetenv("KIVUSB_FAIL_OUTPUT");
 }
 
-QByteArray TestKivUsb::traceLog(const QTemporaryDir& dir) {
-    QFile log(dir.filePath("calls.log"));
+QByteArray TestKivUsb::traceLog(const QString& folder) {
+    QFile log(folder + QStringLiteral("/calls.log"));
     return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
 }
 
@@ -139,6 +141,22 @@ void TestKivUsb::emptyOutputWritesEmptyWav() {
     const Wav wav = readWav(dir.filePath("output-1.wav"));
     QCOMPARE(wav.rate, quint32(500));
     QVERIFY(wav.samples.isEmpty());
+}
+
+void TestKivUsb::relativeTraceFolderStaysWhereFirstSeen() {
+    QTemporaryDir dir;
+    const QString start = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    QVERIFY(QDir().mkdir(QStringLiteral("elsewhere")));
+    qputenv("KIVUSB_TRACE_DIR", "trace");
+    QCOMPARE(DACSetBoardRange(0, 0), uint(KIVUSB_OK));
+    // A file browser moves the current folder; the run's files stay in one place.
+    QVERIFY(QDir::setCurrent(dir.filePath("elsewhere")));
+    QCOMPARE(DACSetBoardRange(0, 1), uint(KIVUSB_OK));
+    QDir::setCurrent(start);
+    QCOMPARE(traceLog(dir.filePath("trace")), QByteArray("DACSetBoardRange(device=0, rangeCode=0) -> 0\n"
+                                                         "DACSetBoardRange(device=0, rangeCode=1) -> 0\n"));
+    QVERIFY(!QDir(dir.filePath("elsewhere/trace")).exists());
 }
 
 void TestKivUsb::failedCallsWriteNoWav() {

@@ -34,6 +34,10 @@ private slots:
     void boardErrorShowsBox();
     void conversionErrorLeavesHandler_data();
     void conversionErrorLeavesHandler();
+    void clickOnBadCellShowsTheReport();
+    void bothSeparatorsPlayUnderCommaLocale();
+    void encodingsPlayAlike_data();
+    void encodingsPlayAlike();
 
 private:
     // A confirmed board range and the table loaded, channel ranges set when given.
@@ -235,7 +239,7 @@ void TestPlayback::boardErrorShowsBox() {
     QCOMPARE(m_boxes[0].text, "Error " + number + " launching DAC output process.");
     QCOMPARE(m_boxes[0].caption, "DACOutputProcess Error " + number);
     QCOMPARE(m_boxes[0].flags, unsigned(platform::MB_OK | platform::MB_ICONEXCLAMATION));
-    QCOMPARE(m_boxes[0].parent, nullptr);
+    QCOMPARE(m_boxes[0].parent, m_form.get());
     QVERIFY(m_form->PlayReportLabel->text().isEmpty());
     QVERIFY(m_form->PlayButton->isEnabled());
 }
@@ -246,8 +250,9 @@ void TestPlayback::conversionErrorLeavesHandler_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("footer") << "C" << QByteArray("1\n2\nend\n")
                             << QStringLiteral("'end' is not a valid floating point value.");
-    QTest::newRow("point under a comma locale")
-        << "de_DE" << QByteArray("1.5\n") << QStringLiteral("'1.5' is not a valid floating point value.");
+    QTest::newRow("comma under a point locale")
+        << "C" << QByteArray("1\t1\n2\t2,5\n")
+        << QStringLiteral("'2,5' is not a valid floating point value.");
     QTest::newRow("too large") << "C" << QByteArray("1e305\n") << QStringLiteral("Floating point overflow");
 }
 
@@ -268,6 +273,60 @@ void TestPlayback::conversionErrorLeavesHandler() {
     QVERIFY(m_boxes.isEmpty());
     QCOMPARE(m_form->PlayReportLabel->text(), QStringLiteral("Parsing file…"));
     QVERIFY(m_form->PlayButton->isEnabled());
+}
+
+// Through a real click: the error is caught where Qt calls the handler and shown by the default
+// report, over the window; nothing unwinds through Qt's frames (the sanitizer build checks leaks).
+void TestPlayback::clickOnBadCellShowsTheReport() {
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    prepare("1\nend\n", 1);
+    QTest::mouseClick(m_form->PlayButton, Qt::LeftButton);
+
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes[0].text, QStringLiteral("'end' is not a valid floating point value."));
+    QCOMPARE(m_boxes[0].caption, QCoreApplication::applicationName());
+    QCOMPARE(m_boxes[0].flags, unsigned(platform::MB_OK | platform::MB_ICONSTOP));
+    QCOMPARE(m_boxes[0].parent, m_form.get());
+    QVERIFY(outputCalls().isEmpty());
+    QCOMPARE(m_form->PlayReportLabel->text(), QStringLiteral("Parsing file…"));
+
+    // The report is about that table: a table loaded next clears it.
+    prepare("1\n", 1);
+    QVERIFY(m_form->PlayReportLabel->text().isEmpty());
+}
+
+// "." plays in every locale, the locale's own separator as well.
+void TestPlayback::bothSeparatorsPlayUnderCommaLocale() {
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    prepare("0\t0\n1.5\t2,5\n", 0);
+    m_form->PlayButtonClick(m_form->PlayButton);
+    QVERIFY(m_boxes.isEmpty());
+    const QList<qint16> samples = readWav(m_dir->filePath("output-1.wav")).samples;
+    QCOMPARE(samples.mid(8, 2), (QList<qint16>{19661 - 32768, 0}));
+}
+
+void TestPlayback::encodingsPlayAlike_data() {
+    QTest::addColumn<QByteArray>("encoded");
+    const QString text = QStringLiteral("t\tv\r\n0\t1.5\r\n1\t-2\r\n");
+    QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    for (const auto encoding : {QStringEncoder::Utf16LE, QStringEncoder::Utf16BE}) {
+        QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
+        QTest::newRow(encoding == QStringEncoder::Utf16LE ? "UTF-16, little-endian" : "UTF-16, big-endian")
+            << QByteArray(encoder.encode(text));
+    }
+}
+
+// The same words as the table saved as plain text.
+void TestPlayback::encodingsPlayAlike() {
+    QFETCH(QByteArray, encoded);
+    prepare("t\tv\r\n0\t1.5\r\n1\t-2\r\n", 1);
+    m_form->PlayButtonClick(m_form->PlayButton);
+    prepare(encoded, 1);
+    m_form->PlayButtonClick(m_form->PlayButton);
+    const QList<qint16> plain = readWav(m_dir->filePath("output-1.wav")).samples;
+    QCOMPARE(plain.size(), 24);
+    QCOMPARE(readWav(m_dir->filePath("output-2.wav")).samples, plain);
 }
 
 QTEST_MAIN(TestPlayback)

@@ -10,9 +10,13 @@
 #include <memory>
 #include <optional>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "DirectoryListBox.h"
 #include "DriveComboBox.h"
 #include "FileListBox.h"
+#include "FileNameBytes.h"
 #include "MainUnit.h"
 #include "MessageBox.h"
 #include "RadioGroup.h"
@@ -39,7 +43,11 @@ private slots:
     void font();
     void load_data();
     void load();
-    void failedLoadDiscardsTable();
+    void failedLoadSaysWhy_data();
+    void failedLoadSaysWhy();
+    void fileNameBytesRoundTrip_data();
+    void fileNameBytesRoundTrip();
+    void nonUtf8FileNameListedAndLoaded();
     void channelCountGrowsAndShrinks();
     void namesResolveInShownDirectory_data();
     void namesResolveInShownDirectory();
@@ -352,22 +360,91 @@ void TestPlayerWindow::load() {
     QVERIFY(form->PlayButton->isEnabled());
 }
 
-void TestPlayerWindow::failedLoadDiscardsTable() {
+void TestPlayerWindow::failedLoadSaysWhy_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // written to the name unless null
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("missing") << "missing.txt" << QByteArray()
+                             << "missing.txt - not loaded: No such file or directory";
+    QTest::newRow("the mask") << "*.*" << QByteArray() << "*.* - not loaded: No such file or directory";
+    QTest::newRow("a folder") << "folder" << QByteArray() << "folder - not loaded: a folder, not a file";
+    QTest::newRow("number beyond a double")
+        << "huge.txt" << QByteArray("t\n1e999\n")
+        << "huge.txt - not loaded: the number 1e999 in row 2 is too large";
+    QTest::newRow("no numeric column")
+        << "words.txt" << QByteArray("a,b\nc\n") << "words.txt - not loaded: no column of numbers";
+    QTest::newRow("binary") << "program"
+                            << QByteArray("\x7f"
+                                          "ELF\x02\0\x01",
+                                          7)
+                            << "program - not loaded: no column of numbers; the file holds NUL bytes and may "
+                               "not be text";
+}
+
+// A load that fails leaves no table, says why in the window, and keeps the channel ranges chosen.
+void TestPlayerWindow::failedLoadSaysWhy() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, label);
+    QVERIFY(QDir(m_dir->path()).mkdir("folder"));
+    if (!content.isNull())
+        writeFile(name, content);
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+
     const auto form = makeForm();
     confirm(*form, 1);
     load(*form, writeFile("good.txt", "1\t2\n"));
     QVERIFY(form->PlayButton->isEnabled());
     form->ChannelControls[1].combo->setCurrentIndex(3);
 
-    for (const QString& name : {QStringLiteral("missing.txt"), QStringLiteral("*.*"), m_dir->path(),
-                                writeFile("huge.txt", "1e999\n")}) {
-        load(*form, writeFile("good.txt", "1\t2\n"));
-        load(*form, name);
-        QVERIFY2(!form->Rows.has_value(), qPrintable(name));
-        QVERIFY(form->FileLabel->text().isEmpty());
-        QVERIFY(!form->PlayButton->isEnabled());
-        QCOMPARE(selections(*form), (QList<int>{1, 3}));
-    }
+    load(*form, name);
+    QVERIFY(!form->Rows.has_value());
+    QCOMPARE(form->FileLabel->text(), label);
+    QVERIFY(!form->PlayButton->isEnabled());
+    QCOMPARE(selections(*form), (QList<int>{1, 3}));
+    QVERIFY(m_boxes.isEmpty());
+}
+
+void TestPlayerWindow::fileNameBytesRoundTrip_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ASCII") << QByteArray("sine.txt") << "sine.txt";
+    QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9 \xF0\x9F\x8E\xB5.txt")
+                           << QString::fromUtf8("café 🎵.txt");
+    QTest::newRow("Latin-1 byte") << QByteArray("caf\xE9.txt")
+                                  << QStringLiteral("caf") + QChar(0xDCE9) + ".txt";
+    QTest::newRow("cut sequence") << QByteArray("a\xC3") << QStringLiteral("a") + QChar(0xDCC3);
+    QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << QString(QChar(0xDCC0)) + QChar(0xDCAF);
+    QTest::newRow("encoded surrogate")
+        << QByteArray("\xED\xB3\xA9") << QString(QChar(0xDCED)) + QChar(0xDCB3) + QChar(0xDCA9);
+}
+
+void TestPlayerWindow::fileNameBytesRoundTrip() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(fileNameText(bytes), text);
+    QCOMPARE(fileNameBytes(text), bytes);
+}
+
+// Such names are left out by Qt's own listing; picked in the list, the file loads.
+void TestPlayerWindow::nonUtf8FileNameListedAndLoaded() {
+    const QByteArray name("caf\xE9.txt");
+    const QByteArray path = QFile::encodeName(m_dir->path()) + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "1\n2\n", 4), 4);
+    ::close(fd);
+    const auto form = makeForm();
+    QVERIFY(form->MainDirList->setDirectory(m_dir->path()));
+    QCOMPARE(form->MainFileList->count(), 1);
+
+    const QRect item = form->MainFileList->visualItemRect(form->MainFileList->item(0));
+    QTest::mouseClick(form->MainFileList->viewport(), Qt::LeftButton, {}, item.center());
+    QCOMPARE(fileNameBytes(form->MainFileEdit->text()), name);
+    QTest::mouseClick(form->LoadButton, Qt::LeftButton);
+    QCOMPARE(form->FileLabel->text(), fileNameText(name) + " - 2 Rows");
+    ::unlink(path.constData()); // which QTemporaryDir cannot name
 }
 
 void TestPlayerWindow::channelCountGrowsAndShrinks() {
@@ -516,7 +593,7 @@ void TestPlayerWindow::confirmationError() {
     QCOMPARE(m_boxes[0].text, QStringLiteral("Error %1 setting board range.").arg(number));
     QCOMPARE(m_boxes[0].caption, QStringLiteral("DACSetBoardRange Error %1").arg(number));
     QCOMPARE(m_boxes[0].flags, unsigned(platform::MB_OK | platform::MB_ICONEXCLAMATION));
-    QCOMPARE(m_boxes[0].parent, nullptr);
+    QCOMPARE(m_boxes[0].parent, form.get());
     QCOMPARE(form->BoardRangeConfirmButton->text(), QStringLiteral("Confirm"));
     QVERIFY(!form->PlayButton->isEnabled());
 

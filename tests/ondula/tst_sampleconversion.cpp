@@ -94,7 +94,12 @@ void TestSampleConversion::localeNumber_data() {
     QTest::newRow("comma locale") << QByteArray("-1,25e1") << QByteArray(",") << ok << -12.5;
     QTest::newRow("comma locale, long")
         << QByteArray("3," + QByteArray(100, '3')) << QByteArray(",") << ok << 10.0 / 3;
-    QTest::newRow("comma locale refuses point") << QByteArray("1.5") << QByteArray(",") << bad << 0.0;
+    QTest::newRow("comma locale takes a point too") << QByteArray("1.5") << QByteArray(",") << ok << 1.5;
+    QTest::newRow("comma locale, point and exponent")
+        << QByteArray(" -.5e1 ") << QByteArray(",") << ok << -5.0;
+    QTest::newRow("comma locale, both separators") << QByteArray("1,5.") << QByteArray(",") << bad << 0.0;
+    QTest::newRow("two-byte locale takes a point")
+        << QByteArray("2.5") << QByteArray("\xd9\xab") << ok << 2.5;
     QTest::newRow("two-byte separator") << QByteArray("2\xd9\xab"
                                                       "5")
                                         << QByteArray("\xd9\xab") << ok << 2.5;
@@ -201,9 +206,9 @@ void TestSampleConversion::errors_data() {
         << QStringLiteral("' 1.5x ' is not a valid floating point value.");
     QTest::newRow("exponent only") << QByteArray("3") << QByteArray("e5") << 0 << QByteArray(".")
                                    << QStringLiteral("'e5' is not a valid floating point value.");
-    QTest::newRow("point under a comma locale")
-        << QByteArray("3") << QByteArray("1.5") << 0 << QByteArray(",")
-        << QStringLiteral("'1.5' is not a valid floating point value.");
+    QTest::newRow("semicolon under a comma locale")
+        << QByteArray("3") << QByteArray("1;5") << 0 << QByteArray(",")
+        << QStringLiteral("'1;5' is not a valid floating point value.");
     QTest::newRow("beyond a double") << QByteArray("3") << QByteArray("1e400") << 0 << QByteArray(".")
                                      << overflow;
     QTest::newRow("count beyond a double")

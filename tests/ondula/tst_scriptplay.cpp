@@ -23,6 +23,8 @@ private slots:
     void sameCallsAndWordsAsWindow_data();
     void sameCallsAndWordsAsWindow();
     void reportsAsWindowDoes();
+    void failureSaysWhatWindowSays_data();
+    void failureSaysWhatWindowSays();
     void failureEndsWithMessage_data();
     void failureEndsWithMessage();
 
@@ -35,6 +37,9 @@ private:
     };
     Run playFromCommandLine(const QStringList& arguments, const QStringList& environment = {});
     Run playInWindow(const QString& table, int boardRange, const QList<int>& channelRanges);
+    // What the window tells the user about the table: the file label after a failed load, or the
+    // error box of Play.
+    QString windowMessage(const QString& table);
     QString writeTable(const QByteArray& text);
 
     QTemporaryDir m_dir;
@@ -44,6 +49,7 @@ private:
     int m_windowOutputs = 0;
     int m_tables = 0;
     platform::MessageBoxPresenter m_previousPresenter;
+    QStringList m_boxes;
 };
 
 namespace {
@@ -70,10 +76,11 @@ void TestScriptPlay::initTestCase() {
     QVERIFY(m_dir.isValid());
     m_windowTrace = m_dir.filePath(QStringLiteral("window-trace"));
     qputenv("KIVUSB_TRACE_DIR", QFile::encodeName(m_windowTrace));
-    m_previousPresenter = platform::setMessageBoxPresenter([](const platform::MessageBoxRequest& request) {
-        qWarning() << "unexpected box:" << request.caption << request.text;
-        return int(platform::IDOK);
-    });
+    m_previousPresenter =
+        platform::setMessageBoxPresenter([this](const platform::MessageBoxRequest& request) {
+            m_boxes.append(request.text);
+            return int(platform::IDOK);
+        });
 }
 
 void TestScriptPlay::cleanupTestCase() {
@@ -142,6 +149,23 @@ TestScriptPlay::Run TestScriptPlay::playInWindow(const QString& table, int board
     return run;
 }
 
+QString TestScriptPlay::windowMessage(const QString& table) {
+    TMainForm form;
+    form.ArrangeControls();
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return {};
+    form.BoardRangeCombo->setCurrentIndex(0);
+    QTest::mouseClick(form.BoardRangeConfirmButton, Qt::LeftButton);
+    form.MainFileEdit->setText(table);
+    QTest::mouseClick(form.LoadButton, Qt::LeftButton);
+    if (!form.PlayButton->isEnabled())
+        return form.FileLabel->text();
+    m_boxes.clear();
+    QTest::mouseClick(form.PlayButton, Qt::LeftButton);
+    return m_boxes.value(0);
+}
+
 void TestScriptPlay::sameCallsAndWordsAsWindow_data() {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("boardRange");
@@ -195,6 +219,25 @@ void TestScriptPlay::reportsAsWindowDoes() {
     QCOMPARE(run.messages, expected);
 }
 
+void TestScriptPlay::failureSaysWhatWindowSays_data() {
+    QTest::addColumn<QString>("table");
+    QTest::newRow("missing file") << m_dir.filePath(QStringLiteral("missing.txt"));
+    QTest::newRow("a folder") << m_dir.path();
+    QTest::newRow("no numeric column") << writeTable("name,unit\nvolts,V\n");
+    QTest::newRow("bad cell below the first number") << writeTable("1\nend\n");
+}
+
+void TestScriptPlay::failureSaysWhatWindowSays() {
+    QFETCH(QString, table);
+    const QString expected = windowMessage(table);
+    QVERIFY(!expected.isEmpty());
+    const Run run = playFromCommandLine({table, QStringLiteral("--board-range"), QStringLiteral("0-5V")},
+                                        {QStringLiteral("KIVUSB_REALTIME=0")});
+    QVERIFY2(run.status > 0, qPrintable(run.messages.join(u'\n')));
+    QCOMPARE(run.messages.value(run.messages.size() - 1), expected);
+    QVERIFY(!run.calls.contains("DACOutputProcess"));
+}
+
 void TestScriptPlay::failureEndsWithMessage_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("environment");
@@ -203,12 +246,6 @@ void TestScriptPlay::failureEndsWithMessage_data() {
 
     const QString table = writeTable("1\t2\n3\t4\n");
     const QStringList playable{table, QStringLiteral("--board-range"), QStringLiteral("±5V")};
-    QTest::newRow("bad cell below the first number")
-        << QStringList{writeTable("1\nend\n"), QStringLiteral("--board-range"), QStringLiteral("0-5V")}
-        << QStringList{} << "'end' is not a valid floating point value." << false;
-    QTest::newRow("missing file") << QStringList{m_dir.filePath(QStringLiteral("missing.txt")),
-                                                 QStringLiteral("--board-range"), QStringLiteral("0-5V")}
-                                  << QStringList{} << "missing.txt" << false;
     QTest::newRow("board refuses the range")
         << playable << QStringList{QStringLiteral("KIVUSB_FAIL_SETRANGE=5")} << "Error 5 setting board range."
         << false;

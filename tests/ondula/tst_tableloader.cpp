@@ -32,6 +32,10 @@ private slots:
     void cleaning();
     void lineEndsLoadAlike_data();
     void lineEndsLoadAlike();
+    void encodingsLoadAlike_data();
+    void encodingsLoadAlike();
+    void tableWithoutNumbersRefused_data();
+    void tableWithoutNumbersRefused();
     void outOfRangeCellFailsLoad_data();
     void outOfRangeCellFailsLoad();
     void largeInputs_data();
@@ -208,8 +212,6 @@ void TestTableLoader::cleaning_data() {
     QTest::newRow("empty file") << QByteArray() << QByteArrayList{} << 0;
     QTest::newRow("commas without a tab")
         << QByteArray("1,2\n3,4\n") << QByteArrayList{row({"1", "2"}), row({"3", "4"})} << 2;
-    QTest::newRow("one tab makes commas ordinary")
-        << QByteArray("1,2\n3,4\t\n") << QByteArrayList{"", ""} << 0;
     QTest::newRow("tabs with a comma cell")
         << QByteArray("1,5\t2\n7\t3\n") << QByteArrayList{row({"", "2"}), row({"7", "3"})} << 2;
     QTest::newRow("header blanked and counted")
@@ -288,6 +290,58 @@ void TestTableLoader::lineEndsLoadAlike() {
     QCOMPARE(table.columnCount, 2);
 }
 
+void TestTableLoader::encodingsLoadAlike_data() {
+    QTest::addColumn<QByteArray>("encoded");
+    const QString text = QStringLiteral("time\tvolts\r\n0\t1.5\r\n1\t-2e-1\r\n\t2,5 µ\r\n");
+    QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    const auto utf16 = [&](QStringEncoder::Encoding encoding) {
+        QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
+        return QByteArray(encoder.encode(text));
+    };
+    QTest::newRow("UTF-16, little-endian") << utf16(QStringEncoder::Utf16LE);
+    QTest::newRow("UTF-16, big-endian") << utf16(QStringEncoder::Utf16BE);
+}
+
+// A table saved as "Unicode text" or with a byte-order mark loads as the same table saved as
+// plain text: the mark does not eat the first cell.
+void TestTableLoader::encodingsLoadAlike() {
+    QFETCH(QByteArray, encoded);
+    const QByteArray plain = "time\tvolts\r\n0\t1.5\r\n1\t-2e-1\r\n\t2,5 \xC2\xB5\r\n";
+    const LoadedTable expected = loadTable(bytes(plain));
+    QCOMPARE(rowsOf(expected.rows).value(1), row({"0", "1.5"}));
+    const LoadedTable table = loadTable(bytes(encoded));
+    QCOMPARE(rowsOf(table.rows), rowsOf(expected.rows));
+    QCOMPARE(table.columnCount, 2);
+}
+
+void TestTableLoader::tableWithoutNumbersRefused_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("message");
+    const QString noNumbers = QStringLiteral("no column of numbers");
+    QTest::newRow("text only") << QByteArray("a,b\nc\n") << noNumbers;
+    QTest::newRow("one tab makes commas ordinary") << QByteArray("1,2\n3,4\t\n") << noNumbers;
+    QTest::newRow("blank lines") << QByteArray("\n\n") << noNumbers;
+    QTest::newRow("binary cut at a NUL")
+        << QByteArray("\x7f"
+                      "ELF\x02\x01\0\0\x01",
+                      9)
+        << QStringLiteral("no column of numbers; the file holds NUL bytes and may not be text");
+    QTest::newRow("UTF-16 without a byte-order mark")
+        << QByteArray("t\0\n\0", 4)
+        << QStringLiteral("no column of numbers; the file holds NUL bytes and may not be text");
+}
+
+void TestTableLoader::tableWithoutNumbersRefused() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, message);
+    try {
+        loadTable(bytes(text));
+        QFAIL("loaded");
+    } catch (const TableLoadError& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), message);
+    }
+}
+
 void TestTableLoader::outOfRangeCellFailsLoad_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<bool>("fails");
@@ -304,7 +358,7 @@ void TestTableLoader::outOfRangeCellFailsLoad() {
     QFETCH(bool, fails);
 
     if (fails)
-        QVERIFY_THROWS_EXCEPTION(std::overflow_error, loadTable(bytes(text)));
+        QVERIFY_THROWS_EXCEPTION(TableLoadError, loadTable(bytes(text)));
     else
         QCOMPARE(loadTable(bytes(text)).columnCount, 1);
 }
@@ -320,7 +374,7 @@ void TestTableLoader::largeInputs_data() {
     QTest::newRow("100,000 columns") << wide << true << 8;
 
     QTest::newRow("100 MB line of digits: beyond a double") << QByteArray(100'000'000, '7') << false << 0;
-    QTest::newRow("10 MB line of text cells") << QByteArray("a,b,").repeated(2'500'000) << true << 0;
+    QTest::newRow("10 MB line of text cells") << QByteArray("a,b,").repeated(2'500'000) << false << 0;
 }
 
 void TestTableLoader::largeInputs() {
@@ -329,7 +383,7 @@ void TestTableLoader::largeInputs() {
     QFETCH(int, columns);
 
     if (!loads) {
-        QVERIFY_THROWS_EXCEPTION(std::overflow_error, loadTable(bytes(text)));
+        QVERIFY_THROWS_EXCEPTION(TableLoadError, loadTable(bytes(text)));
         return;
     }
     const LoadedTable table = loadTable(bytes(text));

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "Application.h"
+#include "Handler.h"
 #include "MessageBox.h"
 
 using namespace platform;
@@ -28,6 +29,16 @@ protected:
             return true;
         }
         return QObject::event(event);
+    }
+};
+
+// A component whose published handler fails.
+class Handler final : public QObject {
+public:
+    int clicks = 0;
+    void click() {
+        ++clicks;
+        throw std::runtime_error("'end' is not a valid floating point value.");
     }
 };
 
@@ -69,6 +80,26 @@ private slots:
         QCoreApplication::postEvent(&faulty, new QEvent(harmless));
         QTRY_COMPARE(faulty.harmlessSeen, 1);
         QCOMPARE(m_reports.size(), 2);
+    }
+
+    // Caught where Qt calls the handler: emitted outside any event, nothing reaches notify() and
+    // the emitting code goes on; a handler may take fewer of the signal's arguments.
+    void handlerReportsItsOwnErrors() {
+        QObject sender;
+        Handler component;
+        QStringList seen;
+        QObject::connect(&sender, &QObject::objectNameChanged, &component,
+                         handler([&seen](const QString& name) { seen.append(name); }));
+        QObject::connect(&sender, &QObject::objectNameChanged, &component,
+                         handler(&component, &Handler::click));
+        QObject::connect(&sender, &QObject::objectNameChanged, &component, handler([] { throw 42; }));
+        sender.setObjectName(QStringLiteral("Play"));
+        QCOMPARE(seen, QStringList{QStringLiteral("Play")});
+        QCOMPARE(component.clicks, 1);
+        QCOMPARE(m_reports.size(), 2);
+        QCOMPARE(m_reports[0].text, QStringLiteral("'end' is not a valid floating point value."));
+        QCOMPARE(m_reports[0].flags, unsigned(MB_OK | MB_ICONSTOP));
+        QCOMPARE(m_reports[1].text, QStringLiteral("Unknown error"));
     }
 
     void captionFollowsApplicationName() {

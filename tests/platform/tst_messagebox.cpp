@@ -111,6 +111,18 @@ private slots:
         QCOMPARE(messageBox(QStringLiteral("Question"), QStringLiteral("Caption"), flags), expected);
     }
 
+    // The caption of the board's range error was cut to "DACSetBo… e Error 5" by the title bar.
+    void boxIsWideEnoughForItsCaption() {
+        const QString caption = QStringLiteral("DACSetBoardRange Error 2147483649");
+        QMessageBox box;
+        configureMessageBox(box, {nullptr, QStringLiteral("Error 5."), caption, MB_OK | MB_ICONEXCLAMATION});
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+        titleFont.setBold(true);
+        QVERIFY(box.width() > QFontMetrics(titleFont).horizontalAdvance(caption) + 100);
+    }
+
     void presenterReceivesRequestAndAnswers() {
         QWidget parent;
         MessageBoxRequest seen{};
