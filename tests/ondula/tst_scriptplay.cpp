@@ -67,6 +67,20 @@ QByteArray withoutOutputNumbers(QByteArray calls) {
         .toUtf8();
 }
 
+// Shows the window and, in the order that gives every channel the board's range, chooses the range,
+// clicks Confirm, names the table and clicks Load File.
+bool confirmAndLoad(TMainForm& form, const QString& table, int boardRange) {
+    form.ArrangeControls();
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return false;
+    form.BoardRangeCombo->setCurrentIndex(boardRange);
+    QTest::mouseClick(form.BoardRangeConfirmButton, Qt::LeftButton);
+    form.MainFileEdit->setText(table);
+    QTest::mouseClick(form.LoadButton, Qt::LeftButton);
+    return true;
+}
+
 QString example(const char* name) {
     return QStringLiteral(EXAMPLES_DIR "/") + QLatin1StringView(name);
 }
@@ -126,15 +140,8 @@ TestScriptPlay::Run TestScriptPlay::playFromCommandLine(const QStringList& argum
 TestScriptPlay::Run TestScriptPlay::playInWindow(const QString& table, int boardRange,
                                                  const QList<int>& channelRanges) {
     TMainForm form;
-    form.ArrangeControls();
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
+    if (!confirmAndLoad(form, table, boardRange))
         return {};
-    // The order that gives every channel the board's range: range, Confirm, then Load.
-    form.BoardRangeCombo->setCurrentIndex(boardRange);
-    QTest::mouseClick(form.BoardRangeConfirmButton, Qt::LeftButton);
-    form.MainFileEdit->setText(table);
-    QTest::mouseClick(form.LoadButton, Qt::LeftButton);
     for (int c = 0; c < channelRanges.size() && c < form.ChannelControls.size(); ++c)
         form.ChannelControls[c].combo->setCurrentIndex(channelRanges[c]);
     if (!form.PlayButton->isEnabled())
@@ -152,14 +159,8 @@ TestScriptPlay::Run TestScriptPlay::playInWindow(const QString& table, int board
 
 QString TestScriptPlay::windowMessage(const QString& table) {
     TMainForm form;
-    form.ArrangeControls();
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
+    if (!confirmAndLoad(form, table, 0))
         return {};
-    form.BoardRangeCombo->setCurrentIndex(0);
-    QTest::mouseClick(form.BoardRangeConfirmButton, Qt::LeftButton);
-    form.MainFileEdit->setText(table);
-    QTest::mouseClick(form.LoadButton, Qt::LeftButton);
     if (!form.PlayButton->isEnabled())
         return form.FileLabel->text();
     m_boxes.clear();
