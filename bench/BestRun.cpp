@@ -23,10 +23,20 @@ long long statusBytes(const char* field) {
     return 0;
 }
 
-double cpuSeconds() {
+double seconds(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Wall-clock time: the loader uses every core, which processor time would count against it.
+double seconds() {
+    return seconds(CLOCK_MONOTONIC);
+}
+
+// Processor time of all threads: what a run costs, whatever else the machine is doing.
+double processorSeconds() {
+    return seconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 } // namespace
@@ -34,13 +44,16 @@ double cpuSeconds() {
 int printBestRun(const std::function<std::size_t()>& run) {
     const long long before = statusBytes("VmRSS:");
     double best = 1e300;
+    double bestProcessor = 1e300;
     std::size_t result = 0;
-    const double first = cpuSeconds();
-    for (int i = 0; i < minimumRuns || cpuSeconds() - first < runSeconds; ++i) {
-        const double start = cpuSeconds();
+    const double first = seconds();
+    for (int i = 0; i < minimumRuns || seconds() - first < runSeconds; ++i) {
+        const double start = seconds();
+        const double startProcessor = processorSeconds();
         result = run();
-        best = std::min(best, cpuSeconds() - start);
+        best = std::min(best, seconds() - start);
+        bestProcessor = std::min(bestProcessor, processorSeconds() - startProcessor);
     }
-    std::printf("%.6f %lld %zu\n", best, statusBytes("VmHWM:") - before, result);
+    std::printf("%.6f %lld %zu %.6f\n", best, statusBytes("VmHWM:") - before, result, bestProcessor);
     return 0;
 }

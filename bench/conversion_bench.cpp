@@ -4,7 +4,7 @@
 //     conversion_bench convert FILE    the conversion alone, of a table loaded beforehand
 //     conversion_bench play FILE       loading plus conversion, as Load then Play do
 //
-// Prints: the best processor seconds of a run, the peak bytes above the start, and the number of
+// Prints: the best seconds of a run, the peak bytes above the start, and the number of
 // words.
 
 #include <cstdio>
@@ -20,19 +20,19 @@ namespace {
 
 // Every channel on "±5V" under a "±5V" board, so every cell goes through the whole arithmetic.
 std::size_t convert(const LoadedTable& table) {
-    const std::vector<int> ranges(std::size_t(table.columnCount), 1);
-    SampleConverter converter(ranges, 1, ".");
-    return converter.convert(table.rows).size;
+    const std::vector<int> ranges(std::size_t(table.columnCount()), 1);
+    const SampleConverter converter(ranges, 1);
+    return converter.convert(table).size;
 }
 
 int measure(const std::string& mode, const std::string& path) {
     LoadedTable loaded;
     std::function<std::size_t()> run;
     if (mode == "convert") {
-        loaded = loadTableFile(path);
+        loaded = loadTableFile(path, ".");
         run = [&] { return convert(loaded); };
     } else if (mode == "play") {
-        run = [&] { return convert(loadTableFile(path)); };
+        run = [&] { return convert(loadTableFile(path, ".")); };
     } else {
         return 2;
     }

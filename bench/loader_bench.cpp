@@ -3,7 +3,7 @@
 // process, so that the peak memory belongs to it alone; run_loader_bench.py drives it.
 //
 //     loader_bench generate DIR        writes the benchmark tables into DIR
-//     loader_bench load|bare FILE      prints: CPU seconds (best run) and peak bytes above the start
+//     loader_bench load|bare FILE      prints: seconds (best run) and peak bytes above the start
 
 #include <charconv>
 #include <cstdio>
@@ -95,7 +95,7 @@ double bareParse(const std::string& path) {
 int measure(const std::string& mode, const std::string& path) {
     std::function<std::size_t()> run;
     if (mode == "load")
-        run = [&] { return loadTableFile(path).rows.size(); };
+        run = [&] { return loadTableFile(path, ".").rowCount(); };
     else if (mode == "bare")
         run = [&] { return std::size_t(bareParse(path) != 0.5); };
     else

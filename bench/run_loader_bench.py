@@ -5,8 +5,9 @@ pass, on the same generated tables, in one invocation.
     bench/run_loader_bench.py [BUILD_DIR]     (default build/release; built here in Release)
 
 Each measurement runs in its own process: the best of at least 3 runs (more for small tables,
-for half a second) in CPU time, as the machine may be shared and every contender runs on one
-thread; and the peak memory above the process's starting size, as a multiple of the file's size.
+for half a second) in wall-clock time, as the loader uses every core (on a shared machine, rerun
+when it is busy: only ratios within one run count); and the peak memory above the process's
+starting size, as a multiple of the file's size.
 """
 
 import os
@@ -26,16 +27,17 @@ def rss():
             if line.startswith('VmRSS:'):
                 return int(line.split()[1]) * 1024
 before = rss()
-best = 1e300
-first = time.process_time()
+best = best_processor = 1e300
+first = time.perf_counter()
 runs = 0
-while runs < 3 or time.process_time() - first < 0.5:
-    start = time.process_time()
+while runs < 3 or time.perf_counter() - first < 0.5:
+    start, start_processor = time.perf_counter(), time.process_time()
     v = np.loadtxt(sys.argv[1], delimiter='\t', dtype=np.float64, ndmin=2)
     exec(sys.argv[2])
-    best = min(best, time.process_time() - start)
+    best = min(best, time.perf_counter() - start)
+    best_processor = min(best_processor, time.process_time() - start_processor)
     runs += 1
-print(best, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024 - before)
+print(best, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024 - before, 0, best_processor)
 """
 
 
@@ -51,8 +53,10 @@ def measure(command):
     done = subprocess.run(command, capture_output=True, text=True)
     if done.returncode != 0:
         return None
-    seconds, peak = done.stdout.split()[:2]
-    return float(seconds), int(peak)
+    fields = done.stdout.split()
+    # Earlier revisions print processor time alone, in the first field.
+    seconds, peak, processor = fields[0], fields[1], fields[3] if len(fields) > 3 else fields[0]
+    return float(seconds), int(peak), float(processor)
 
 
 def main():

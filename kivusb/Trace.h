@@ -15,7 +15,8 @@ public:
 
     bool appendCall(const std::string& line) const;
 
-    // Writes the next free output-<n>.wav and answers its name, or an empty string on failure.
+    // Writes the next free output-<n>.wav and answers its name, or an empty string on failure. The
+    // file appears under its name complete, or not at all.
     std::string writeOutput(std::span<const uint16_t> words, uint32_t rowRate) const;
 
 private:

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include <QLocale>
+
 #include "BoardCalls.h"
 #include "CommandLine.h"
 #include "FileNameBytes.h"
@@ -22,8 +24,9 @@ void say(const QString& text) {
 // The table as Load File reads it, or nothing once the window's reason is said.
 std::optional<LoadedTable> load(const QString& fileName) {
     try {
-        LoadedTable table = loadTableFile(fileNameBytes(fileName).toStdString());
-        say(loadedReport(fileName, table.rows.size()));
+        LoadedTable table =
+            loadTableFile(fileNameBytes(fileName).toStdString(), QLocale().decimalPoint().toStdString());
+        say(loadedReport(fileName, table.size()));
         return table;
     } catch (const std::exception& error) {
         say(notLoadedReport(fileName, error));
@@ -41,18 +44,18 @@ int playWithoutWindow(const PlayRequest& request) {
     const std::optional<LoadedTable> table = load(request.file);
     if (!table)
         return 1;
-    if (request.channelRanges.size() > table->columnCount) {
+    if (request.channelRanges.size() > table->columnCount()) {
         say(QStringLiteral("--channel-ranges names %1 channels; the table has %2.")
                 .arg(request.channelRanges.size())
-                .arg(table->columnCount));
+                .arg(table->columnCount()));
         return 1;
     }
     // As in the window, channels start at the board's range when it was chosen before loading.
-    std::vector<int> ranges(std::size_t(table->columnCount), request.boardRange);
+    std::vector<int> ranges(std::size_t(table->columnCount()), request.boardRange);
     std::copy(request.channelRanges.begin(), request.channelRanges.end(), ranges.begin());
     try {
         if (const std::optional<BoardError> error =
-                playTable(table->rows, ranges, request.boardRange, sampleRates[startRateItem], say)) {
+                playTable(*table, ranges, request.boardRange, sampleRates[startRateItem], say)) {
             say(error->text);
             return 1;
         }

@@ -134,18 +134,3 @@ LocaleNumber parseLocaleNumber(std::string_view cell, std::string_view decimalSe
     }
     return {LocaleNumber::Valid, negative ? -value : value};
 }
-
-CellNumber readCellNumber(const char* cell, const char* end, std::string_view decimalSeparator) {
-    // Straight on the row: the cell ends where the number and any spaces after it do.
-    bool negative = false;
-    const char* p = skipSign(skipSpaces(cell, end), end, negative);
-    if (const auto number = readPointNumber(p, end)) {
-        const char* q = skipSpaces(number->second, end);
-        if (q == end || *q == '\r' || *q == '\n')
-            return {{LocaleNumber::Valid, negative ? -number->first : number->first}, q};
-    }
-    const char* cellEnd = cell;
-    while (cellEnd < end && *cellEnd != '\r' && *cellEnd != '\n')
-        ++cellEnd;
-    return {parseLocaleNumber(std::string_view(cell, cellEnd), decimalSeparator), cellEnd};
-}

@@ -15,11 +15,3 @@ struct LocaleNumber {
 
 // decimalSeparator: the locale's, in the cell's encoding (one or a few bytes, never a digit).
 LocaleNumber parseLocaleNumber(std::string_view cell, std::string_view decimalSeparator);
-
-// The number of the cell that starts at `cell` and ends at the first CR or LF (or at `end`),
-// read in one pass in the common case; cellEnd is where the cell ends.
-struct CellNumber {
-    LocaleNumber number;
-    const char* cellEnd;
-};
-CellNumber readCellNumber(const char* cell, const char* end, std::string_view decimalSeparator);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QComboBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
@@ -13,11 +14,14 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QThreadPool>
 
+#include "BackgroundWork.h"
 #include "BoardRanges.h"
 #include "DirectoryListBox.h"
 #include "DriveComboBox.h"
@@ -26,11 +30,14 @@
 #include "Handler.h"
 #include "Layout.h"
 #include "MessageBox.h"
+#include "PlayProgressBar.h"
 #include "PlaySteps.h"
 #include "RadioGroup.h"
+#include "SampleConversion.h"
 #include "Splitter.h"
 #include "SystemMetrics.h"
 #include "TableLoader.h"
+#include "WavePreview.h"
 
 using platform::akBottom;
 using platform::akLeft;
@@ -58,6 +65,14 @@ void sendPendingResizes(QWidget* root) {
 
 void showBoardError(const BoardError& error, QWidget* parent) {
     platform::messageBox(error.text, error.caption, platform::MB_OK | platform::MB_ICONEXCLAMATION, parent);
+}
+
+// Each channel's volts in the table, for the preview.
+std::vector<StridedVolts> channelVolts(const LoadedTable& table) {
+    std::vector<StridedVolts> channels;
+    for (int c = 0; c < table.columnCount(); ++c)
+        channels.push_back({table.values().data() + c, table.rowCount(), std::size_t(table.columnCount())});
+    return channels;
 }
 
 template <class Control>
@@ -95,7 +110,7 @@ TMainForm::TMainForm(QWidget* parent)
     platform::setAnchors(MainFileList, akLeft | akTop | akRight | akBottom);
     MainFileEdit = place(new QLineEdit(QStringLiteral("*.*"), FileGroup), "MainFileEdit", 8, 309, 169, 21);
     platform::setAnchors(MainFileEdit, akLeft | akRight | akBottom);
-    FileSplitter = place(new Splitter(client), "FileSplitter", 185, 0, 3, 342);
+    FileSplitter = place(new platform::Splitter(client), "FileSplitter", 185, 0, 3, 342);
     platform::setAlign(FileSplitter, Align::Left);
 
     MainPanel = place(panel(client), "MainPanel", 188, 0, 585, 342);
@@ -110,10 +125,9 @@ TMainForm::TMainForm(QWidget* parent)
     BoardRangeConfirmButton = place(new QPushButton(QStringLiteral("Confirm"), GroupBox1),
                                     "BoardRangeConfirmButton", 8, 40, 145, 25);
     BoardRangeConfirmButton->setEnabled(false);
-    HzRadios = place(
-        new RadioGroup(QStringLiteral("Sample Hz"),
-                       {QStringLiteral("&500"), QStringLiteral("&1,000"), QStringLiteral("&2,000")}, Panel2),
-        "HzRadios", 161, 0, 161, 73);
+    HzRadios = place(new platform::RadioGroup(Panel2), "HzRadios", 161, 0, 161, 73);
+    HzRadios->setTitle(QStringLiteral("Sample Hz"));
+    HzRadios->setItems({QStringLiteral("&500"), QStringLiteral("&1,000"), QStringLiteral("&2,000")});
     HzRadios->setItemIndex(startRateItem);
     HzRadios->hide();
     platform::setAlign(HzRadios, Align::Left);
@@ -133,6 +147,10 @@ TMainForm::TMainForm(QWidget* parent)
     PlayButton = place(new QPushButton(QStringLiteral("&Play"), MainPanel), "PlayButton", 408, 309, 169, 25);
     PlayButton->setEnabled(false);
     platform::setAnchors(PlayButton, akRight | akBottom);
+    Preview = place(new WavePreview(MainPanel), "Preview", 8, 165, 569, 124);
+    platform::setAnchors(Preview, akLeft | akTop | akRight | akBottom);
+    PlayProgress = place(new PlayProgressBar(MainPanel), "PlayProgress", 91, 311, 309, 21);
+    platform::setAnchors(PlayProgress, akLeft | akRight | akBottom);
 
     MainDriveCombo->setDirList(MainDirList);
     MainDirList->setFileList(MainFileList);
@@ -147,6 +165,8 @@ TMainForm::TMainForm(QWidget* parent)
 
     connect(BoardRangeCombo, &QComboBox::currentIndexChanged, this,
             platform::handler([this] { BoardRangeComboChange(BoardRangeCombo); }));
+    connect(BoardRangeCombo, &QComboBox::currentIndexChanged, Preview,
+            platform::handler(Preview, &WavePreview::setBoardRange));
     connect(BoardRangeConfirmButton, &QPushButton::clicked, this,
             platform::handler([this] { BoardRangeConfirmButtonClick(BoardRangeConfirmButton); }));
     connect(PlayButton, &QPushButton::clicked, this,
@@ -157,7 +177,10 @@ TMainForm::TMainForm(QWidget* parent)
     FormCreate(this);
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // A play's worker reads the table until the board is done with it.
+    QThreadPool::globalInstance()->waitForDone();
+}
 
 void TMainForm::FormCreate(QObject*) {
     UseSystemMessageFont(Font);
@@ -213,8 +236,13 @@ void TMainForm::ArrangeControls() {
     PlayButton->move(PlayButton->x(), MainPanel->height() - PlayButton->height() - 8);
 }
 
+void TMainForm::makeRoomForPreview() {
+    setClientHeight(clientHeight() + 128);
+}
+
 void TMainForm::UpdatePlayEnabled() {
-    PlayButton->setEnabled(BoardRangeConfirmButton->text() == confirmedCaption && Rows.has_value());
+    PlayButton->setEnabled(BoardRangeConfirmButton->text() == confirmedCaption && Rows.has_value() &&
+                           m_work == Work::None);
 }
 
 void TMainForm::BoardRangeComboChange(QObject*) {
@@ -233,22 +261,56 @@ void TMainForm::BoardRangeConfirmButtonClick(QObject*) {
     UpdatePlayEnabled();
 }
 
+std::optional<double> TMainForm::sampleRate() const {
+    const int rateItem = HzRadios->ItemIndex();
+    if (rateItem < 0 || rateItem >= int(sampleRates.size()))
+        return std::nullopt;
+    return sampleRates[rateItem];
+}
+
 void TMainForm::PlayButtonClick(QObject*) {
-    const int rateItem = HzRadios->itemIndex();
-    if (rateItem < 0 || rateItem >= int(sampleRates.size()) || !Rows)
+    const std::optional<double> rate = sampleRate();
+    if (!rate || !Rows)
         return;
-    // The board call blocks the event loop: each report is painted before going on.
-    const auto report = [this](const QString& text) {
-        PlayReportLabel->setText(text);
-        PlayReportLabel->repaint();
-    };
+    report(parsingReport());
+    setWork(Work::Playing);
     std::vector<int> ranges;
-    for (const ChannelControl& channel : ChannelControls)
+    for (const ChannelControl& channel : std::as_const(ChannelControls))
         ranges.push_back(channel.combo->currentIndex());
-    // A cell that is no number ends the play inside, for the application's error report.
-    if (const std::optional<BoardError> error =
-            playTable(*Rows, ranges, BoardRangeCombo->currentIndex(), sampleRates[rateItem], report))
-        showBoardError(*error, this);
+    const int boardRange = BoardRangeCombo->currentIndex();
+    const LoadedTable* table = &*Rows; // Load waits until the play is done
+    platform::runInBackground(
+        this,
+        [table, ranges, boardRange] {
+            return std::make_shared<const SampleBuffer>(convertTable(*table, ranges, boardRange));
+        },
+        [this, rate = *rate](platform::WorkOutcome<std::shared_ptr<const SampleBuffer>> outcome) {
+            std::shared_ptr<const SampleBuffer> buffer;
+            try {
+                buffer = outcome.take();
+            } catch (...) {
+                // A cell that is no number ends the play, for the application's error report.
+                setWork(Work::None);
+                throw;
+            }
+            playBuffer(std::move(buffer), rate);
+        });
+}
+
+void TMainForm::playBuffer(std::shared_ptr<const SampleBuffer> buffer, double rate) {
+    const double seconds = playSeconds(*buffer, rate);
+    report(playingReport(seconds));
+    PlayProgress->start(seconds);
+    platform::runInBackground(
+        this, [buffer, rate] { return outputProcess(*buffer, rate); },
+        [this](platform::WorkOutcome<std::optional<BoardError>> outcome) {
+            const std::optional<BoardError> error = outcome.take(); // the board call throws nothing
+            PlayProgress->finish();
+            report(QString());
+            setWork(Work::None);
+            if (error)
+                showBoardError(*error, this);
+        });
 }
 
 void TMainForm::loadAtStart(const QString& fileName) {
@@ -259,20 +321,72 @@ void TMainForm::loadAtStart(const QString& fileName) {
 void TMainForm::LoadButtonClick(QObject*) {
     Rows.reset();
     FileLabel->clear();
+    Preview->setTable({}, 1);
     const QString name = MainFileEdit->text();
-    try {
-        LoadedTable table = loadTableFile(fileNameBytes(name).toStdString());
-        Rows = std::move(table.rows);
-        SetChannelCount(table.columnCount);
-        FileLabel->setText(loadedReport(name, Rows->size()));
-        // A report left by the previous table's failed play is about that table.
-        PlayReportLabel->clear();
-    } catch (const std::exception& error) {
-        // A file that cannot be loaded leaves no table, and the label says why.
-        Rows.reset();
-        FileLabel->setText(notLoadedReport(name, error));
-    }
+    setWork(Work::Loading);
+    const std::string decimalPoint = QLocale().decimalPoint().toStdString();
+    const std::size_t plotWidth = Preview->plotWidth();
+    platform::runInBackground(
+        this,
+        [path = fileNameBytes(name).toStdString(), decimalPoint, plotWidth] {
+            // The table's numbers are read here, once, with the user's decimal separator beside ".".
+            auto loaded = std::make_shared<LoadedForPlayer>();
+            loaded->table = loadTableFile(path, decimalPoint);
+            loaded->envelopes = WavePreview::envelopesOf(channelVolts(loaded->table), plotWidth);
+            return loaded;
+        },
+        [this, name](platform::WorkOutcome<std::shared_ptr<LoadedForPlayer>> outcome) {
+            setWork(Work::None);
+            try {
+                const std::shared_ptr<LoadedForPlayer> loaded = outcome.take();
+                Rows = std::move(loaded->table);
+                SetChannelCount(Rows->columnCount());
+                FileLabel->setText(loadedReport(name, Rows->size()));
+                Preview->setTable(channelVolts(*Rows), sampleRate().value_or(1000.0),
+                                  std::move(loaded->envelopes));
+                // A report left by the previous table's failed play is about that table.
+                PlayReportLabel->clear();
+            } catch (const std::exception& error) {
+                // A file that cannot be loaded leaves no table, and the label says why.
+                Rows.reset();
+                FileLabel->setText(notLoadedReport(name, error));
+            }
+            UpdatePlayEnabled();
+        });
+}
+
+void TMainForm::report(const QString& text) {
+    // Each text of the play report is on screen before the next step begins.
+    PlayReportLabel->setText(text);
+    PlayReportLabel->repaint();
+}
+
+void TMainForm::setWork(Work work) {
+    m_work = work;
+    const bool idle = work == Work::None;
+    LoadButton->setEnabled(idle);
+    BoardRangeCombo->setEnabled(idle);
+    BoardRangeConfirmButton->setEnabled(idle && BoardRangeCombo->currentIndex() >= 0);
+    for (const ChannelControl& channel : std::as_const(ChannelControls))
+        channel.combo->setEnabled(idle);
+    if (work == Work::Loading)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
     UpdatePlayEnabled();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    // The board cannot be stopped once it plays: quitting leaves it to finish on its own.
+    if (m_work == Work::Playing &&
+        platform::messageBox(QStringLiteral("A waveform is still playing on the board. Quit anyway?"),
+                             windowTitle(),
+                             platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2,
+                             this) != platform::IDYES) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void TMainForm::SetChannelCount(int count) {
@@ -293,11 +407,21 @@ void TMainForm::SetChannelCount(int count) {
         combo->setGeometry(i * 72 + 8, 32, 64, 21);
         combo->addItems(ranges);
         combo->setCurrentIndex(std::max(0, BoardRangeCombo->currentIndex()));
+        connect(combo, &QComboBox::currentIndexChanged, this,
+                platform::handler(this, &TMainForm::updatePreviewRanges));
         label->show();
         combo->show();
         ChannelControls[i] = {label, combo};
     }
     updateTabOrder();
+    updatePreviewRanges();
+}
+
+void TMainForm::updatePreviewRanges() {
+    QList<int> codes;
+    for (const ChannelControl& channel : std::as_const(ChannelControls))
+        codes.append(channel.combo->currentIndex());
+    Preview->setChannelRanges(codes);
 }
 
 void TMainForm::updateTabOrder() {

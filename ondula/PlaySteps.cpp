@@ -3,7 +3,7 @@
 #include <QLocale>
 
 #include "SampleConversion.h"
-#include "TableRows.h"
+#include "LoadedTable.h"
 
 namespace {
 
@@ -22,16 +22,31 @@ QString notLoadedReport(const QString& fileName, const std::exception& reason) {
     return fileNamePart(fileName) + QStringLiteral(" - not loaded: ") + QString::fromUtf8(reason.what());
 }
 
-std::optional<BoardError> playTable(const TableRows& rows, std::span<const int> channelRanges, int boardRange,
-                                    double sampleRate, const std::function<void(const QString&)>& report) {
-    report(QStringLiteral("Parsing file…"));
-    QLocale locale;
-    SampleConverter converter(channelRanges, boardRange, locale.decimalPoint().toStdString());
-    const SampleBuffer buffer = converter.convert(rows);
+QString parsingReport() {
+    return QStringLiteral("Parsing file…");
+}
 
+SampleBuffer convertTable(const LoadedTable& table, std::span<const int> channelRanges, int boardRange) {
+    const SampleConverter converter(channelRanges, boardRange);
+    return converter.convert(table);
+}
+
+double playSeconds(const SampleBuffer& buffer, double sampleRate) {
+    return double(buffer.size / SampleConverter::channels) / sampleRate;
+}
+
+QString playingReport(double seconds) {
+    QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    report(QStringLiteral("Playing ") + locale.toString(double(rows.size()) / sampleRate, 'g', 15) +
-           QStringLiteral("-sec file…"));
+    return QStringLiteral("Playing ") + locale.toString(seconds, 'g', 15) + QStringLiteral("-sec file…");
+}
+
+std::optional<BoardError> playTable(const LoadedTable& table, std::span<const int> channelRanges,
+                                    int boardRange, double sampleRate,
+                                    const std::function<void(const QString&)>& report) {
+    report(parsingReport());
+    const SampleBuffer buffer = convertTable(table, channelRanges, boardRange);
+    report(playingReport(playSeconds(buffer, sampleRate)));
     std::optional<BoardError> error = outputProcess(buffer, sampleRate);
     report(QString());
     return error;

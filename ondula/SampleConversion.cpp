@@ -2,37 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "LocaleNumber.h"
+#include "HugePages.h"
+#include "InParallel.h"
 
-uint16_t ClampToWord(double y) {
-    if (!(y > 0))
-        return 0;
-    if (y >= 65535)
-        return 65535;
-    return static_cast<uint16_t>(std::rint(y)); // the default rounding mode: ties to even
+namespace {
+
+[[noreturn]] void throwCountOverflow() {
+    throw ConversionError("Floating point overflow");
 }
 
-double voltsToCount(double v, int code) {
-    // Step by step in doubles, in this order, so that every count comes out as the board expects.
-    double x = v / 5;
-    if (code & 2)
-        x = x / 2;
-    if (code & 1)
-        x = (x + 1) / 2;
-    const double y = x * 65536;
-    if (std::isinf(y))
-        throw ConversionError("Floating point overflow");
-    return y;
-}
+} // namespace
 
-SampleConverter::SampleConverter(std::span<const int> channelRanges, int boardRange,
-                                 std::string_view decimalSeparator)
-    : decimalSeparator(decimalSeparator) {
-    for (std::size_t c = 0; c < channelRanges.size() && c < ranges.size(); ++c)
-        ranges[c] = channelRanges[c];
-    lastWords.fill(boardRange & 1 ? 32768 : 0);
+SampleConverter::SampleConverter(std::span<const int> channelRanges, int boardRange) {
+    for (std::size_t c = 0; c < channelRanges.size() && c < arithmetic.size(); ++c)
+        arithmetic[c] = RangeArithmetic(channelRanges[c]);
+    initialWords.fill(boardRange & 1 ? 32768 : 0);
 }
 
 void SampleConverter::checkRowCount(std::size_t rows) {
@@ -40,40 +28,76 @@ void SampleConverter::checkRowCount(std::size_t rows) {
         throw ConversionError("Too many rows to play at once: at most " + std::to_string(maxRows) + ".");
 }
 
-void SampleConverter::convertRow(std::string_view row, uint16_t* words) {
-    // The row's cells are its lines, ended by CR LF, a lone CR or a lone LF. This runs for every
-    // cell of tables of millions of rows: a cell is found and read in the same pass, and the
-    // counts are worked out once the row is read, so that their divisions overlap.
-    std::array<double, channels> volts;
-    unsigned read = 0; // bit c: channel c has a number in this row
-    const auto toWords = [&] {
-        for (std::size_t c = 0; c < channels; ++c)
-            if (read & (1u << c))
-                lastWords[c] = ClampToWord(voltsToCount(volts[c], ranges[c]));
-    };
-    const char* p = row.data();
-    const char* const end = p + row.size();
-    for (std::size_t c = 0; c < channels && p < end; ++c) {
-        const char* cellEnd = p;
-        if (*p != '\r' && *p != '\n') {
-            const CellNumber cell = readCellNumber(p, end, decimalSeparator);
-            cellEnd = cell.cellEnd;
-            if (cell.number.status != LocaleNumber::Valid) {
-                toWords(); // an earlier cell's overflow is reported first
-                if (cell.number.status == LocaleNumber::Overflow)
-                    throw ConversionError("Floating point overflow");
-                throw ConversionError("'" + std::string(p, cellEnd) +
-                                      "' is not a valid floating point value.");
+// The words in force before `row`: each channel's last number above it, or its initial word.
+std::array<uint16_t, SampleConverter::channels>
+SampleConverter::wordsBefore(std::size_t row, const double* values, std::size_t columns) const {
+    std::array<uint16_t, channels> words = initialWords;
+    for (std::size_t c = 0; c < columns; ++c) {
+        for (std::size_t r = row; r-- > 0;) {
+            const double volts = values[r * columns + c];
+            if (!std::isnan(volts)) {
+                words[c] = ClampToWord(arithmetic[c].count(volts));
+                break;
             }
-            volts[c] = cell.number.value;
-            read |= 1u << c;
         }
-        if (cellEnd == end)
-            break;
-        p = cellEnd + 1;
-        if (*cellEnd == '\r' && p < end && *p == '\n')
-            ++p;
     }
-    toWords();
-    std::copy(lastWords.begin(), lastWords.end(), words);
+    return words;
+}
+
+// Converts `rows` rows into `out`, 8 words each, starting from the words `previous`; answers
+// whether a count went beyond a double.
+bool SampleConverter::convertRows(const double* values, std::size_t columns, std::size_t rows, uint16_t* out,
+                                  const uint16_t* previous) const {
+    bool overflow = false;
+    for (std::size_t row = 0; row < rows; ++row, values += columns) {
+        for (std::size_t c = 0; c < columns; ++c) {
+            const double y = arithmetic[c].count(values[c]);
+            overflow |= std::isinf(y);
+            // A channel without a number in a row repeats its word of the row before.
+            out[c] = std::isnan(y) ? previous[c] : ClampToWord(y);
+        }
+        std::copy(previous + columns, previous + channels, out + columns);
+        previous = out;
+        out += channels;
+    }
+    return overflow;
+}
+
+SampleBuffer SampleConverter::convert(const LoadedTable& table) const {
+    checkRowCount(table.rowCount());
+    SampleBuffer buffer;
+    buffer.size = table.rowCount() * channels;
+    if (buffer.size == 0)
+        return buffer;
+    // Every word is written below: no need to clear them first.
+    buffer.words = std::make_unique_for_overwrite<uint16_t[]>(buffer.size);
+    adviseHugePages(buffer.words.get(), buffer.size * sizeof(uint16_t));
+
+    const std::size_t columns = std::size_t(table.columnCount());
+    const double* values = table.values().data();
+    const std::optional<CellFailure>& failure = table.firstFailure();
+    // Rows before the failing cell's row, on every core; an overflow anywhere among them is the
+    // same error, whichever cell it is, and comes before the failing cell.
+    const std::size_t fastRows = failure ? failure->row : table.rowCount();
+    const std::size_t parts = partsFor(fastRows, std::size_t(1) << 16);
+    std::vector<char> overflows(parts, false);
+    inParallel(parts, [&](std::size_t part) {
+        const std::size_t first = fastRows * part / parts;
+        const std::size_t end = fastRows * (part + 1) / parts;
+        const std::array<uint16_t, channels> before = wordsBefore(first, values, columns);
+        overflows[part] = convertRows(values + first * columns, columns, end - first,
+                                      buffer.words.get() + first * channels, before.data());
+    });
+    if (std::find(overflows.begin(), overflows.end(), true) != overflows.end())
+        throwCountOverflow();
+    values += fastRows * columns;
+    // The failing cell's row: the cells before it are converted first, an overflow there is
+    // reported before it.
+    if (failure) {
+        for (std::size_t c = 0; c < std::size_t(failure->column); ++c)
+            if (std::isinf(arithmetic[c].count(values[c])))
+                throwCountOverflow();
+        throw ConversionError(failure->message);
+    }
+    return buffer;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -8,11 +9,12 @@
 #include <span>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
-// Turns the loaded table into the board's buffer: 8 words per row, each cell's volts converted by
-// its channel's range code (bit 0 bipolar, bit 1 the 10 V span), a missing or empty cell repeating
-// its channel's last word.
+#include "LoadedTable.h"
+
+// Turns the loaded table into the board's buffer: 8 words per row, each number's volts converted by
+// its channel's range code (bit 0 bipolar, bit 1 the 10 V span), a row without a number for a
+// channel repeating the channel's last word.
 
 // A cell that is no number or too large; its text is the message the user sees.
 class ConversionError final : public std::runtime_error {
@@ -21,10 +23,33 @@ public:
 };
 
 // 0 for 0 or less, 65535 for 65535 or more, otherwise the nearest count with ties to even.
-uint16_t ClampToWord(double y);
+inline uint16_t ClampToWord(double y) {
+    if (!(y > 0))
+        return 0;
+    if (y >= 65535)
+        return 65535;
+    // Above 2^52 a double holds only integers: adding 1.5 × 2^52 rounds y to one by the default
+    // rounding (ties to even), and taking it away again is exact. A library call per word costs more.
+    constexpr double roundingShift = 6755399441055744.0;
+    return static_cast<uint16_t>((y + roundingShift) - roundingShift);
+}
 
-// y, the count before ClampToWord, for v volts in range `code`; throws on overflow.
-double voltsToCount(double v, int code);
+// The arithmetic of a range code: y = (v ÷ 5 × half + offset) × scale. Halving and scaling by a
+// power of two are exact, so this gives the very doubles of the step-by-step rule
+// x := v ÷ 5; x := x ÷ 2 for a 10 V range; x := (x + 1) ÷ 2 for a bipolar range; y := x × 65536.
+struct RangeArithmetic {
+    double half = 1;
+    double offset = 0;
+    double scale = 65536;
+
+    RangeArithmetic() = default;
+    explicit RangeArithmetic(int code)
+        : half(code & 2 ? 0.5 : 1)
+        , offset(code & 1 ? 1 : 0)
+        , scale(code & 1 ? 32768 : 65536) {}
+    // NaN for NaN volts, infinite beyond a double.
+    double count(double volts) const { return (volts / 5 * half + offset) * scale; }
+};
 
 // The board's buffer, rows × 8 words interleaved by row; no memory at all (a null address) for an
 // empty table.
@@ -40,34 +65,22 @@ public:
     static constexpr std::size_t maxRows = std::numeric_limits<int32_t>::max() / channels;
 
     // channelRanges: each table column's range code (at most 8); boardRange: the board's range
-    // code, which sets the words a channel repeats before its first cell.
-    explicit SampleConverter(std::span<const int> channelRanges, int boardRange,
-                             std::string_view decimalSeparator);
+    // code, which sets the words a channel repeats before its first number.
+    explicit SampleConverter(std::span<const int> channelRanges, int boardRange);
 
-    // Writes the row's 8 words to `words`; the row's cells are its lines.
-    void convertRow(std::string_view row, uint16_t* words);
+    // The whole table, one buffer allocated at its final size. Throws ConversionError at the
+    // table's first failing cell, or at a count beyond a double, whichever comes first.
+    SampleBuffer convert(const LoadedTable& table) const;
 
-    // The whole table, one buffer allocated at its final size; throws ConversionError.
-    template <class Rows> SampleBuffer convert(const Rows& rows) {
-        checkRowCount(rows.size());
-        SampleBuffer buffer;
-        buffer.size = rows.size() * channels;
-        if (buffer.size == 0)
-            return buffer;
-        // Every word is written below: no need to clear them first.
-        buffer.words = std::make_unique_for_overwrite<uint16_t[]>(buffer.size);
-        uint16_t* out = buffer.words.get();
-        for (const std::string_view row : rows) {
-            convertRow(row, out);
-            out += channels;
-        }
-        return buffer;
-    }
-
-private:
+    // Refuses a table too long for the board before any memory is taken.
     static void checkRowCount(std::size_t rows);
 
-    std::array<int, channels> ranges{};
-    std::array<uint16_t, channels> lastWords{};
-    std::string decimalSeparator;
+private:
+    std::array<uint16_t, channels> wordsBefore(std::size_t row, const double* values,
+                                               std::size_t columns) const;
+    bool convertRows(const double* values, std::size_t columns, std::size_t rows, uint16_t* out,
+                     const uint16_t* previous) const;
+
+    std::array<RangeArithmetic, channels> arithmetic{};
+    std::array<uint16_t, channels> initialWords{};
 };

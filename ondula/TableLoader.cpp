@@ -1,55 +1,26 @@
 #include "TableLoader.h"
 
-#include "HugePages.h"
-#include "TextEncoding.h"
-#include "TextHelpers.h"
-#include "ValNumber.h"
-
 #include <algorithm>
-#include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "HugePages.h"
+#include "InParallel.h"
+#include "TableChunk.h"
+#include "TextEncoding.h"
+#include "TextHelpers.h"
+
 namespace {
-
-constexpr std::size_t maxChannels = 8;
-
-// The lowest indices of the numeric columns found so far, up to 8: no column right of the 8th
-// of them can be kept, whatever is found later.
-class FirstNumericColumns final {
-public:
-    void add(std::size_t column) {
-        if (m_count == maxChannels && column > m_columns.back())
-            return;
-        const auto at = std::upper_bound(m_columns.begin(), m_columns.begin() + m_count, column);
-        std::copy_backward(at, m_columns.begin() + std::min(m_count, maxChannels - 1),
-                           m_columns.begin() + std::min(m_count + 1, maxChannels));
-        *at = column;
-        m_count = std::min(m_count + 1, maxChannels);
-    }
-    std::size_t storeLimit() const {
-        return m_count == maxChannels ? m_columns.back() + 1 : std::numeric_limits<std::size_t>::max();
-    }
-
-private:
-    std::array<std::size_t, maxChannels> m_columns{};
-    std::size_t m_count = 0;
-};
-
-// An upper bound of the stored rows' size: every cell gains its CR LF, every row its end.
-std::size_t storedSizeBound(std::string_view text) {
-    std::size_t bound = text.size() + 3;
-    for (const char c : text)
-        bound += (c == '\t') + 3 * ((c == '\n') + (c == '\r'));
-    return bound;
-}
 
 class FileDescriptor final {
 public:
@@ -71,24 +42,14 @@ private:
     throw TableLoadError(reason);
 }
 
-// Loading holds the text and the cleaned rows at once, about twice the file; refuse files that
-// would not fit in memory instead of letting the system run out of it.
+// Loading holds the text and its numbers at once, about twice the file; refuse files that would
+// not fit in memory instead of letting the system run out of it.
 std::uint64_t largestLoadableFile() {
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0)
         return std::numeric_limits<std::uint64_t>::max();
     return std::uint64_t(pages) * std::uint64_t(pageSize) / 3;
-}
-
-// The loader's numeric test; a number beyond a double's range fails the load.
-bool isNumber(std::string_view cell, std::size_t row) {
-    try {
-        return ValNumber(cell).errorPos == 0;
-    } catch (const std::overflow_error&) {
-        throw TableLoadError("the number " + std::string(cell) + " in row " + std::to_string(row) +
-                             " is too large");
-    }
 }
 
 } // namespace
@@ -126,73 +87,143 @@ std::string ReadWholeFile(const std::string& fileName) {
     return text;
 }
 
-LoadedTable loadTable(std::string text) {
+namespace {
+
+constexpr std::size_t maxChannels = 8;
+
+// The text cut into about `parts` pieces of whole lines.
+std::vector<std::string_view> piecesOfLines(std::string_view text, std::size_t parts) {
+    std::vector<std::string_view> pieces;
+    std::size_t begin = 0;
+    for (std::size_t k = 1; k < parts && begin < text.size(); ++k) {
+        std::size_t at = std::max(begin, text.size() * k / parts);
+        while (at < text.size() && text[at] != '\n' && !(text[at] == '\r' && text.substr(at + 1, 1) != "\n"))
+            ++at;
+        if (at >= text.size())
+            break;
+        pieces.push_back(text.substr(begin, at + 1 - begin));
+        begin = at + 1;
+    }
+    if (begin < text.size() || pieces.empty())
+        pieces.push_back(text.substr(begin));
+    return pieces;
+}
+
+// The pieces joined in file order: which columns are kept, which cells the cleaning blanks, and
+// the first cell the player refuses.
+struct Join {
+    std::vector<std::size_t> firstRows;               // of each piece
+    std::vector<std::vector<std::size_t>> blankUntil; // per piece and column: cells above are blanked
+    std::vector<std::size_t> kept;                    // the kept columns, in order
+    std::optional<CellFailure> failure;
+    std::size_t rowCount = 0;
+};
+
+Join join(const std::vector<TableChunk>& chunks, bool cutAtNul) {
+    Join joined;
+    std::vector<char> found;
+    std::vector<std::optional<CellFailure>> failures; // per column
+    for (const TableChunk& chunk : chunks) {
+        const std::vector<TableChunk::Column>& columns = chunk.columns();
+        if (columns.size() > found.size()) {
+            found.resize(columns.size(), false);
+            failures.resize(columns.size());
+        }
+        // Where no earlier piece has a number, the cleaning meets this piece's first one: beyond a
+        // double's range, it fails the load; the first such cell in row order is the one reported.
+        const TableChunk::Column* overflow = nullptr;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const TableChunk::Column& column = columns[c];
+            if (!found[c] && !column.overflowCell.empty() &&
+                (!overflow || column.firstNumeric < overflow->firstNumeric))
+                overflow = &column;
+        }
+        if (overflow)
+            throw TableLoadError("the number " + overflow->overflowCell + " in row " +
+                                 std::to_string(joined.rowCount + overflow->firstNumeric + 1) +
+                                 " is too large");
+
+        std::vector<std::size_t>& blankUntil = joined.blankUntil.emplace_back(columns.size(), 0);
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const TableChunk::Column& column = columns[c];
+            const TableChunk::Failure& failure =
+                found[c] ? column.anyFailure : column.failureFromFirstNumeric;
+            if (!failures[c] && failure.row != TableChunk::none)
+                failures[c] = CellFailure{joined.rowCount + failure.row, int(c), failure.message};
+            if (!found[c])
+                blankUntil[c] = std::min(column.firstNumeric, chunk.rowCount());
+            found[c] = found[c] || column.firstNumeric != TableChunk::none;
+        }
+        joined.firstRows.push_back(joined.rowCount);
+        joined.rowCount += chunk.rowCount();
+    }
+
+    for (std::size_t c = 0; c < found.size() && joined.kept.size() < maxChannels; ++c) {
+        if (!found[c])
+            continue;
+        const auto& failure = failures[c];
+        if (failure && (!joined.failure || failure->row < joined.failure->row))
+            joined.failure = CellFailure{failure->row, int(joined.kept.size()), failure->message};
+        joined.kept.push_back(c);
+    }
+    // Rows without a single number would play the board's rest level: that is no table.
+    if (joined.kept.empty() && joined.rowCount > 0)
+        throw TableLoadError(cutAtNul ? "no column of numbers; the file holds NUL bytes and may not be text"
+                                      : "no column of numbers");
+    return joined;
+}
+
+void fillRows(LoadedTable& table, const TableChunk& chunk, const Join& joined, std::size_t piece) {
+    const std::vector<std::size_t>& blankUntil = joined.blankUntil[piece];
+    const std::size_t width = joined.kept.size();
+    // The usual table keeps its leading columns, and below its header every row has them all.
+    const bool leading = joined.kept.back() == width - 1;
+    std::size_t blankRows = 0;
+    for (const std::size_t c : joined.kept)
+        blankRows = std::max(blankRows, c < blankUntil.size() ? blankUntil[c] : 0);
+    double* out = table.values().data() + joined.firstRows[piece] * width;
+    for (std::size_t r = 0; r < chunk.rowCount(); ++r, out += width) {
+        const std::span<const double> cells = chunk.row(r);
+        if (leading && r >= blankRows && cells.size() >= width) {
+            std::copy_n(cells.data(), width, out);
+            continue;
+        }
+        for (std::size_t j = 0; j < width; ++j) {
+            const std::size_t c = joined.kept[j];
+            out[j] = c < cells.size() && r >= blankUntil[c] ? cells[c] : NAN;
+        }
+    }
+}
+
+} // namespace
+
+LoadedTable loadTable(std::string text, std::string_view decimalSeparator, std::size_t parts) {
     text = tableText(std::move(text));
     const std::size_t nul = text.find('\0');
     const bool cutAtNul = nul != std::string::npos;
     if (cutAtNul)
         text.resize(nul);
-    if (CharPos('\t', text, 1) == 0)
-        text = ReplaceChar(std::move(text), ',', '\t');
+    const char separator = CharPos('\t', text, 1) == 0 ? ',' : '\t';
+    if (parts == 0)
+        parts = partsFor(text.size(), std::size_t(1) << 20);
 
-    // One pass stores every row. A column's cells above its first numeric one are blanked, and
-    // that is known by the time they are reached; which columns have no number at all is known
-    // only at the end. Columns are independent, so this gives the same table as cleaning them
-    // one by one from the last.
-    LoadedTable table;
-    table.rows.reserve(storedSizeBound(text));
-    std::vector<char> hasNumber;
-    FirstNumericColumns firstNumeric;
-    // dirtyRows[k]: how many rows lead up to the last one storing more than k cells.
-    std::array<std::size_t, maxChannels + 1> dirtyRows{};
-    std::size_t rowCount = 0;
-    forEachLine(text, [&](std::string_view line) {
-        std::size_t column = 0;
-        std::size_t stored = 0;
-        SplitByChar(line, '\t', [&](std::string_view cell) {
-            if (column == hasNumber.size())
-                hasNumber.push_back(false);
-            char& found = hasNumber[column];
-            if (!found) {
-                found = !cell.empty() && isNumber(cell, rowCount + 1);
-                if (found)
-                    firstNumeric.add(column);
-                else
-                    cell = {};
-            }
-            // Cells right of the 8th numeric column can never be kept.
-            if (column++ < firstNumeric.storeLimit()) {
-                table.rows.appendCell(cell);
-                ++stored;
-            }
-        });
-        table.rows.endRow();
-        ++rowCount;
-        for (std::size_t k = 0; k < std::min(stored, dirtyRows.size()); ++k)
-            dirtyRows[k] = rowCount;
-    });
+    const std::vector<std::string_view> pieces = piecesOfLines(text, parts);
+    std::vector<std::optional<TableChunk>> read(pieces.size());
+    inParallel(pieces.size(),
+               [&](std::size_t i) { read[i].emplace(pieces[i], separator, decimalSeparator); });
+    std::vector<TableChunk> chunks;
+    for (std::optional<TableChunk>& chunk : read)
+        chunks.push_back(std::move(*chunk));
+    read.clear();
+    std::string().swap(text); // the numbers are read: the text's memory goes before the table's comes
 
-    // The kept columns: those with a number, the first 8 of them. Rows store a leading run of
-    // columns, so only rows reaching past the first column not kept need rewriting.
-    std::vector<bool> keep(hasNumber.size(), false);
-    std::size_t kept = 0;
-    for (std::size_t column = 0; column < hasNumber.size() && kept < maxChannels; ++column) {
-        if (hasNumber[column]) {
-            keep[column] = true;
-            ++kept;
-        }
-    }
-    const auto firstDropped = std::size_t(std::find(keep.begin(), keep.end(), false) - keep.begin());
-    if (firstDropped < keep.size())
-        table.rows.keepColumns(keep, dirtyRows[firstDropped]);
-    // Rows without a single number would play the board's rest level: that is no table.
-    if (kept == 0 && rowCount > 0)
-        fail(cutAtNul ? "no column of numbers; the file holds NUL bytes and may not be text"
-                      : "no column of numbers");
-    table.columnCount = int(kept);
+    const Join joined = join(chunks, cutAtNul);
+    LoadedTable table(joined.rowCount, int(joined.kept.size()));
+    if (!joined.kept.empty())
+        inParallel(chunks.size(), [&](std::size_t i) { fillRows(table, chunks[i], joined, i); });
+    table.setFirstFailure(joined.failure);
     return table;
 }
-
-LoadedTable loadTableFile(const std::string& fileName) {
-    return loadTable(ReadWholeFile(fileName));
+LoadedTable loadTableFile(const std::string& fileName, std::string_view decimalSeparator) {
+    return loadTable(ReadWholeFile(fileName), decimalSeparator);
 }

@@ -8,25 +8,6 @@
 // 1-based position of the first `ch` at or after the 1-based `start`, 0 when there is none.
 std::size_t CharPos(char ch, std::string_view text, std::size_t start);
 
-// The text with every `from` replaced by `to`; pass an rvalue to replace in place.
-std::string ReplaceChar(std::string text, char from, char to);
-
-// Calls onPiece(piece) for each piece between separators, in order, empty pieces and the piece
-// after the last separator included (so there is always at least one). Pieces are views into text.
-template <class F> void SplitByChar(std::string_view text, char separator, F&& onPiece) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    for (;;) {
-        const auto* sep = p == end ? nullptr : static_cast<const char*>(std::memchr(p, separator, end - p));
-        if (!sep) {
-            onPiece(std::string_view(p, end - p));
-            return;
-        }
-        onPiece(std::string_view(p, sep - p));
-        p = sep + 1;
-    }
-}
-
 // Calls onLine(line) for each line; lines end at CR LF, a lone CR or a lone LF, and a terminator
 // at the very end starts no further line (an empty text has no lines).
 template <class F> void forEachLine(std::string_view text, F&& onLine) {

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include <QCoreApplication>
 
 #include "Application.h"
@@ -22,8 +24,14 @@ int main(int argc, char** argv) {
         return *status;
     TMainForm form; // creating the form runs FormCreate
     form.ArrangeControls();
+    form.makeRoomForPreview();
     if (const QString file = line.startFile(); !file.isEmpty())
         form.loadAtStart(file);
     form.show();
-    return application.exec();
+    const int status = application.exec();
+    // Quitting during a play: the board call cannot be stopped, and ending normally would wait
+    // for it. The virtual board leaves no half-written file.
+    if (form.isWorking())
+        std::_Exit(status);
+    return status;
 }

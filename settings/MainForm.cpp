@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QWindowStateChangeEvent>
 #include <QMenuBar>
 
 #include "BoardDefinition.h"
+#include "FrameExtents.h"
 #include "Handler.h"
 #include "OptionSync.h"
 #include "SetupSupporter.h"
+#include "WindowsFonts.h"
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent) {
@@ -21,9 +24,7 @@ TMainForm::TMainForm(QWidget* parent)
 void TMainForm::createFrame() {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Setup"));
-    // The bounds the window returns to when it is no longer maximised.
-    move(302, 76);
-    resize(928, 818);
+    restoreBounds();
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -31,9 +32,7 @@ void TMainForm::createFrame() {
     palette.setColor(QPalette::Window, Qt::white);
     client->setPalette(palette);
     client->setAutoFillBackground(true);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    client->setFont(font);
+    client->setFont(platform::formFont());
     setCentralWidget(client);
 }
 
@@ -129,6 +128,24 @@ void TMainForm::Closehelpdialog1Click() {
 void TMainForm::DisplayClick() {
     if (SetSup->PCIForm())
         SetSup->PCIForm()->setVisible(true);
+}
+
+// The bounds the window returns to when it is no longer maximised, outside its frame. The frame is
+// known only once a window has been shown, so they are set again when the window is first restored.
+void TMainForm::restoreBounds() {
+    move(302, 76);
+    resize(platform::clientSize({928, 818}));
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || m_restored)
+        return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if ((change->oldState() & Qt::WindowMaximized) && windowState() == Qt::WindowNoState) {
+        m_restored = true;
+        restoreBounds();
+    }
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -61,11 +61,16 @@ public slots:
     void RangeJumperClick(QObject* Sender);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void restoreBounds();
+
     void createFrame();
     void createMenu();
     void createBoard();
     void createSupporter();
+
+    bool m_restored = false;
 };

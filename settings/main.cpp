@@ -3,6 +3,8 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "MainForm.h"
+#include "WaylandSession.h"
+#include "WindowsFonts.h"
 
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(QX_VERSION));
@@ -16,7 +18,10 @@ int main(int argc, char** argv) {
         line.parse(application.arguments());
         return line.answer().value_or(0);
     }
+    // The guide places its windows itself and follows the pointer outside them: X11 only allows it.
+    platform::preferX11InWaylandSession();
     platform::Application app(argc, argv);
+    platform::substituteWindowsFonts();
     line.parse(app.arguments()); // without the toolkit's own options
     if (const std::optional<int> status = line.answer())
         return *status;

@@ -11,6 +11,7 @@
 
 #include "BoardImage.h"
 #include "Forms.h"
+#include "FrameExtents.h"
 #include "Handler.h"
 #include "Layout.h"
 #include "PopupForm.h"
@@ -60,10 +61,7 @@ void TBoardHighlight::ShowPopup() {
 
     auto* popup = new TPopupForm(this);
     FPopup = popup;
-    // Sizes are the outer frame's; Qt sizes the client area. The platform window tells its frame
-    // once it exists (a window manager may only tell it once the window is shown).
-    popup->winId();
-    const QSize frame = popup->frameGeometry().size() - popup->size();
+    // Sizes and positions are the outer frame's; Qt places and sizes the client area.
     FPinned = false;
     TRadioPanel* panel = m_radioPanel;
     int M = 58;
@@ -80,13 +78,13 @@ void TBoardHighlight::ShowPopup() {
         platform::setAnchors(panel, panel->FinalAnchors());
         panel->FInPopup = true;
     } else {
-        popup->resize(QSize(popupMinWidth, 141) - frame);
+        popup->resize(platform::clientSize({popupMinWidth, 141}));
     }
     popup->setWindowTitle(FPopupCaption);
 
-    const QSize outer = popup->size() + frame;
-    popup->resize(QSize(std::max(popupMinWidth, outer.width()), std::max(popupMinHeight, outer.height())) -
-                  frame);
+    const QSize outer = platform::outerSize(popup->size());
+    popup->resize(platform::clientSize(
+        {std::max(popupMinWidth, outer.width()), std::max(popupMinHeight, outer.height())}));
     popup->setMinimumSize(popup->size());
     platform::setFormTag(popup, int(m_highlightType));
 
@@ -97,7 +95,7 @@ void TBoardHighlight::ShowPopup() {
     if (!panel)
         shift = QPoint(0, -(board ? board->height() : 0) - 38);
     const QPoint boardPos = board ? board->pos() : QPoint(0, 0);
-    popup->move(boardPos - shift);
+    const QPoint outerPos = boardPos - shift;
 
     popup->OnClose = [this](QObject*) { PopupClosed(); };
 
@@ -129,9 +127,10 @@ void TBoardHighlight::ShowPopup() {
     popup->watchControls();
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QRect bounds = popup->frameGeometry();
-    popup->move(clampToScreen(bounds.left(), bounds.width(), screen.width()),
-                clampToScreen(bounds.top(), bounds.height(), screen.height()));
+    const QSize bounds = platform::outerSize(popup->size());
+    // A position that includes the frame: window managers honour it more uniformly than a client one.
+    popup->move(clampToScreen(outerPos.x(), bounds.width(), screen.width()),
+                clampToScreen(outerPos.y(), bounds.height(), screen.height()));
 
     popup->show();
     popup->activateWindow();

@@ -82,15 +82,6 @@ void THelpForm::StartButtonClick(QObject*) {
         platform::sendControlMessage(*panel, platform::WM_STARTTOUR);
 }
 
-void THelpForm::setVisible(bool visible) {
-    // Centred over the main window whenever it is shown.
-    if (visible && !isVisible() && parentWidget()) {
-        const QRect owner = parentWidget()->window()->frameGeometry();
-        move(owner.center() - QPoint(width() / 2, height() / 2));
-    }
-    SupportWindow::setVisible(visible);
-}
-
 QSize THelpForm::scaledClientSize(QSize client, QSize screen) {
     const double factor = std::max(1.0, std::min(screen.height() / 450.0, screen.width() / 800.0));
     // Halves go to the even neighbour under the default rounding mode.

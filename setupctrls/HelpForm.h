@@ -22,8 +22,6 @@ public:
     // picture panel.
     void StartButtonClick(QObject* Sender);
 
-    void setVisible(bool visible) override;
-
     // The client size for a screen: scaled by the screen's size against 800 x 450, never below 1.
     static QSize scaledClientSize(QSize client, QSize screen);
     // The screen size the windows are made for; an empty size means the primary screen's.

@@ -3,14 +3,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "FrameExtents.h"
 #include "Layout.h"
 #include "SupportMemo.h"
 
 TPCIForm::TPCIForm(QWidget* owner, const QString& cardName, const TNotifyEvent& closeClick)
     : SupportWindow(owner, u"PCIForm"_qs, cardName + u" Cards installed"_qs)
     , PCIMemo(createSupportMemo(this, u"PCIMemo"_qs))
-    // Centred in the window as created; fitting moves it but it is not centred again.
-    , CloseButton(createCloseButton(this, (width() - 73) / 2, closeClick)) {
+    // Centred on the window's outer width as created; fitting moves it but it is not centred again.
+    , CloseButton(createCloseButton(this, (platform::outerSize(size()).width() - 73) / 2, closeClick)) {
     setCancelButton(CloseButton);
     QFont font(u"Tahoma"_qs, 10);
     font.setBold(true);

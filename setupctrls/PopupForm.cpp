@@ -5,10 +5,18 @@
 
 #include "BoardHighlight.h"
 #include "ControlMessage.h"
+#include "PointerFollow.h"
+#include "WindowsFonts.h"
 
 TPopupForm::TPopupForm(TBoardHighlight* owner)
-    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint)
-    , FHighlight(owner) {}
+    // A tool window shows a close box only.
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint)
+    , FHighlight(owner)
+    , m_pointer(new platform::PointerFollow(
+          this, [this] { return pointerAreas(); }, [this] { pointerLeft(); })) {
+    setFont(platform::formFont());
+}
 
 void TPopupForm::watchControls() {
     for (QWidget* control : findChildren<QWidget*>())
@@ -49,6 +57,35 @@ void TPopupForm::leaveEvent(QEvent*) {
 void TPopupForm::MouseLeave() {
     if (FEntered && !frameGeometry().contains(QCursor::pos()))
         close();
+}
+
+// The window manager's frame sends no leave event: a window left through its title bar or border
+// would stay open, so the pointer is followed while the window is shown.
+void TPopupForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_pointer->start();
+}
+
+void TPopupForm::hideEvent(QHideEvent* event) {
+    m_pointer->stop();
+    QWidget::hideEvent(event);
+}
+
+QList<QRect> TPopupForm::pointerAreas() const {
+    QList<QRect> areas{frameGeometry()};
+    QList<TBoardHighlight*> circles = FHighlight->linkedCircles();
+    if (circles.isEmpty())
+        circles.append(FHighlight);
+    for (const TBoardHighlight* circle : circles)
+        areas.append(QRect(circle->mapToGlobal(QPoint(0, 0)), circle->size()));
+    return areas;
+}
+
+void TPopupForm::pointerLeft() {
+    if (FEntered)
+        platform::sendControlMessage(this, platform::CM_MOUSELEAVE);
+    else if (!FHighlight->Pinned())
+        platform::sendControlMessage(FHighlight, platform::CM_MOUSELEAVE);
 }
 
 void TPopupForm::closeEvent(QCloseEvent* event) {

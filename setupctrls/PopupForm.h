@@ -6,6 +6,9 @@
 
 class QStatusBar;
 class TBoardHighlight;
+namespace platform {
+class PointerFollow;
+}
 
 // The stay-on-top tool window of a linked group of highlight circles: the option panel, a memo with
 // its text, Previous, Next and Done. Built once by the circle that first shows it; closing hides it.
@@ -32,7 +35,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void MouseLeave();
+    // The window's frame and its group's circles: the pointer has left when it is over none.
+    QList<QRect> pointerAreas() const;
+    // Runs the leave handling that the window's state calls for once the pointer has gone.
+    void pointerLeft();
+
+    platform::PointerFollow* const m_pointer;
 };

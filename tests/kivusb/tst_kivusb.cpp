@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -25,6 +29,8 @@ private slots:
     void relativeTraceFolderStaysWhereFirstSeen();
     void failedCallsWriteNoWav();
     void unwritableTraceIsAnError();
+    void killedMidWriteLeavesNoPartialWav_data();
+    void killedMidWriteLeavesNoPartialWav();
     void failVariables_data();
     void failVariables();
 
@@ -183,6 +189,39 @@ void TestKivUsb::unwritableTraceIsAnError() {
     double clock = 500.0;
     QCOMPARE(DACSetBoardRange(0, 0), uint(KIVUSB_ERR_TRACE));
     QCOMPARE(DACOutputProcess(0, &clock, 8, buffer.data()), uint(KIVUSB_ERR_TRACE));
+}
+
+void TestKivUsb::killedMidWriteLeavesNoPartialWav_data() {
+    QTest::addColumn<int>("killAfterMs");
+    for (const int ms : {0, 2, 10, 40, 150})
+        QTest::addRow("killed after %d ms", ms) << ms;
+}
+
+void TestKivUsb::killedMidWriteLeavesNoPartialWav() {
+    // A program quit during a play ends while the board writes its WAV: whenever that happens,
+    // the folder holds whole WAVs only. 8 M words take a while to write.
+    QFETCH(int, killAfterMs);
+    QTemporaryDir dir;
+    qputenv("KIVUSB_TRACE_DIR", dir.path().toLocal8Bit());
+    std::vector<uint16_t> buffer(8 << 20, 32768);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        double clock = 500.0;
+        DACOutputProcess(0, &clock, int(buffer.size()), buffer.data());
+        _exit(0);
+    }
+    QTest::qSleep(killAfterMs);
+    kill(child, SIGKILL);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : left) {
+        if (name == "calls.log")
+            continue;
+        QCOMPARE(name, QStringLiteral("output-1.wav"));
+        QCOMPARE(readWav(dir.filePath(name)).samples.size(), qsizetype(buffer.size()));
+    }
 }
 
 void TestKivUsb::failVariables_data() {

@@ -104,16 +104,17 @@ void TestEndToEnd::playsTypedTable() {
     QVERIFY(x.hasMatch() && y.hasMatch());
     m_origin = QPoint(x.captured(1).toInt(), y.captured(1).toInt());
 
-    // Client positions of the controls as the window lays them out at start.
-    click(92, 286); // the file name edit
+    // Client positions of the controls as the window lays them out at start, the window grown
+    // by 128 pixels for the preview: the bottom row moves down with the bottom edge.
+    click(92, 414); // the file name edit
     QVERIFY(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+a")}));
     QVERIFY(run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("e2e.txt")}));
-    click(233, 284); // Load File
+    click(233, 412); // Load File
     click(268, 26);  // the board range: opens its list
     QVERIFY(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape"),
                                             QStringLiteral("Down"), QStringLiteral("Down")}));
     click(268, 52);  // Confirm, for "±5V"
-    click(680, 284); // Play
+    click(680, 412); // Play
 
     const auto calls = [&trace] {
         QFile log(trace + QStringLiteral("/calls.log"));

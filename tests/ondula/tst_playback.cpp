@@ -10,6 +10,7 @@
 
 #include "MainUnit.h"
 #include "MessageBox.h"
+#include "PlayProgressBar.h"
 #include "RadioGroup.h"
 #include "SampleConversion.h"
 #include "../kivusb/WavReader.h"
@@ -34,6 +35,8 @@ private slots:
     void boardErrorShowsBox();
     void conversionErrorLeavesHandler_data();
     void conversionErrorLeavesHandler();
+    void duringAPlay();
+    void busyWhileLoading();
     void clickOnBadCellShowsTheReport();
     void bothSeparatorsPlayUnderCommaLocale();
     void encodingsPlayAlike_data();
@@ -42,6 +45,7 @@ private slots:
 private:
     // A confirmed board range and the table loaded, channel ranges set when given.
     void prepare(const QByteArray& table, int boardRange, const QList<int>& channelRanges = {});
+    void play();
     QStringList outputCalls() const;
 
     QLocale m_startLocale;
@@ -64,8 +68,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            texts.append(static_cast<QLabel*>(watched)->text());
+        // Each text once, however often the window paints it.
+        const QString text = static_cast<QLabel*>(watched)->text();
+        if (event->type() == QEvent::Paint && (texts.isEmpty() || texts.last() != text))
+            texts.append(text);
         return false;
     }
 };
@@ -109,6 +115,11 @@ void TestPlayback::cleanup() {
     m_dir.reset();
 }
 
+void TestPlayback::play() {
+    m_form->PlayButtonClick(m_form->PlayButton);
+    QTRY_VERIFY(!m_form->isWorking());
+}
+
 void TestPlayback::prepare(const QByteArray& table, int boardRange, const QList<int>& channelRanges) {
     QFile file(m_dir->filePath("table.txt"));
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -118,6 +129,7 @@ void TestPlayback::prepare(const QByteArray& table, int boardRange, const QList<
     m_form->BoardRangeConfirmButtonClick(m_form->BoardRangeConfirmButton);
     m_form->MainFileEdit->setText(file.fileName());
     m_form->LoadButtonClick(m_form->LoadButton);
+    QTRY_VERIFY(!m_form->isWorking());
     QVERIFY(m_form->PlayButton->isEnabled());
     QVERIFY(channelRanges.isEmpty() || channelRanges.size() == m_form->ChannelControls.size());
     for (int c = 0; c < channelRanges.size(); ++c)
@@ -162,7 +174,7 @@ void TestPlayback::playsTable() {
     QFETCH(QList<int>, words);
     QFETCH(QString, call);
     prepare(table, boardRange, channelRanges);
-    m_form->PlayButtonClick(m_form->PlayButton);
+    play();
 
     QCOMPARE(outputCalls(), QStringList{call});
     QList<qint16> samples;
@@ -188,7 +200,7 @@ void TestPlayback::clockIsHalfTheSampleRate() {
     QFETCH(int, rowRate);
     prepare("1\n", 0);
     m_form->HzRadios->setItemIndex(rateItem);
-    m_form->PlayButtonClick(m_form->PlayButton);
+    play();
     const QStringList calls = outputCalls();
     QCOMPARE(calls.size(), 1);
     QVERIFY2(calls[0].contains(clock), qPrintable(calls[0]));
@@ -217,8 +229,8 @@ void TestPlayback::reportLabel() {
     prepare(repeatedLines("0", rows), 0);
     m_form->HzRadios->setItemIndex(rateItem);
     const auto* painted = new PaintedTexts(m_form->PlayReportLabel);
-    m_form->PlayButtonClick(m_form->PlayButton);
-    // Each text is on screen before the handler goes on: the board call blocks the event loop.
+    play();
+    // Each text is on screen before the next step.
     QCOMPARE(painted->texts, (QStringList{QStringLiteral("Parsing file…"), playing, QString()}));
 }
 
@@ -234,7 +246,7 @@ void TestPlayback::boardErrorShowsBox() {
     QFETCH(QString, number);
     prepare("1\n", 0);
     qputenv("KIVUSB_FAIL_OUTPUT", status);
-    m_form->PlayButtonClick(m_form->PlayButton);
+    play();
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes[0].text, "Error " + number + " launching DAC output process.");
     QCOMPARE(m_boxes[0].caption, "DACOutputProcess Error " + number);
@@ -262,17 +274,57 @@ void TestPlayback::conversionErrorLeavesHandler() {
     QFETCH(QString, message);
     QLocale::setDefault(QLocale(locale));
     prepare(table, 1);
-    // The error leaves the handler, for the application's default error report to show.
-    try {
-        m_form->PlayButtonClick(m_form->PlayButton);
-        QFAIL("no error raised");
-    } catch (const ConversionError& error) {
-        QCOMPARE(QString::fromUtf8(error.what()), message);
-    }
+    // The application's default error report shows the error.
+    play();
     QVERIFY(outputCalls().isEmpty());
-    QVERIFY(m_boxes.isEmpty());
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes[0].text, message);
+    QCOMPARE(m_boxes[0].flags, unsigned(platform::MB_OK | platform::MB_ICONSTOP));
     QCOMPARE(m_form->PlayReportLabel->text(), QStringLiteral("Parsing file…"));
     QVERIFY(m_form->PlayButton->isEnabled());
+}
+
+void TestPlayback::duringAPlay() {
+    // A real-time play of a few seconds: nothing that starts more work can be used meanwhile, and
+    // closing the window asks first, since the board cannot be stopped.
+    qputenv("KIVUSB_REALTIME", "1");
+    const auto restore = qScopeGuard([] { qputenv("KIVUSB_REALTIME", "0"); });
+    prepare(repeatedLines("1\t2", 3000), 1);
+    QTest::mouseClick(m_form->PlayButton, Qt::LeftButton);
+    QVERIFY(m_form->isWorking());
+    const QList<QWidget*> blocked{m_form->LoadButton,
+                                  m_form->PlayButton,
+                                  m_form->BoardRangeConfirmButton,
+                                  m_form->BoardRangeCombo,
+                                  m_form->ChannelControls[0].combo,
+                                  m_form->ChannelControls[1].combo};
+    for (const QWidget* control : blocked)
+        QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+
+    QList<int> answers{platform::IDNO, platform::IDYES};
+    platform::setMessageBoxPresenter([&](const platform::MessageBoxRequest& request) {
+        m_boxes.append(request);
+        return answers.takeFirst();
+    });
+    QVERIFY(!m_form->close());
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes[0].text, QStringLiteral("A waveform is still playing on the board. Quit anyway?"));
+    QCOMPARE(m_boxes[0].caption, QStringLiteral("Ondula"));
+    QCOMPARE(m_boxes[0].flags,
+             unsigned(platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2));
+    QVERIFY(m_form->isWorking());
+    QVERIFY(m_form->close());
+    QVERIFY(!m_form->isVisible());
+
+    // The play goes on to its end all the same.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->isWorking(), 60000);
+    for (const QWidget* control : blocked)
+        QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+    QCOMPARE(m_form->PlayProgress->value(), m_form->PlayProgress->maximum());
+    QCOMPARE(outputCalls().size(), 1);
+    QVERIFY(m_form->close()); // nothing playing: no question
+    QCOMPARE(m_boxes.size(), 2);
 }
 
 // Through a real click: the error is caught where Qt calls the handler and shown by the default
@@ -282,6 +334,7 @@ void TestPlayback::clickOnBadCellShowsTheReport() {
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     prepare("1\nend\n", 1);
     QTest::mouseClick(m_form->PlayButton, Qt::LeftButton);
+    QTRY_VERIFY(!m_form->isWorking());
 
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes[0].text, QStringLiteral("'end' is not a valid floating point value."));
@@ -300,7 +353,7 @@ void TestPlayback::clickOnBadCellShowsTheReport() {
 void TestPlayback::bothSeparatorsPlayUnderCommaLocale() {
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
     prepare("0\t0\n1.5\t2,5\n", 0);
-    m_form->PlayButtonClick(m_form->PlayButton);
+    play();
     QVERIFY(m_boxes.isEmpty());
     const QList<qint16> samples = readWav(m_dir->filePath("output-1.wav")).samples;
     QCOMPARE(samples.mid(8, 2), (QList<qint16>{19661 - 32768, 0}));
@@ -321,12 +374,25 @@ void TestPlayback::encodingsPlayAlike_data() {
 void TestPlayback::encodingsPlayAlike() {
     QFETCH(QByteArray, encoded);
     prepare("t\tv\r\n0\t1.5\r\n1\t-2\r\n", 1);
-    m_form->PlayButtonClick(m_form->PlayButton);
+    play();
     prepare(encoded, 1);
-    m_form->PlayButtonClick(m_form->PlayButton);
+    play();
     const QList<qint16> plain = readWav(m_dir->filePath("output-1.wav")).samples;
     QCOMPARE(plain.size(), 24);
     QCOMPARE(readWav(m_dir->filePath("output-2.wav")).samples, plain);
+}
+
+void TestPlayback::busyWhileLoading() {
+    // The load runs off the GUI thread; its outcome arrives through the event loop.
+    prepare("1\n", 1);
+    QTest::mouseClick(m_form->LoadButton, Qt::LeftButton);
+    QVERIFY(m_form->isWorking());
+    QCOMPARE(m_form->cursor().shape(), Qt::BusyCursor);
+    for (const QWidget* control : {m_form->LoadButton, m_form->PlayButton, m_form->BoardRangeConfirmButton})
+        QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+    QTRY_VERIFY(!m_form->isWorking());
+    QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(m_form->LoadButton->isEnabled() && m_form->PlayButton->isEnabled());
 }
 
 QTEST_MAIN(TestPlayback)

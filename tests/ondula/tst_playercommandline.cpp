@@ -115,6 +115,7 @@ void TestPlayerCommandLine::fileGivenAtStartIsLoaded() {
     form.ArrangeControls();
     form.loadAtStart(line.startFile());
     QCOMPARE(form.MainFileEdit->text(), path);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.isWorking(), 60000); // the load runs off the GUI thread
     QCOMPARE(form.FileLabel->text(), QStringLiteral("two rows.csv - 2 Rows"));
     QCOMPARE(form.ChannelControls.size(), 2);
 }

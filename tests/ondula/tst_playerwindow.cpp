@@ -129,6 +129,7 @@ QString TestPlayerWindow::writeFile(const QString& name, const QByteArray& conte
 void TestPlayerWindow::load(TMainForm& form, const QString& name) {
     form.MainFileEdit->setText(name);
     QTest::mouseClick(form.LoadButton, Qt::LeftButton);
+    QTRY_VERIFY(!form.isWorking());
 }
 
 void TestPlayerWindow::confirm(TMainForm& form, int range) {
@@ -145,7 +146,7 @@ void TestPlayerWindow::startupState() {
     QCOMPARE(form->BoardRangeConfirmButton->text(), QStringLiteral("Confirm"));
     QCOMPARE(form->BoardRangeCombo->currentIndex(), -1);
     QVERIFY(form->HzRadios->isHidden());
-    QCOMPARE(form->HzRadios->itemIndex(), 1);
+    QCOMPARE(form->HzRadios->ItemIndex(), 1);
     QVERIFY(form->FileLabel->text().isEmpty());
     QVERIFY(form->PlayReportLabel->text().isEmpty());
     QVERIFY(!form->Rows.has_value());
@@ -443,7 +444,7 @@ void TestPlayerWindow::nonUtf8FileNameListedAndLoaded() {
     QTest::mouseClick(form->MainFileList->viewport(), Qt::LeftButton, {}, item.center());
     QCOMPARE(fileNameBytes(form->MainFileEdit->text()), name);
     QTest::mouseClick(form->LoadButton, Qt::LeftButton);
-    QCOMPARE(form->FileLabel->text(), fileNameText(name) + " - 2 Rows");
+    QTRY_COMPARE(form->FileLabel->text(), fileNameText(name) + " - 2 Rows");
     ::unlink(path.constData()); // which QTemporaryDir cannot name
 }
 
@@ -524,7 +525,7 @@ void TestPlayerWindow::fileListFillsEdit() {
     form->MainFileList->setCurrentRow(1);
     QCOMPARE(form->MainFileEdit->text(), QStringLiteral("b.txt"));
     QTest::mouseClick(form->LoadButton, Qt::LeftButton);
-    QCOMPARE(form->FileLabel->text(), QStringLiteral("b.txt - 1 Rows"));
+    QTRY_COMPARE(form->FileLabel->text(), QStringLiteral("b.txt - 1 Rows"));
 
     // A mask typed into the edit filters the list.
     form->MainFileEdit->clear();

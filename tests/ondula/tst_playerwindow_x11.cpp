@@ -9,17 +9,22 @@
 
 #include "MainUnit.h"
 #include "MessageBox.h"
+#include "PlayProgressBar.h"
+#include "WavePreview.h"
 #include "../kivusb/WavReader.h"
 #include "../settings/XdoTool.h"
 
 // The player's window on a real X display, clicked with real pointer motion: what a user sees of a
-// failed load, and a table with a byte-order mark playing its first value.
+// failed load, a table with a byte-order mark playing its first value, and a real-time play during
+// which the window keeps answering, the progress bar moves and ends full, and the board gets the
+// table's words.
 class TestPlayerWindowX11 final : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void missingFileSaysWhyAndMarkedTablePlays();
+    void windowAnswersWhilePlaying();
 
 private:
     void click(QWidget* control);
@@ -29,6 +34,29 @@ private:
 namespace {
 
 constexpr int waitMs = 60000; // a loaded two-core machine can be slow to map and paint
+constexpr int rows = 5000;    // 5 s at 1000 rows a second
+constexpr int wordStep = 13;
+
+// Volts that "0-5V" turns into exactly this word.
+QByteArray voltsOf(int word) {
+    return QByteArray::number(word * 5.0 / 65536, 'g', 17);
+}
+
+int word0(int row) {
+    return row * wordStep % 65536;
+}
+
+// Counts the paints of a widget.
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -95,6 +123,64 @@ void TestPlayerWindowX11::missingFileSaysWhyAndMarkedTablePlays() {
     QCOMPARE(samples.size(), 16);
     QCOMPARE(samples[0], qint16(0));
     QCOMPARE(samples[8], qint16(13107 - 32768));
+}
+
+void TestPlayerWindowX11::windowAnswersWhilePlaying() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    qputenv("KIVUSB_TRACE_DIR", dir.filePath("trace").toLocal8Bit());
+    qputenv("KIVUSB_REALTIME", "1");
+    QByteArray table;
+    for (int r = 0; r < rows; ++r)
+        table += voltsOf(word0(r)) + '\t' + voltsOf(65535 - word0(r)) + '\n';
+    QFile file(dir.filePath("ramp.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(table) == table.size());
+    file.close();
+
+    TMainForm form;
+    form.ArrangeControls();
+    form.makeRoomForPreview();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form, waitMs));
+    form.activateWindow();
+
+    form.BoardRangeCombo->setCurrentIndex(0); // "0-5V": the channels start there
+    click(form.BoardRangeConfirmButton);
+    QTRY_COMPARE_WITH_TIMEOUT(form.BoardRangeConfirmButton->text(), QStringLiteral("Confirmed"), waitMs);
+    form.MainFileEdit->setText(file.fileName());
+    click(form.LoadButton);
+    QTRY_VERIFY_WITH_TIMEOUT(form.PlayButton->isEnabled(), waitMs);
+
+    PaintCounter counter;
+    form.Preview->installEventFilter(&counter);
+    click(form.PlayButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.LoadButton->isEnabled() && form.PlayProgress->value() > 0, waitMs);
+
+    // While the board plays: the window follows a resize from the window system and repaints,
+    // and the bar moves.
+    const int firstValue = form.PlayProgress->value();
+    const int paints = counter.paints;
+    const QSize size = form.size();
+    xdotool({"windowsize", QString::number(form.winId()), QString::number(size.width() + 40),
+             QString::number(size.height() + 20)});
+    QTRY_VERIFY_WITH_TIMEOUT(form.size() != size && counter.paints > paints, waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(form.PlayProgress->value() > firstValue, waitMs);
+    QVERIFY2(form.PlayProgress->value() < form.PlayProgress->maximum(),
+             "the play ended before the window answered");
+
+    // Done: the bar is full, the report is cleared, and the controls are back.
+    QTRY_VERIFY_WITH_TIMEOUT(form.LoadButton->isEnabled(), waitMs);
+    QCOMPARE(form.PlayProgress->value(), form.PlayProgress->maximum());
+    QVERIFY(form.PlayReportLabel->text().isEmpty());
+    QVERIFY(form.PlayButton->isEnabled());
+
+    const Wav wav = readWav(dir.filePath("trace/output-1.wav"));
+    QCOMPARE(wav.samples.size(), qsizetype(rows) * 8);
+    for (int r = 0; r < rows; ++r) {
+        const int expected[8] = {word0(r), 65535 - word0(r), 0, 0, 0, 0, 0, 0};
+        for (int c = 0; c < 8; ++c)
+            QCOMPARE(wav.samples[r * 8 + c] + 32768, expected[c]);
+    }
 }
 
 QTEST_MAIN(TestPlayerWindowX11)

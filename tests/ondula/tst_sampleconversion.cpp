@@ -8,7 +8,7 @@
 
 #include "LocaleNumber.h"
 #include "SampleConversion.h"
-#include "TableRows.h"
+#include "TableLoader.h"
 
 // Cells to DAC counts: the locale rule, the per-range arithmetic, repeated words, and the errors
 // that stop a play.
@@ -28,20 +28,23 @@ private slots:
     void missingCellsRepeatLastWord();
     void emptyTableGivesNoWords();
     void tooManyRowsForTheBoard();
+    void longTablesConvertInParts_data();
+    void longTablesConvertInParts();
 };
 
 namespace {
 
 using Cells = std::vector<std::string>;
 
-TableRows table(std::initializer_list<Cells> rows) {
-    TableRows result;
+// The rows as a tab-separated file, loaded: the player reads the numbers the loader kept.
+LoadedTable table(std::initializer_list<Cells> rows, const std::string& decimalSeparator = ".") {
+    std::string text;
     for (const Cells& row : rows) {
         for (const std::string& cell : row)
-            result.appendCell(cell);
-        result.endRow();
+            text += cell + '\t';
+        text += '\n';
     }
-    return result;
+    return loadTable(text, decimalSeparator);
 }
 
 QList<uint16_t> words(const SampleBuffer& buffer) {
@@ -118,13 +121,15 @@ void TestSampleConversion::localeNumber() {
     if (status == LocaleNumber::Valid)
         QCOMPARE(number.value, value); // exact: the conversion is correctly rounded
 
-    // Inside a row, the cell ends at its line break and reads alike.
-    const std::string row = cell.toStdString() + "\r\n9";
-    const CellNumber inRow = readCellNumber(row.data(), row.data() + row.size(), separator.toStdString());
-    QCOMPARE(int(inRow.number.status), status);
-    if (status == LocaleNumber::Valid)
-        QCOMPARE(inRow.number.value, value);
-    QCOMPARE(inRow.cellEnd - row.data(), std::ptrdiff_t(cell.size()));
+    // In a table, below a number, the loader reads the cell alike, most cells by a faster path.
+    if (!cell.contains('\t') && !cell.contains('\r') && !cell.contains('\n')) {
+        const LoadedTable loaded = loadTable("0\t\n" + cell.toStdString() + "\t\n", separator.toStdString());
+        QCOMPARE(loaded.firstFailure().has_value(), status != LocaleNumber::Valid);
+        if (status == LocaleNumber::Valid)
+            QCOMPARE(loaded.value(1, 0), value);
+        else
+            QCOMPARE(loaded.firstFailure()->row, std::size_t(1));
+    }
 
     // A comma locale takes a separate path; it must read the same cell written with its comma alike.
     if (separator == "." && !cell.contains(',')) {
@@ -165,10 +170,11 @@ void TestSampleConversion::cellToWord() {
     QFETCH(int, range);
     QFETCH(int, word);
     const int ranges[] = {range};
-    SampleConverter converter(ranges, 0, ".");
-    const QList<uint16_t> buffer = words(converter.convert(table({{cell.toStdString()}})));
-    QCOMPARE(buffer.size(), 8);
-    QCOMPARE(int(buffer[0]), word);
+    const SampleConverter converter(ranges, 0);
+    // Below a number, as the loader's numeric test would blank some of these cells above one.
+    const QList<uint16_t> buffer = words(converter.convert(table({{"0"}, {cell.toStdString()}})));
+    QCOMPARE(buffer.size(), 16);
+    QCOMPARE(int(buffer[8]), word);
 }
 
 void TestSampleConversion::clampToWord_data() {
@@ -230,9 +236,10 @@ void TestSampleConversion::errors() {
     QFETCH(QByteArray, separator);
     QFETCH(QString, message);
     const int ranges[] = {0, range};
-    SampleConverter converter(ranges, 0, separator.toStdString());
+    const SampleConverter converter(ranges, 0);
     // The failing row sits below good ones, as a footer line does.
-    const TableRows rows = table({{"1", "2"}, {before.toStdString(), cell.toStdString()}, {"4", "5"}});
+    const LoadedTable rows =
+        table({{"1", "2"}, {before.toStdString(), cell.toStdString()}, {"4", "5"}}, separator.toStdString());
     try {
         converter.convert(rows);
         QFAIL("no error raised");
@@ -256,8 +263,8 @@ void TestSampleConversion::missingCellsRepeatLastWord() {
     // Channel ranges differ from the board's on purpose: before its first cell a channel repeats
     // the board's initial word, whatever its own range.
     const int ranges[] = {2, 1};
-    SampleConverter converter(ranges, boardRange, ".");
-    const TableRows rows = table({
+    const SampleConverter converter(ranges, boardRange);
+    const LoadedTable rows = table({
         {"", ""},        // header blanked by the loader
         {"5"},           // ragged: no cell in column 1
         {"", "-5"},      // empty cell repeats
@@ -276,8 +283,8 @@ void TestSampleConversion::missingCellsRepeatLastWord() {
 }
 
 void TestSampleConversion::emptyTableGivesNoWords() {
-    SampleConverter converter({}, 1, ".");
-    const SampleBuffer buffer = converter.convert(TableRows());
+    const SampleConverter converter({}, 1);
+    const SampleBuffer buffer = converter.convert(LoadedTable());
     QCOMPARE(buffer.size, std::size_t(0));
     QVERIFY(!buffer.words); // the board gets a null address
 }
@@ -285,13 +292,53 @@ void TestSampleConversion::emptyTableGivesNoWords() {
 void TestSampleConversion::tooManyRowsForTheBoard() {
     // Only the row count matters: the board's word count is a 32-bit integer, and the table is
     // refused before any row is read or any memory taken.
-    struct HugeTable {
-        std::size_t size() const { return SampleConverter::maxRows + 1; }
-        const std::string_view* begin() const { return nullptr; }
-        const std::string_view* end() const { return nullptr; }
-    };
-    SampleConverter converter({}, 0, ".");
-    QVERIFY_THROWS_EXCEPTION(ConversionError, converter.convert(HugeTable()));
+    SampleConverter::checkRowCount(SampleConverter::maxRows);
+    QVERIFY_THROWS_EXCEPTION(ConversionError, SampleConverter::checkRowCount(SampleConverter::maxRows + 1));
+}
+
+void TestSampleConversion::longTablesConvertInParts_data() {
+    QTest::addColumn<QByteArray>("firstRows");
+    QTest::addColumn<QByteArray>("lastRows");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("repeats reach across parts") << QByteArray() << QByteArray() << QString();
+    QTest::newRow("overflow in the last part")
+        << QByteArray() << QByteArray("1e305\t1\n") << QStringLiteral("Floating point overflow");
+    QTest::newRow("overflow before a failing cell in a later part")
+        << QByteArray("1e305\t1\n") << QByteArray("end\t1\n") << QStringLiteral("Floating point overflow");
+    QTest::newRow("failing cell after good parts")
+        << QByteArray() << QByteArray("1\tend\n")
+        << QStringLiteral("'end' is not a valid floating point value.");
+}
+
+// Long tables are converted on several threads: a channel repeats its word across a part's start,
+// and the first error in row order is the one reported.
+void TestSampleConversion::longTablesConvertInParts() {
+    QFETCH(QByteArray, firstRows);
+    QFETCH(QByteArray, lastRows);
+    QFETCH(QString, error);
+    constexpr int rows = 300'000;
+    const QByteArray text = "1\t2\n" + firstRows + QByteArray("3\t\n").repeated(rows) + lastRows;
+    const LoadedTable loaded = loadTable(text.toStdString(), ".");
+    const int ranges[] = {0, 1};
+    const SampleConverter converter(ranges, 0);
+    if (!error.isEmpty()) {
+        QVERIFY_EXCEPTION_THROWN(
+            try { converter.convert(loaded); } catch (const ConversionError& e) {
+                QCOMPARE(QString::fromUtf8(e.what()), error);
+                throw;
+            },
+            ConversionError);
+        return;
+    }
+    const QList<uint16_t> buffer = words(converter.convert(loaded));
+    QCOMPARE(buffer.size(), (rows + 1) * 8);
+    // 1 V and 3 V on "0-5V", 2 V on "±5V", held by channel 1 in every row.
+    const QList<uint16_t> first{13107, 45875, 0, 0, 0, 0, 0, 0};
+    const QList<uint16_t> other{39322, 45875, 0, 0, 0, 0, 0, 0};
+    QCOMPARE(buffer.mid(0, 8), first);
+    for (int row = 1; row <= rows; ++row)
+        if (buffer.mid(row * 8, 8) != other)
+            QFAIL(qPrintable(QStringLiteral("row %1").arg(row)));
 }
 
 QTEST_GUILESS_MAIN(TestSampleConversion)

@@ -67,8 +67,13 @@ QByteArray withoutOutputNumbers(QByteArray calls) {
         .toUtf8();
 }
 
+// The load and the play run off the GUI thread; this waits for the window to show their outcome.
+bool workDone(const TMainForm& form) {
+    return QTest::qWaitFor([&form] { return !form.isWorking(); }, 60000);
+}
+
 // Shows the window and, in the order that gives every channel the board's range, chooses the range,
-// clicks Confirm, names the table and clicks Load File.
+// clicks Confirm, names the table and clicks Load File; returns once the load's outcome is shown.
 bool confirmAndLoad(TMainForm& form, const QString& table, int boardRange) {
     form.ArrangeControls();
     form.show();
@@ -78,7 +83,7 @@ bool confirmAndLoad(TMainForm& form, const QString& table, int boardRange) {
     QTest::mouseClick(form.BoardRangeConfirmButton, Qt::LeftButton);
     form.MainFileEdit->setText(table);
     QTest::mouseClick(form.LoadButton, Qt::LeftButton);
-    return true;
+    return workDone(form);
 }
 
 QString example(const char* name) {
@@ -147,6 +152,8 @@ TestScriptPlay::Run TestScriptPlay::playInWindow(const QString& table, int board
     if (!form.PlayButton->isEnabled())
         return {};
     QTest::mouseClick(form.PlayButton, Qt::LeftButton);
+    if (!workDone(form))
+        return {};
 
     Run run;
     run.status = 0;
@@ -165,6 +172,8 @@ QString TestScriptPlay::windowMessage(const QString& table) {
         return form.FileLabel->text();
     m_boxes.clear();
     QTest::mouseClick(form.PlayButton, Qt::LeftButton);
+    if (!workDone(form))
+        return {};
     return m_boxes.value(0);
 }
 

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <charconv>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +25,6 @@ private slots:
     void valNumberOutOfRange();
     void charPos_data();
     void charPos();
-    void replaceChar();
-    void splitByChar_data();
-    void splitByChar();
     void lines_data();
     void lines();
     void cleaning_data();
@@ -48,7 +47,8 @@ private slots:
 
 namespace {
 
-// A stored row: each cell followed by CR LF.
+// A row as rowsOf shows it: each channel's number, empty where there is none, or the message of
+// the table's first failing cell, each followed by CR LF.
 QByteArray row(std::initializer_list<const char*> cells) {
     QByteArray result;
     for (const char* cell : cells)
@@ -56,15 +56,32 @@ QByteArray row(std::initializer_list<const char*> cells) {
     return result;
 }
 
-QByteArrayList rowsOf(const TableRows& rows) {
+QByteArrayList rowsOf(const LoadedTable& table) {
     QByteArrayList result;
-    for (std::string_view r : rows)
-        result.append(QByteArray(r.data(), qsizetype(r.size())));
+    for (std::size_t r = 0; r < table.rowCount(); ++r) {
+        QByteArray shown;
+        for (int c = 0; c < table.columnCount(); ++c) {
+            const double value = table.value(r, c);
+            const auto& failure = table.firstFailure();
+            if (failure && failure->row == r && failure->column == c) {
+                shown.append(failure->message.data(), qsizetype(failure->message.size()));
+            } else if (!std::isnan(value)) {
+                char text[32];
+                shown.append(text, std::to_chars(text, text + sizeof text, value).ptr - text);
+            }
+            shown.append("\r\n");
+        }
+        result.append(shown);
+    }
     return result;
 }
 
 std::string bytes(const QByteArray& data) {
     return std::string(data.constData(), std::size_t(data.size()));
+}
+
+LoadedTable load(const QByteArray& text, std::size_t parts = 0) {
+    return loadTable(bytes(text), ".", parts);
 }
 
 } // namespace
@@ -153,33 +170,6 @@ void TestTableLoader::charPos() {
     QCOMPARE(int(CharPos('\t', bytes(text), std::size_t(start))), position);
 }
 
-void TestTableLoader::replaceChar() {
-    QCOMPARE(ReplaceChar("1,2,,3", ',', '\t'), std::string("1\t2\t\t3"));
-    QCOMPARE(ReplaceChar("", ',', '\t'), std::string());
-}
-
-void TestTableLoader::splitByChar_data() {
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QByteArrayList>("pieces");
-
-    QTest::newRow("empty text: one empty piece") << QByteArray() << QByteArrayList{""};
-    QTest::newRow("no separator") << QByteArray("abc") << QByteArrayList{"abc"};
-    QTest::newRow("k separators, k + 1 pieces") << QByteArray("1\t2\t3") << QByteArrayList{"1", "2", "3"};
-    QTest::newRow("empty pieces kept") << QByteArray("\t\t") << QByteArrayList{"", "", ""};
-    QTest::newRow("piece after the last separator") << QByteArray("a\t") << QByteArrayList{"a", ""};
-}
-
-void TestTableLoader::splitByChar() {
-    QFETCH(QByteArray, text);
-    QFETCH(QByteArrayList, pieces);
-
-    QByteArrayList got;
-    SplitByChar(bytes(text), '\t', [&](std::string_view piece) {
-        got.append(QByteArray(piece.data(), qsizetype(piece.size())));
-    });
-    QCOMPARE(got, pieces);
-}
-
 void TestTableLoader::lines_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QByteArrayList>("lines");
@@ -218,18 +208,21 @@ void TestTableLoader::cleaning_data() {
         << QByteArray("time,a,b\n0,1,2\n1,3,4\n")
         << QByteArrayList{row({"", "", ""}), row({"0", "1", "2"}), row({"1", "3", "4"})} << 3;
     QTest::newRow("footer left in place")
-        << QByteArray("1\n2\nend\n") << QByteArrayList{row({"1"}), row({"2"}), row({"end"})} << 1;
+        << QByteArray("1\n2\nend\n")
+        << QByteArrayList{row({"1"}), row({"2"}), row({"'end' is not a valid floating point value."})} << 1;
     QTest::newRow("only cells above the first number blanked")
         << QByteArray("a\t1\n2\tb\nc\t3\n")
-        << QByteArrayList{row({"", "1"}), row({"2", "b"}), row({"c", "3"})} << 2;
+        << QByteArrayList{row({"", "1"}), row({"2", "'b' is not a valid floating point value."}),
+                          row({"", "3"})}
+        << 2;
     QTest::newRow("all-empty column removed")
         << QByteArray("1\t\n2\t\n") << QByteArrayList{row({"1"}), row({"2"})} << 1;
     QTest::newRow("text-only middle column removed")
         << QByteArray("1\tx\t2\n3\ty\t4\n") << QByteArrayList{row({"1", "2"}), row({"3", "4"})} << 2;
     QTest::newRow("row that lost all its cells")
-        << QByteArray("x\t1\ny\n") << QByteArrayList{row({"1"}), ""} << 1;
+        << QByteArray("x\t1\ny\n") << QByteArrayList{row({"1"}), row({""})} << 1;
     QTest::newRow("ragged rows") << QByteArray("1\n1\t2\t3\n")
-                                 << QByteArrayList{row({"1"}), row({"1", "2", "3"})} << 3;
+                                 << QByteArrayList{row({"1", "", ""}), row({"1", "2", "3"})} << 3;
     QTest::newRow("column first numeric in a late short row")
         << QByteArray("a\tb\n\t\n1\n") << QByteArrayList{row({""}), row({""}), row({"1"})} << 1;
     QTest::newRow("10 numbers capped at 8")
@@ -240,18 +233,21 @@ void TestTableLoader::cleaning_data() {
         << QByteArrayList{row({"1", "2", "4", "5", "6", "7", "8", "9"})} << 8;
     QTest::newRow("cap applies to short rows by column")
         << QByteArray("1,2,3,4,5,6,7,8,9\n1\n")
-        << QByteArrayList{row({"1", "2", "3", "4", "5", "6", "7", "8"}), row({"1"})} << 8;
+        << QByteArrayList{row({"1", "2", "3", "4", "5", "6", "7", "8"}),
+                          row({"1", "", "", "", "", "", "", ""})}
+        << 8;
     QTest::newRow("a late first number moves the cap left")
         << QByteArray("1,2,3,4,5,6,7,x,9,10\n1,2,3,4,5,6,7,8,9,10\n3\n")
         << QByteArrayList{row({"1", "2", "3", "4", "5", "6", "7", ""}),
-                          row({"1", "2", "3", "4", "5", "6", "7", "8"}), row({"3"})}
+                          row({"1", "2", "3", "4", "5", "6", "7", "8"}),
+                          row({"3", "", "", "", "", "", "", ""})}
         << 8;
     QTest::newRow("blank line in the middle")
         << QByteArray("1\n\n2\n") << QByteArrayList{row({"1"}), row({""}), row({"2"})} << 1;
     QTest::newRow("leading space numeric, trailing space blanked")
-        << QByteArray("1.5 \n 1.5\n") << QByteArrayList{row({""}), row({" 1.5"})} << 1;
+        << QByteArray("1.5 \n 1.5\n") << QByteArrayList{row({""}), row({"1.5"})} << 1;
     QTest::newRow("NUL ends the text")
-        << QByteArray("1\t2\n3\0\t4\n9\n", 11) << QByteArrayList{row({"1", "2"}), row({"3"})} << 2;
+        << QByteArray("1\t2\n3\0\t4\n9\n", 11) << QByteArrayList{row({"1", "2"}), row({"3", ""})} << 2;
     QTest::newRow("tab after NUL does not count")
         << QByteArray("1,2\0\t", 5) << QByteArrayList{row({"1", "2"})} << 2;
     QTest::newRow("NUL first: empty table") << QByteArray("\0"
@@ -259,7 +255,8 @@ void TestTableLoader::cleaning_data() {
                                                           3)
                                             << QByteArrayList{} << 0;
     QTest::newRow("binary bytes are text")
-        << QByteArray("\x01\xff\t1\n5\t\x80\n") << QByteArrayList{row({"", "1"}), row({"5", "\x80"})} << 2;
+        << QByteArray("\x01\xff\t1\n5\t\x80\n")
+        << QByteArrayList{row({"", "1"}), row({"5", "'\x80' is not a valid floating point value."})} << 2;
 }
 
 void TestTableLoader::cleaning() {
@@ -267,10 +264,13 @@ void TestTableLoader::cleaning() {
     QFETCH(QByteArrayList, rows);
     QFETCH(int, columns);
 
-    const LoadedTable table = loadTable(bytes(text));
-    QCOMPARE(rowsOf(table.rows), rows);
-    QCOMPARE(int(table.rows.size()), rows.size());
-    QCOMPARE(table.columnCount, columns);
+    // Read in one part and in several, joined: the same table.
+    for (const std::size_t parts : {1, 2, 3, 7}) {
+        const LoadedTable table = load(text, parts);
+        QCOMPARE(rowsOf(table), rows);
+        QCOMPARE(int(table.rowCount()), rows.size());
+        QCOMPARE(table.columnCount(), columns);
+    }
 }
 
 void TestTableLoader::lineEndsLoadAlike_data() {
@@ -284,10 +284,10 @@ void TestTableLoader::lineEndsLoadAlike() {
     QFETCH(QByteArray, terminator);
     const QByteArray text = QByteArray("t\tv") + terminator + "0\t1.5" + terminator + terminator + "1\t-2";
 
-    const LoadedTable table = loadTable(bytes(text));
-    QCOMPARE(rowsOf(table.rows),
-             (QByteArrayList{row({"", ""}), row({"0", "1.5"}), row({""}), row({"1", "-2"})}));
-    QCOMPARE(table.columnCount, 2);
+    const LoadedTable table = load(text, 2);
+    QCOMPARE(rowsOf(table),
+             (QByteArrayList{row({"", ""}), row({"0", "1.5"}), row({"", ""}), row({"1", "-2"})}));
+    QCOMPARE(table.columnCount(), 2);
 }
 
 void TestTableLoader::encodingsLoadAlike_data() {
@@ -307,11 +307,11 @@ void TestTableLoader::encodingsLoadAlike_data() {
 void TestTableLoader::encodingsLoadAlike() {
     QFETCH(QByteArray, encoded);
     const QByteArray plain = "time\tvolts\r\n0\t1.5\r\n1\t-2e-1\r\n\t2,5 \xC2\xB5\r\n";
-    const LoadedTable expected = loadTable(bytes(plain));
-    QCOMPARE(rowsOf(expected.rows).value(1), row({"0", "1.5"}));
-    const LoadedTable table = loadTable(bytes(encoded));
-    QCOMPARE(rowsOf(table.rows), rowsOf(expected.rows));
-    QCOMPARE(table.columnCount, 2);
+    const LoadedTable expected = load(plain);
+    QCOMPARE(rowsOf(expected).value(1), row({"0", "1.5"}));
+    const LoadedTable table = load(encoded);
+    QCOMPARE(rowsOf(table), rowsOf(expected));
+    QCOMPARE(table.columnCount(), 2);
 }
 
 void TestTableLoader::tableWithoutNumbersRefused_data() {
@@ -335,7 +335,7 @@ void TestTableLoader::tableWithoutNumbersRefused() {
     QFETCH(QByteArray, text);
     QFETCH(QString, message);
     try {
-        loadTable(bytes(text));
+        load(text);
         QFAIL("loaded");
     } catch (const TableLoadError& error) {
         QCOMPARE(QString::fromUtf8(error.what()), message);
@@ -357,10 +357,12 @@ void TestTableLoader::outOfRangeCellFailsLoad() {
     QFETCH(QByteArray, text);
     QFETCH(bool, fails);
 
-    if (fails)
-        QVERIFY_THROWS_EXCEPTION(TableLoadError, loadTable(bytes(text)));
-    else
-        QCOMPARE(loadTable(bytes(text)).columnCount, 1);
+    for (const std::size_t parts : {1, 2, 3}) {
+        if (fails)
+            QVERIFY_THROWS_EXCEPTION(TableLoadError, load(text, parts));
+        else
+            QCOMPARE(load(text, parts).columnCount(), 1);
+    }
 }
 
 void TestTableLoader::largeInputs_data() {
@@ -383,12 +385,12 @@ void TestTableLoader::largeInputs() {
     QFETCH(int, columns);
 
     if (!loads) {
-        QVERIFY_THROWS_EXCEPTION(TableLoadError, loadTable(bytes(text)));
+        QVERIFY_THROWS_EXCEPTION(TableLoadError, load(text));
         return;
     }
-    const LoadedTable table = loadTable(bytes(text));
-    QCOMPARE(table.columnCount, columns);
-    QCOMPARE(int(table.rows.size()), 1);
+    const LoadedTable table = load(text);
+    QCOMPARE(table.columnCount(), columns);
+    QCOMPARE(int(table.rowCount()), 1);
 }
 
 void TestTableLoader::readWholeFile() {
@@ -405,7 +407,7 @@ void TestTableLoader::readWholeFile() {
 
     QCOMPARE(ReadWholeFile(QFile::encodeName(file.fileName()).toStdString()), bytes(content));
     QCOMPARE(ReadWholeFile(QFile::encodeName(empty.fileName()).toStdString()), std::string());
-    QCOMPARE(loadTableFile(QFile::encodeName(file.fileName()).toStdString()).rows.size(), std::size_t(1));
+    QCOMPARE(loadTableFile(QFile::encodeName(file.fileName()).toStdString(), ".").rowCount(), std::size_t(1));
 }
 
 void TestTableLoader::unreadableFilesFail_data() {

@@ -2,6 +2,7 @@
 
 // Drives the test's X display through xdotool and reads window geometry through xwininfo.
 
+#include <QMargins>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
@@ -25,7 +26,20 @@ inline QStringList visibleWindows(const QString& nameRegex) {
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-// Exact outer geometry on the screen.
+// Visible windows whose caption is exactly this text.
+inline QStringList windowsCaptioned(const QString& caption) {
+    return visibleWindows(QStringLiteral("^") + QRegularExpression::escape(caption) + QStringLiteral("$"));
+}
+
+// The frame that the window manager announces for a window; none before it has framed it.
+inline QMargins announcedFrame(const QString& window) {
+    const QString text = runTool(QStringLiteral("xprop"), {"-id", window, "_NET_FRAME_EXTENTS"});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(text);
+    return {m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(), m.captured(4).toInt()};
+}
+
+// Exact client geometry on the screen (the window manager's frame excluded).
 inline QRect geometryOf(const QString& window) {
     const QString info = runTool(QStringLiteral("xwininfo"), {"-id", window});
     const auto value = [&info](const char* key) {

@@ -10,11 +10,6 @@
 
 namespace {
 
-// Visible windows whose caption is exactly this text.
-QStringList windowsCaptioned(const QString& caption) {
-    return visibleWindows(u"^"_qs + QRegularExpression::escape(caption) + u"$"_qs);
-}
-
 const QString help = u"Instructions for Settings utility"_qs;
 const QString tech = u"Technical Support"_qs;
 const QString digital = u"5V/3.3V Digital"_qs;

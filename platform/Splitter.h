@@ -2,6 +2,8 @@
 
 #include <QFrame>
 
+namespace platform {
+
 // A bar between a left-aligned control and the rest of its parent; dragging it resizes that
 // control live. Neither side shrinks below a minimum, and the bar never snaps a side shut.
 class Splitter final : public QFrame {
@@ -21,3 +23,5 @@ private:
     int m_pressX = 0;
     int m_startWidth = 0;
 };
+
+} // namespace platform

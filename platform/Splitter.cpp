@@ -6,6 +6,8 @@
 
 #include "Layout.h"
 
+namespace platform {
+
 namespace {
 
 constexpr int minimumPaneSize = 30;
@@ -22,8 +24,7 @@ Splitter::Splitter(QWidget* parent)
 // The left-aligned sibling whose right edge touches the bar.
 QWidget* Splitter::resizedControl() const {
     for (QWidget* sibling : parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (sibling != this && platform::align(sibling) == platform::Align::Left &&
-            sibling->geometry().right() + 1 == x())
+        if (sibling != this && align(sibling) == Align::Left && sibling->geometry().right() + 1 == x())
             return sibling;
     }
     return nullptr;
@@ -51,3 +52,5 @@ void Splitter::mouseReleaseEvent(QMouseEvent* event) {
     m_control = nullptr;
     QFrame::mouseReleaseEvent(event);
 }
+
+} // namespace platform

@@ -1,0 +1,134 @@
+// The preview's cost, in one run: the envelope's time against the table's size (it should grow
+// linearly: equal nanoseconds per sample), and the redraw of a 4 M × 8 table against that of a
+// 1 k × 8 one (it should not grow at all).
+//
+//     QT_QPA_PLATFORM=offscreen preview_bench
+//
+// Wall-clock times, the best of several runs; every figure that matters is a ratio within the run.
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "WaveEnvelope.h"
+#include "WavePreview.h"
+
+namespace {
+
+constexpr std::size_t channels = 8;
+constexpr std::size_t plotWidth = 1000;
+
+// Three periods of a ±4 V sine per channel with a little noise, whatever the size, so that every
+// size draws alike; a missing cell now and then.
+std::shared_ptr<const std::vector<double>> makeTable(std::size_t rows) {
+    auto table = std::make_shared<std::vector<double>>(rows * channels);
+    std::mt19937_64 random(42);
+    std::uniform_real_distribution<double> noise(-0.05, 0.05);
+    for (std::size_t r = 0; r < rows; ++r)
+        for (std::size_t c = 0; c < channels; ++c)
+            (*table)[r * channels + c] =
+                r % 97 == c ? NAN
+                            : 4 * std::sin(6 * M_PI * double(r) / double(rows) + double(c)) + noise(random);
+    return table;
+}
+
+std::vector<StridedVolts> channelsOf(const std::vector<double>& table) {
+    std::vector<StridedVolts> result;
+    for (std::size_t c = 0; c < channels; ++c)
+        result.push_back({table.data() + c, table.size() / channels, channels});
+    return result;
+}
+
+double bestSeconds(const std::function<void()>& run, int times) {
+    double best = INFINITY;
+    for (int i = 0; i < times; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        best =
+            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+double envelopeSeconds(const std::vector<double>& table) {
+    const std::vector<StridedVolts> views = channelsOf(table);
+    const int times = table.size() < 1'000'000 ? 50 : 5;
+    return bestSeconds(
+        [&] {
+            for (const StridedVolts& channel : views)
+                if (minMaxEnvelope(channel, plotWidth).empty())
+                    std::abort();
+        },
+        times);
+}
+
+struct Redraw {
+    double first;   // envelope and drawing, as after a load or a resize
+    double changed; // drawing from the kept envelope, as after a range box changes
+    double repaint; // a repaint with nothing changed
+};
+
+Redraw redrawSeconds(const std::shared_ptr<const std::vector<double>>& table) {
+    WavePreview preview(nullptr);
+    preview.resize(int(plotWidth) + 80, 300);
+    QImage target(preview.size(), QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&] {
+        QPainter painter(&target);
+        preview.render(&painter);
+    };
+    int range = 0;
+    Redraw result;
+    result.first = bestSeconds(
+        [&] {
+            preview.setTable(channelsOf(*table), 1000);
+            paint();
+        },
+        5);
+    result.changed = bestSeconds(
+        [&] {
+            preview.setChannelRanges(QList<int>(channels, range++ % 4));
+            paint();
+        },
+        20);
+    result.repaint = bestSeconds(paint, 20);
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+
+    std::printf("envelope of 8 channels on %zu pixels\n%10s %12s %10s %14s\n", plotWidth, "rows", "ms",
+                "ns/sample", "x 1M ns/sample");
+    const std::vector<std::size_t> sizes{10'000, 100'000, 1'000'000, 4'000'000};
+    std::vector<double> perSample;
+    for (const std::size_t rows : sizes)
+        perSample.push_back(envelopeSeconds(*makeTable(rows)) / double(rows * channels));
+    const double reference = perSample[2];
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        std::printf("%10zu %12.2f %10.2f %14.2f\n", sizes[i],
+                    perSample[i] * double(sizes[i] * channels) * 1e3, perSample[i] * 1e9,
+                    perSample[i] / reference);
+
+    const Redraw small = redrawSeconds(makeTable(1'000));
+    const Redraw large = redrawSeconds(makeTable(4'000'000));
+    std::printf("\nredraw of the preview, %zu x 300 pixels\n%-34s %10s %10s %10s\n", plotWidth + 80, "",
+                "1k x 8 ms", "4M x 8 ms", "4M / 1k");
+    const auto line = [](const char* what, double a, double b) {
+        std::printf("%-34s %10.2f %10.2f %10.2f\n", what, a * 1e3, b * 1e3, b / a);
+    };
+    line("after a load or resize (envelope)", small.first, large.first);
+    line("after a range box changes", small.changed, large.changed);
+    line("repaint, nothing changed", small.repaint, large.repaint);
+    return 0;
+}

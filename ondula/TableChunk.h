@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One part of a table's text, whole lines, read on a thread of its own: every stored cell's number
+// by the player's rule, and for each column what the cleaning needs to join the parts in file
+// order. A column's cells above its first number are blanked only when no earlier part has a number
+// in that column, which only the join knows; so they are read too, and the join blanks them.
+class TableChunk final {
+public:
+    static constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+
+    struct Failure {
+        std::size_t row = none; // in this part; none: no failure
+        std::string message;
+    };
+
+    struct Column {
+        std::size_t firstNumeric = none; // the first row whose cell passes the loader's numeric test
+        std::string overflowCell;        // that cell, when it is beyond a double's range
+        Failure anyFailure;              // the first cell the player refuses
+        Failure failureFromFirstNumeric; // the same, from firstNumeric on
+    };
+
+    // separator: the cell separator; decimalSeparator: the user's, beside ".".
+    TableChunk(std::string_view text, char separator, std::string_view decimalSeparator);
+
+    std::size_t rowCount() const { return m_rowEnds.size(); }
+    const std::vector<Column>& columns() const { return m_columns; }
+    // A leading run of the row's cells, NaN where the player has no number; cells right of the 8th
+    // column with a number in this part are not stored, as they can never be kept.
+    std::span<const double> row(std::size_t row) const {
+        const std::size_t begin = row == 0 ? 0 : m_rowEnds[row - 1];
+        return {m_cells.data() + begin, m_rowEnds[row] - begin};
+    }
+
+private:
+    void readLine(std::string_view line);
+    const char* readCell(const char* cell, const char* lineEnd, std::size_t column);
+    void foundNumber(std::size_t column);
+    void store(std::string_view cell, std::size_t column);
+    void fail(std::size_t column, std::string message);
+    bool allFoundFrom(std::size_t column, const char* cell, const char* lineEnd);
+
+    char m_separator;
+    char m_otherPoint; // the user's decimal separator when it is one byte and no cell separator
+    std::string m_decimalSeparator;
+    std::vector<double> m_cells;
+    std::vector<std::size_t> m_rowEnds;
+    std::vector<Column> m_columns;
+    std::size_t m_firstUnfound = 0;
+    std::vector<std::size_t> m_numericColumns;  // the lowest columns with a number, at most 8
+    std::size_t m_storeLimit = std::size_t(-1); // columns from here on are not stored
+};
