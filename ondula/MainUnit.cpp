@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
-#include <iterator>
 #include <vector>
 
 #include <QComboBox>
@@ -23,15 +22,16 @@
 #include <QThreadPool>
 
 #include "BackgroundWork.h"
+#include "BoardRanges.h"
 #include "DirectoryListBox.h"
 #include "DriveComboBox.h"
 #include "FileListBox.h"
 #include "FileNameBytes.h"
 #include "Handler.h"
-#include "KivUSB.h"
 #include "Layout.h"
 #include "MessageBox.h"
 #include "PlayProgressBar.h"
+#include "PlaySteps.h"
 #include "RadioGroup.h"
 #include "SampleConversion.h"
 #include "Splitter.h"
@@ -63,17 +63,16 @@ void sendPendingResizes(QWidget* root) {
     }
 }
 
+void showBoardError(const BoardError& error, QWidget* parent) {
+    platform::messageBox(error.text, error.caption, platform::MB_OK | platform::MB_ICONEXCLAMATION, parent);
+}
+
 // Each channel's volts in the table, for the preview.
 std::vector<StridedVolts> channelVolts(const LoadedTable& table) {
     std::vector<StridedVolts> channels;
     for (int c = 0; c < table.columnCount(); ++c)
         channels.push_back({table.values().data() + c, table.rowCount(), std::size_t(table.columnCount())});
     return channels;
-}
-
-// The file name part of a path: the text after its last separator.
-QString fileNamePart(const QString& path) {
-    return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
 template <class Control>
@@ -121,8 +120,7 @@ TMainForm::TMainForm(QWidget* parent)
     GroupBox1 = place(new QGroupBox(QStringLiteral("Board Range"), Panel2), "GroupBox1", 0, 0, 161, 73);
     platform::setAlign(GroupBox1, Align::Left);
     BoardRangeCombo = place(new QComboBox(GroupBox1), "BoardRangeCombo", 8, 16, 145, 21);
-    BoardRangeCombo->addItems(
-        {QStringLiteral("0-5V"), QStringLiteral("±5V"), QStringLiteral("0-10V"), QStringLiteral("±10V")});
+    BoardRangeCombo->addItems(rangeNames());
     BoardRangeCombo->setCurrentIndex(-1);
     BoardRangeConfirmButton = place(new QPushButton(QStringLiteral("Confirm"), GroupBox1),
                                     "BoardRangeConfirmButton", 8, 40, 145, 25);
@@ -130,7 +128,7 @@ TMainForm::TMainForm(QWidget* parent)
     HzRadios = place(new platform::RadioGroup(Panel2), "HzRadios", 161, 0, 161, 73);
     HzRadios->setTitle(QStringLiteral("Sample Hz"));
     HzRadios->setItems({QStringLiteral("&500"), QStringLiteral("&1,000"), QStringLiteral("&2,000")});
-    HzRadios->setItemIndex(1);
+    HzRadios->setItemIndex(startRateItem);
     HzRadios->hide();
     platform::setAlign(HzRadios, Align::Left);
 
@@ -255,12 +253,8 @@ void TMainForm::BoardRangeConfirmButtonClick(QObject*) {
     const int code = BoardRangeCombo->currentIndex();
     if (code < 0)
         return;
-    const std::uint32_t status = DACSetBoardRange(0, code);
-    if (status != 0) {
-        const QString number = QString::number(status);
-        platform::messageBox(QStringLiteral("Error ") + number + QStringLiteral(" setting board range."),
-                             QStringLiteral("DACSetBoardRange Error ") + number,
-                             platform::MB_OK | platform::MB_ICONEXCLAMATION, this);
+    if (const std::optional<BoardError> error = setBoardRange(code)) {
+        showBoardError(*error, this);
         return;
     }
     BoardRangeConfirmButton->setText(confirmedCaption);
@@ -268,9 +262,8 @@ void TMainForm::BoardRangeConfirmButtonClick(QObject*) {
 }
 
 std::optional<double> TMainForm::sampleRate() const {
-    static constexpr double sampleRates[] = {500.0, 1000.0, 2000.0};
     const int rateItem = HzRadios->ItemIndex();
-    if (rateItem < 0 || rateItem >= int(std::size(sampleRates)))
+    if (rateItem < 0 || rateItem >= int(sampleRates.size()))
         return std::nullopt;
     return sampleRates[rateItem];
 }
@@ -279,7 +272,7 @@ void TMainForm::PlayButtonClick(QObject*) {
     const std::optional<double> rate = sampleRate();
     if (!rate || !Rows)
         return;
-    report(QStringLiteral("Parsing file…"));
+    report(parsingReport());
     setWork(Work::Playing);
     std::vector<int> ranges;
     for (const ChannelControl& channel : std::as_const(ChannelControls))
@@ -289,8 +282,7 @@ void TMainForm::PlayButtonClick(QObject*) {
     platform::runInBackground(
         this,
         [table, ranges, boardRange] {
-            const SampleConverter converter(ranges, boardRange);
-            return std::make_shared<const SampleBuffer>(converter.convert(*table));
+            return std::make_shared<const SampleBuffer>(convertTable(*table, ranges, boardRange));
         },
         [this, rate = *rate](platform::WorkOutcome<std::shared_ptr<const SampleBuffer>> outcome) {
             std::shared_ptr<const SampleBuffer> buffer;
@@ -306,30 +298,24 @@ void TMainForm::PlayButtonClick(QObject*) {
 }
 
 void TMainForm::playBuffer(std::shared_ptr<const SampleBuffer> buffer, double rate) {
-    const double seconds = double(buffer->size / SampleConverter::channels) / rate;
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    report(QStringLiteral("Playing ") + locale.toString(seconds, 'g', 15) + QStringLiteral("-sec file…"));
+    const double seconds = playSeconds(*buffer, rate);
+    report(playingReport(seconds));
     PlayProgress->start(seconds);
     platform::runInBackground(
-        this,
-        [buffer, rate] {
-            double clock = rate / 2;
-            return DACOutputProcess(0, &clock, std::int32_t(buffer->size), buffer->words.get());
-        },
-        [this](platform::WorkOutcome<std::uint32_t> outcome) {
-            const std::uint32_t status = outcome.take(); // the board call throws nothing
+        this, [buffer, rate] { return outputProcess(*buffer, rate); },
+        [this](platform::WorkOutcome<std::optional<BoardError>> outcome) {
+            const std::optional<BoardError> error = outcome.take(); // the board call throws nothing
             PlayProgress->finish();
             report(QString());
             setWork(Work::None);
-            if (status != 0) {
-                const QString number = QString::number(status);
-                platform::messageBox(QStringLiteral("Error ") + number +
-                                         QStringLiteral(" launching DAC output process."),
-                                     QStringLiteral("DACOutputProcess Error ") + number,
-                                     platform::MB_OK | platform::MB_ICONEXCLAMATION, this);
-            }
+            if (error)
+                showBoardError(*error, this);
         });
+}
+
+void TMainForm::loadAtStart(const QString& fileName) {
+    MainFileEdit->setText(fileName);
+    LoadButtonClick(LoadButton);
 }
 
 void TMainForm::LoadButtonClick(QObject*) {
@@ -355,8 +341,7 @@ void TMainForm::LoadButtonClick(QObject*) {
                 const std::shared_ptr<LoadedForPlayer> loaded = outcome.take();
                 Rows = std::move(loaded->table);
                 SetChannelCount(Rows->columnCount());
-                FileLabel->setText(fileNamePart(name) + QStringLiteral(" - ") +
-                                   QString::number(Rows->size()) + QStringLiteral(" Rows"));
+                FileLabel->setText(loadedReport(name, Rows->size()));
                 Preview->setTable(channelVolts(*Rows), sampleRate().value_or(1000.0),
                                   std::move(loaded->envelopes));
                 // A report left by the previous table's failed play is about that table.
@@ -364,8 +349,7 @@ void TMainForm::LoadButtonClick(QObject*) {
             } catch (const std::exception& error) {
                 // A file that cannot be loaded leaves no table, and the label says why.
                 Rows.reset();
-                FileLabel->setText(fileNamePart(name) + QStringLiteral(" - not loaded: ") +
-                                   QString::fromUtf8(error.what()));
+                FileLabel->setText(notLoadedReport(name, error));
             }
             UpdatePlayEnabled();
         });

@@ -86,6 +86,8 @@ public:
     // Grows the window below the file label, so that the preview has room; the controls keep
     // their places against the edges they are anchored to.
     void makeRoomForPreview();
+    // What opening a table with the program does: the name goes into the edit and is loaded.
+    void loadAtStart(const QString& fileName);
 
     int clientWidth() const;
     int clientHeight() const;

@@ -1,13 +1,32 @@
 #include <cstdlib>
 
+#include <QCoreApplication>
+
 #include "Application.h"
+#include "CommandLinePlay.h"
 #include "MainUnit.h"
+#include "PlayerCommandLine.h"
 
 int main(int argc, char** argv) {
+    QCoreApplication::setApplicationVersion(QStringLiteral(QX_VERSION));
+    PlayerCommandLine line;
+    if (!line.needsWindow(platform::CommandLine::rawArguments(argc, argv))) {
+        // Help, version and playing from a script work without a display.
+        QCoreApplication application(argc, argv);
+        line.parse(application.arguments());
+        if (const std::optional<int> status = line.answer())
+            return *status;
+        return playWithoutWindow(*line.playRequest());
+    }
     platform::Application application(argc, argv);
+    line.parse(application.arguments()); // without the toolkit's own options
+    if (const std::optional<int> status = line.answer())
+        return *status;
     TMainForm form; // creating the form runs FormCreate
     form.ArrangeControls();
     form.makeRoomForPreview();
+    if (const QString file = line.startFile(); !file.isEmpty())
+        form.loadAtStart(file);
     form.show();
     const int status = application.exec();
     // Quitting during a play: the board call cannot be stopped, and ending normally would wait

@@ -1,13 +1,30 @@
+#include <QCoreApplication>
+
 #include "Application.h"
+#include "CommandLine.h"
 #include "MainForm.h"
 #include "WaylandSession.h"
 #include "WindowsFonts.h"
 
 int main(int argc, char** argv) {
+    QCoreApplication::setApplicationVersion(QStringLiteral(QX_VERSION));
+    platform::CommandLine line(
+        QStringLiteral("Setup guide for the QX-4016 USB analog-output board: what each "
+                       "connector and jumper is for and how to set it."));
+    line.parse(platform::CommandLine::rawArguments(argc, argv));
+    if (line.asksForInformation()) {
+        // Answered without a display.
+        QCoreApplication application(argc, argv);
+        line.parse(application.arguments());
+        return line.answer().value_or(0);
+    }
     // The guide places its windows itself and follows the pointer outside them: X11 only allows it.
     platform::preferX11InWaylandSession();
     platform::Application app(argc, argv);
     platform::substituteWindowsFonts();
+    line.parse(app.arguments()); // without the toolkit's own options
+    if (const std::optional<int> status = line.answer())
+        return *status;
     TMainForm form;
     form.showMaximized();
     return app.exec();

@@ -1,6 +1,9 @@
 # Debian packages the project needs, in one place. Sourced by ./run and ./test.
 RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libjpeg62-turbo-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation2)
-TEST_PACKAGES=(xvfb xauth xdotool x11-utils openbox icewm weston xwayland qt6-wayland sox unrtf python3-numpy imagemagick clang)
+# desktop-file-utils and appstream validate the installed desktop files; dpkg-dev (dpkg-shlibdeps)
+# and file let CPack work out the Debian package's dependencies from the binaries.
+TEST_PACKAGES=(xvfb xauth xdotool x11-utils openbox icewm weston xwayland qt6-wayland sox unrtf python3-numpy imagemagick clang
+               desktop-file-utils appstream dpkg-dev file)
 
 # Installs whichever of the given packages are missing (apt-get update once, then install).
 ensure_packages() {
