@@ -66,65 +66,86 @@ struct ChannelConstants {
     }
 };
 
-// Writes a row's words as ClampToWord of RangeArithmetic::count, without branches; answers NaN
-// when a count is NaN or infinite (y - y is then NaN, else 0), for the caller to mend the row.
+#ifdef __SSE2__
+// For each set of channels that repeat their previous word (bit c: channel c), a mask over the
+// words of those channels.
+constexpr auto repeatMasks = [] {
+    std::array<std::array<uint16_t, SampleConverter::channels>, 1 << SampleConverter::channels> masks{};
+    for (std::size_t repeat = 0; repeat < masks.size(); ++repeat)
+        for (std::size_t c = 0; c < SampleConverter::channels; ++c)
+            masks[repeat][c] = repeat >> c & 1 ? 0xFFFF : 0;
+    return masks;
+}();
+#endif
+
+// Writes a row's 8 words: ClampToWord of RangeArithmetic::count for each number, without
+// branches; a channel without a number (a NaN count), and every channel past the table's,
+// repeats its word of the row before, `previous`. Answers whether a count went beyond a double.
 template <std::size_t Columns>
-double convertRow(const ChannelConstants& constants, const double* values, uint16_t* out) {
+bool convertRow(const ChannelConstants& constants, const double* values, const uint16_t* previous,
+                uint16_t* out) {
+    constexpr std::size_t channels = SampleConverter::channels;
 #ifdef __SSE2__
     // The same IEEE operations two cells at a time; the conversion to integers rounds by the
     // default rounding (ties to even), as ClampToWord does.
-    alignas(16) std::array<int32_t, SampleConverter::channels> words;
-    __m128d special = _mm_setzero_pd();
+    unsigned repeat = 0xFF & ~((1u << Columns) - 1);
+    __m128d infinite = _mm_setzero_pd();
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFF'FFFF'FFFF'FFFF));
+    const __m128d infinity = _mm_set1_pd(std::numeric_limits<double>::infinity());
     const auto convertCells = [&](std::size_t c, __m128d volts) {
         const __m128d y = _mm_mul_pd(
             _mm_add_pd(_mm_mul_pd(_mm_div_pd(volts, _mm_set1_pd(5)), _mm_load_pd(&constants.halves[c])),
                        _mm_load_pd(&constants.offsets[c])),
             _mm_load_pd(&constants.scales[c]));
-        special = _mm_add_pd(special, _mm_sub_pd(y, y));
+        repeat |= unsigned(_mm_movemask_pd(_mm_cmpunord_pd(y, y))) << c;
+        infinite = _mm_or_pd(infinite, _mm_cmpeq_pd(_mm_and_pd(y, magnitude), infinity));
         // maxpd answers its second operand for a NaN: 0, as ClampToWord does.
         const __m128d clamped = _mm_min_pd(_mm_max_pd(y, _mm_setzero_pd()), _mm_set1_pd(65535));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(&words[c]), _mm_cvtpd_epi32(clamped));
+        // Shifted down by 32768 so that the words pack as signed 16-bit integers: the shift is
+        // exact, and an even shift leaves ties to even where they were.
+        return _mm_cvtpd_epi32(_mm_sub_pd(clamped, _mm_set1_pd(32768)));
     };
-    for (std::size_t c = 0; c + 1 < Columns; c += 2)
-        convertCells(c, _mm_loadu_pd(values + c));
-    if constexpr (Columns % 2 == 1)
-        convertCells(Columns - 1, _mm_load_sd(values + Columns - 1));
-    for (std::size_t c = 0; c < Columns; ++c)
-        out[c] = static_cast<uint16_t>(words[c]);
-    return _mm_cvtsd_f64(_mm_add_sd(special, _mm_unpackhi_pd(special, special)));
+    // A plain array: std::array would drop the vector type's alignment attribute.
+    __m128i pairs[channels / 2] = {};
+    for (std::size_t pair = 0; pair < channels / 2; ++pair) {
+        const std::size_t c = 2 * pair;
+        if (c + 1 < Columns)
+            pairs[pair] = convertCells(c, _mm_loadu_pd(values + c));
+        else if (c < Columns)
+            pairs[pair] = convertCells(c, _mm_load_sd(values + c));
+    }
+    const __m128i words = _mm_xor_si128(
+        _mm_packs_epi32(_mm_unpacklo_epi64(pairs[0], pairs[1]), _mm_unpacklo_epi64(pairs[2], pairs[3])),
+        _mm_set1_epi16(std::int16_t(0x8000)));
+    const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(repeatMasks[repeat].data()));
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(previous));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_or_si128(_mm_and_si128(mask, before), _mm_andnot_si128(mask, words)));
+    return _mm_movemask_pd(infinite) != 0;
 #else
-    double special = 0;
+    bool infinite = false;
     for (std::size_t c = 0; c < Columns; ++c) {
         const double y = (values[c] / 5 * constants.halves[c] + constants.offsets[c]) * constants.scales[c];
-        special += y - y;
-        out[c] = ClampToWord(y);
+        infinite |= std::isinf(y);
+        out[c] = std::isnan(y) ? previous[c] : ClampToWord(y);
     }
-    return special;
+    std::copy(previous + Columns, previous + channels, out + Columns);
+    return infinite;
 #endif
 }
 
 // Converts `rows` rows of `Columns` numbers into `out`, 8 words each, starting from the words
 // `previous`; answers whether a count went beyond a double. The column count is fixed so that a
-// row unrolls; a row with a NaN or an infinite count is mended cell by cell.
+// row unrolls.
 template <std::size_t Columns>
 bool convertRowsOf(const std::array<RangeArithmetic, SampleConverter::channels>& arithmetic,
                    const double* values, std::size_t rows, uint16_t* out, const uint16_t* previous) {
-    constexpr std::size_t channels = SampleConverter::channels;
     const ChannelConstants constants(arithmetic);
     bool overflow = false;
     for (std::size_t row = 0; row < rows; ++row, values += Columns) {
-        if (convertRow<Columns>(constants, values, out) != 0) {
-            for (std::size_t c = 0; c < Columns; ++c) {
-                const double y = arithmetic[c].count(values[c]);
-                overflow |= std::isinf(y);
-                // A channel without a number in a row repeats its word of the row before.
-                if (std::isnan(y))
-                    out[c] = previous[c];
-            }
-        }
-        std::copy(previous + Columns, previous + channels, out + Columns);
+        overflow |= convertRow<Columns>(constants, values, previous, out);
         previous = out;
-        out += channels;
+        out += SampleConverter::channels;
     }
     return overflow;
 }

@@ -135,7 +135,8 @@ bool TableChunk::allFoundFrom(std::size_t column, const char* cellEnd, const cha
         ++m_firstUnfound;
     if (cellEnd == lineEnd || column > m_firstUnfound)
         return cellEnd == lineEnd;
-    const auto rest = std::size_t(std::count(cellEnd + 1, lineEnd, m_separator)) + 1;
+    const std::size_t rest =
+        countChar(m_separator, std::string_view(cellEnd + 1, std::size_t(lineEnd - cellEnd - 1))) + 1;
     return column + rest <= m_firstUnfound;
 }
 

@@ -176,7 +176,8 @@ Join join(const std::vector<TableChunk>& chunks, bool cutAtNul) {
 void fillRows(LoadedTable& table, const TableChunk& chunk, const Join& joined, std::size_t piece) {
     const std::vector<std::size_t>& blankUntil = joined.blankUntil[piece];
     const std::size_t width = joined.kept.size();
-    // The usual table keeps its leading columns, and below its header every row has them all.
+    // The usual table keeps its leading columns: below its header a row's cells are the kept ones
+    // in order, with NaN for those a short row lacks.
     const bool leading = joined.kept.back() == width - 1;
     std::size_t blankRows = 0;
     for (const std::size_t c : joined.kept)
@@ -184,8 +185,9 @@ void fillRows(LoadedTable& table, const TableChunk& chunk, const Join& joined, s
     double* out = table.values().data() + joined.firstRows[piece] * width;
     for (std::size_t r = 0; r < chunk.rowCount(); ++r, out += width) {
         const std::span<const double> cells = chunk.row(r);
-        if (leading && r >= blankRows && cells.size() >= width) {
-            std::copy_n(cells.data(), width, out);
+        if (leading && r >= blankRows) {
+            for (std::size_t j = 0; j < width; ++j)
+                out[j] = j < cells.size() ? cells[j] : NAN;
             continue;
         }
         for (std::size_t j = 0; j < width; ++j) {

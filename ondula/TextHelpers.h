@@ -8,6 +8,9 @@
 // 1-based position of the first `ch` at or after the 1-based `start`, 0 when there is none.
 std::size_t CharPos(char ch, std::string_view text, std::size_t start);
 
+// How many times `ch` occurs in `text`; 16 bytes a step, for the lines of very wide tables.
+std::size_t countChar(char ch, std::string_view text);
+
 // Calls onLine(line) for each line; lines end at CR LF, a lone CR or a lone LF, and a terminator
 // at the very end starts no further line (an empty text has no lines).
 template <class F> void forEachLine(std::string_view text, F&& onLine) {

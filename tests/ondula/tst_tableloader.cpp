@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -25,6 +26,8 @@ private slots:
     void valNumberOutOfRange();
     void charPos_data();
     void charPos();
+    void countChar_data();
+    void countChar();
     void lines_data();
     void lines();
     void cleaning_data();
@@ -168,6 +171,31 @@ void TestTableLoader::charPos() {
     QFETCH(int, start);
     QFETCH(int, position);
     QCOMPARE(int(CharPos('\t', bytes(text), std::size_t(start))), position);
+}
+
+void TestTableLoader::countChar_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("empty") << QByteArray() << 0;
+    QTest::newRow("shorter than a step") << QByteArray("\t1\t2\t3\t") << 4;
+    QTest::newRow("one step and one byte") << QByteArray(16, '\t') + "x" << 16;
+    // Every byte a match: each lane reaches its limit of 255 before the lanes are summed.
+    QTest::newRow("all matches, 255 steps") << QByteArray(255 * 16, '\t') << 255 * 16;
+    QTest::newRow("all matches, past 255 steps") << QByteArray(255 * 16 + 17, '\t') << 255 * 16 + 17;
+    QTest::newRow("a wide line") << QByteArray("0.5\t").repeated(10'000) + "0.5" << 10'000;
+}
+
+void TestTableLoader::countChar() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, count);
+    const std::string whole = bytes(text);
+    QCOMPARE(int(::countChar('\t', whole)), count);
+    // From every offset within a step, so that no alignment is taken for granted.
+    for (std::size_t from = 1; from < std::min<std::size_t>(16, whole.size()); ++from) {
+        const std::string_view tail = std::string_view(whole).substr(from);
+        QCOMPARE(::countChar('\t', tail), std::size_t(std::count(tail.begin(), tail.end(), '\t')));
+    }
 }
 
 void TestTableLoader::lines_data() {
