@@ -186,8 +186,11 @@ void fillRows(LoadedTable& table, const TableChunk& chunk, const Join& joined, s
     for (std::size_t r = 0; r < chunk.rowCount(); ++r, out += width) {
         const std::span<const double> cells = chunk.row(r);
         if (leading && r >= blankRows) {
+            // Chooses where each value comes from rather than branching on it: row lengths of a
+            // ragged table follow no pattern a branch predictor could learn.
+            static constexpr double missing = NAN;
             for (std::size_t j = 0; j < width; ++j)
-                out[j] = j < cells.size() ? cells[j] : NAN;
+                out[j] = *(j < cells.size() ? &cells[j] : &missing);
             continue;
         }
         for (std::size_t j = 0; j < width; ++j) {
