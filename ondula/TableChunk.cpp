@@ -84,6 +84,8 @@ void TableChunk::readLine(std::string_view line) {
         if (column < m_storeLimit && m_columns[column].firstNumeric != none &&
             (cellEnd = readPlainDecimal(p, end, m_separator, m_otherPoint, value)))
             m_cells.push_back(value);
+        else if (column >= m_storeLimit && allFoundFrom(column, p, end))
+            break;
         else
             cellEnd = readCell(p, end, column);
         if (cellEnd == end)
@@ -93,8 +95,7 @@ void TableChunk::readLine(std::string_view line) {
     m_rowEnds.push_back(m_cells.size());
 }
 
-// Any other cell, by the full rules; answers where it ends, or the line's end when nothing is
-// left to learn from the rest of the line.
+// Any other cell, by the full rules; answers where it ends.
 const char* TableChunk::readCell(const char* cell, const char* lineEnd, std::size_t column) {
     const std::size_t storeLimit = m_storeLimit;
     Column& state = m_columns[column];
@@ -113,8 +114,6 @@ const char* TableChunk::readCell(const char* cell, const char* lineEnd, std::siz
     }
     if (column < storeLimit)
         store(text, column);
-    else if (allFoundFrom(column + 1, end, lineEnd))
-        return lineEnd;
     return end;
 }
 
@@ -128,15 +127,14 @@ void TableChunk::foundNumber(std::size_t column) {
         m_storeLimit = m_numericColumns.back() + 1;
 }
 
-// Whether every cell after `cellEnd` on the line lies in a column already known to hold a number
-// and past the stored ones: nothing is left to learn from them.
-bool TableChunk::allFoundFrom(std::size_t column, const char* cellEnd, const char* lineEnd) {
+// Whether every cell from `cell`, in `column`, to the line's end lies in a column already known
+// to hold a number: past the stored ones, nothing is left to learn from them.
+bool TableChunk::allFoundFrom(std::size_t column, const char* cell, const char* lineEnd) {
     while (m_firstUnfound < m_columns.size() && m_columns[m_firstUnfound].firstNumeric != none)
         ++m_firstUnfound;
-    if (cellEnd == lineEnd || column > m_firstUnfound)
-        return cellEnd == lineEnd;
-    const std::size_t rest =
-        countChar(m_separator, std::string_view(cellEnd + 1, std::size_t(lineEnd - cellEnd - 1))) + 1;
+    if (column >= m_firstUnfound)
+        return false;
+    const std::size_t rest = countChar(m_separator, std::string_view(cell, std::size_t(lineEnd - cell))) + 1;
     return column + rest <= m_firstUnfound;
 }
 
