@@ -70,6 +70,7 @@ TableChunk::TableChunk(std::string_view text, char separator, std::string_view d
     reserveLarge(m_cells, text.size() / 4 + 8);
     reserveLarge(m_rowEnds, text.size() / 16 + 8);
     forEachLine(text, [this](std::string_view line) { readLine(line); });
+    m_cells.insert(m_cells.end(), readAhead, NAN);
 }
 
 void TableChunk::readLine(std::string_view line) {

@@ -34,10 +34,12 @@ public:
     const std::vector<Column>& columns() const { return m_columns; }
     // A leading run of the row's cells, NaN where the player has no number; cells right of the 8th
     // column with a number in this part are not stored, as they can never be kept.
+    // At least `readAhead` values can be read from its start: its own, then the next rows' or NaN.
     std::span<const double> row(std::size_t row) const {
         const std::size_t begin = row == 0 ? 0 : m_rowEnds[row - 1];
         return {m_cells.data() + begin, m_rowEnds[row] - begin};
     }
+    static constexpr std::size_t readAhead = 8;
 
 private:
     void readLine(std::string_view line);

@@ -1,6 +1,8 @@
 #include "TableLoader.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -173,6 +175,32 @@ Join join(const std::vector<TableChunk>& chunks, bool cutAtNul) {
     return joined;
 }
 
+// For each row length up to 8, which of the first 8 values are the row's own: all bits set.
+constexpr auto ownValues = [] {
+    std::array<std::array<std::uint64_t, maxChannels>, maxChannels + 1> masks{};
+    for (std::size_t length = 0; length < masks.size(); ++length)
+        for (std::size_t j = 0; j < length; ++j)
+            masks[length][j] = ~std::uint64_t(0);
+    return masks;
+}();
+
+// The row's first `width` values, NaN past its end. Reads a fixed 8 values and masks them, as a
+// ragged table's row lengths follow no pattern that a branch on the length could learn.
+void copyPadded(std::span<const double> row, std::size_t width, double* out) {
+    static_assert(TableChunk::readAhead >= maxChannels);
+    constexpr auto missing = std::bit_cast<std::uint64_t>(double(NAN));
+    const std::array<std::uint64_t, maxChannels>& own = ownValues[std::min(row.size(), maxChannels)];
+    std::array<double, maxChannels> padded;
+    for (std::size_t j = 0; j < maxChannels; ++j) {
+        const auto value = std::bit_cast<std::uint64_t>(row.data()[j]);
+        padded[j] = std::bit_cast<double>((value & own[j]) | (missing & ~own[j]));
+    }
+    if (width == maxChannels)
+        std::copy_n(padded.begin(), maxChannels, out);
+    else
+        std::copy_n(padded.begin(), width, out);
+}
+
 void fillRows(LoadedTable& table, const TableChunk& chunk, const Join& joined, std::size_t piece) {
     const std::vector<std::size_t>& blankUntil = joined.blankUntil[piece];
     const std::size_t width = joined.kept.size();
@@ -186,11 +214,7 @@ void fillRows(LoadedTable& table, const TableChunk& chunk, const Join& joined, s
     for (std::size_t r = 0; r < chunk.rowCount(); ++r, out += width) {
         const std::span<const double> cells = chunk.row(r);
         if (leading && r >= blankRows) {
-            // Chooses where each value comes from rather than branching on it: row lengths of a
-            // ragged table follow no pattern a branch predictor could learn.
-            static constexpr double missing = NAN;
-            for (std::size_t j = 0; j < width; ++j)
-                out[j] = *(j < cells.size() ? &cells[j] : &missing);
+            copyPadded(cells, width, out);
             continue;
         }
         for (std::size_t j = 0; j < width; ++j) {
