@@ -1,6 +1,7 @@
 #include "TableChunk.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -56,7 +57,8 @@ const char* readPlainDecimal(const char* p, const char* lineEnd, char separator,
         (p < lineEnd && *p != separator))
         return nullptr;
     const double magnitude = double(digits) / powersOfTen[decimals];
-    value = negative ? -magnitude : magnitude;
+    // The sign bit set by arithmetic, not a branch: a waveform's signs alternate unpredictably.
+    value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | std::uint64_t(negative) << 63);
     return p;
 }
 
