@@ -31,7 +31,11 @@ function(qx_add_test name)
                 list(APPEND command --window-manager ${wm})
             endif()
             list(APPEND command $<TARGET_FILE:${name}>)
-            add_test(NAME ${run} COMMAND xvfb-run -a -n ${display} -s "-screen 0 1280x1024x24" ${command})
+            # -noreset: by default the server resets whenever its last client leaves (a short-lived
+            # xdotool or xprop), and a program connecting during the reset is refused. The
+            # server's own messages go to the test's output.
+            add_test(NAME ${run} COMMAND xvfb-run -a -n ${display} -e /dev/stderr
+                                         -s "-screen 0 1280x1024x24 -noreset" ${command})
             # Alone: real pointer motion and window timing must not compete with the heavy suites.
             set_tests_properties(${run} PROPERTIES LABELS x11 RUN_SERIAL TRUE TIMEOUT 600)
         endforeach()

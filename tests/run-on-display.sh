@@ -1,8 +1,8 @@
 #!/bin/sh
 # Runs a test on the current X display once the server answers, optionally under a window manager:
 #     run-on-display.sh [--window-manager WM] TEST...
-# xvfb-run can hand over a display whose server does not take clients yet; a program started
-# then fails at once with "could not connect to display".
+# A program started before the server takes clients fails at once with "could not connect to
+# display"; the server must run with -noreset, or the check's own leaving would reset it.
 wm=
 if [ "$1" = --window-manager ]; then
     wm=$2
