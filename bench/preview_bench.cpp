@@ -64,9 +64,8 @@ double envelopeSeconds(const std::vector<double>& table) {
     const int times = table.size() < 1'000'000 ? 50 : 5;
     return bestSeconds(
         [&] {
-            for (const StridedVolts& channel : views)
-                if (minMaxEnvelope(channel, plotWidth).empty())
-                    std::abort();
+            if (WavePreview::envelopesOf(views, plotWidth).empty())
+                std::abort();
         },
         times);
 }

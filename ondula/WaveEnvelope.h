@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 // A plot of millions of rows draws from one min/max summary per pixel column, so that its cost
@@ -28,3 +29,7 @@ struct EnvelopePixel {
 };
 
 std::vector<EnvelopePixel> minMaxEnvelope(StridedVolts volts, std::size_t pixels);
+
+// The envelopes of several channels of one table, all with the same rows, in one pass.
+std::vector<std::vector<EnvelopePixel>> minMaxEnvelopes(std::span<const StridedVolts> channels,
+                                                        std::size_t pixels);

@@ -45,10 +45,7 @@ WavePreview::WavePreview(QWidget* parent)
 
 WavePreview::Envelopes WavePreview::envelopesOf(const std::vector<StridedVolts>& channels,
                                                 std::size_t width) {
-    Envelopes envelopes;
-    for (const StridedVolts& channel : channels)
-        envelopes.push_back(minMaxEnvelope(channel, width));
-    return envelopes;
+    return minMaxEnvelopes(channels, width);
 }
 
 std::size_t WavePreview::plotWidth() const {

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -73,12 +74,11 @@ void TestWaveEnvelope::matchesBruteForce_data() {
     QTest::newRow("sine with gaps, 1000 rows on 1024 pixels") << sine << 1024;
 }
 
-void TestWaveEnvelope::matchesBruteForce() {
-    QFETCH(std::vector<double>, rows);
-    QFETCH(int, pixels);
-    const std::vector<EnvelopePixel> expected = bruteForce(rows, std::size_t(pixels));
-    const std::vector<EnvelopePixel> actual =
-        minMaxEnvelope({rows.data(), rows.size(), 1}, std::size_t(pixels));
+namespace {
+
+void compareWithBruteForce(const std::vector<EnvelopePixel>& actual, const std::vector<double>& rows,
+                           std::size_t pixels) {
+    const std::vector<EnvelopePixel> expected = bruteForce(rows, pixels);
     QCOMPARE(actual.size(), expected.size());
     for (std::size_t p = 0; p < actual.size(); ++p) {
         const EnvelopePixel& a = actual[p];
@@ -95,6 +95,35 @@ void TestWaveEnvelope::matchesBruteForce() {
                                 .arg(e.first)
                                 .arg(e.last)));
     }
+}
+
+} // namespace
+
+void TestWaveEnvelope::matchesBruteForce() {
+    QFETCH(std::vector<double>, rows);
+    QFETCH(int, pixels);
+    compareWithBruteForce(minMaxEnvelope({rows.data(), rows.size(), 1}, std::size_t(pixels)), rows,
+                          std::size_t(pixels));
+    if (QTest::currentTestFailed())
+        return;
+
+    // The same rows as the middle channel of a row-major table, read together with channels unlike
+    // them: each channel keeps its own values.
+    std::vector<std::vector<double>> columns(3, rows);
+    std::reverse(columns[0].begin(), columns[0].end());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        columns[2][r] = r % 3 == 1 ? none : -double(r);
+    std::vector<double> table;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (const std::vector<double>& column : columns)
+            table.push_back(column[r]);
+    std::vector<StridedVolts> channels;
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        channels.push_back({table.data() + c, rows.size(), columns.size()});
+    const std::vector<std::vector<EnvelopePixel>> envelopes = minMaxEnvelopes(channels, std::size_t(pixels));
+    QCOMPARE(envelopes.size(), columns.size());
+    for (std::size_t c = 0; c < columns.size() && !QTest::currentTestFailed(); ++c)
+        compareWithBruteForce(envelopes[c], columns[c], std::size_t(pixels));
 }
 
 void TestWaveEnvelope::keepsFirstAndLastSample() {
