@@ -64,7 +64,7 @@ double envelopeSeconds(const std::vector<double>& table) {
     const int times = table.size() < 1'000'000 ? 50 : 5;
     return bestSeconds(
         [&] {
-            if (WavePreview::envelopesOf(views, plotWidth).empty())
+            if (minMaxEnvelopes(views, plotWidth).empty())
                 std::abort();
         },
         times);

@@ -332,7 +332,7 @@ void TMainForm::LoadButtonClick(QObject*) {
             // The table's numbers are read here, once, with the user's decimal separator beside ".".
             auto loaded = std::make_shared<LoadedForPlayer>();
             loaded->table = loadTableFile(path, decimalPoint);
-            loaded->envelopes = WavePreview::envelopesOf(channelVolts(loaded->table), plotWidth);
+            loaded->envelopes = minMaxEnvelopes(channelVolts(loaded->table), plotWidth);
             return loaded;
         },
         [this, name](platform::WorkOutcome<std::shared_ptr<LoadedForPlayer>> outcome) {

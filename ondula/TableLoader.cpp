@@ -195,6 +195,7 @@ void copyPadded(std::span<const double> row, std::size_t width, double* out) {
         const auto value = std::bit_cast<std::uint64_t>(row.data()[j]);
         padded[j] = std::bit_cast<double>((value & own[j]) | (missing & ~own[j]));
     }
+    // The usual width as a constant: its copy compiles to a few vector moves instead of a loop.
     if (width == maxChannels)
         std::copy_n(padded.begin(), maxChannels, out);
     else

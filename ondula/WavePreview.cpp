@@ -43,11 +43,6 @@ WavePreview::WavePreview(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-WavePreview::Envelopes WavePreview::envelopesOf(const std::vector<StridedVolts>& channels,
-                                                std::size_t width) {
-    return minMaxEnvelopes(channels, width);
-}
-
 std::size_t WavePreview::plotWidth() const {
     return std::size_t(std::max(plotArea().width(), 0));
 }
@@ -96,7 +91,7 @@ void WavePreview::updateEnvelopes() {
     const std::size_t width = plotWidth();
     if (m_envelopes.size() != m_channels.size() ||
         (!m_envelopes.empty() && m_envelopes.front().size() != width))
-        m_envelopes = envelopesOf(m_channels, width);
+        m_envelopes = minMaxEnvelopes(m_channels, width);
 }
 
 void WavePreview::paintEvent(QPaintEvent*) {

@@ -25,14 +25,12 @@ public:
 
     using Envelopes = std::vector<std::vector<EnvelopePixel>>;
 
-    // Each channel's envelope on `width` pixel columns, for a table loaded off the GUI thread.
-    static Envelopes envelopesOf(const std::vector<StridedVolts>& channels, std::size_t width);
     // The pixel columns of the plot, as it is now.
     std::size_t plotWidth() const;
 
     // The table's channels at `rowsPerSecond`, views that the caller keeps valid until the next
     // call; no channels show an empty plot. `envelopes`, when given, are the channels' envelopes
-    // on some width.
+    // (minMaxEnvelopes) on some width, computed off the GUI thread for a table loaded there.
     void setTable(std::vector<StridedVolts> channels, double rowsPerSecond, Envelopes envelopes = {});
     // Each shown channel's range code (0 to 3).
     void setChannelRanges(const QList<int>& codes);

@@ -4,7 +4,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
-// Runs installed programs and system tools for the install and package suites.
+// Runs the programs (installed or built) and system tools as a script or a desktop starts them.
 
 struct Finished {
     int status = -1; // -1: did not finish by itself

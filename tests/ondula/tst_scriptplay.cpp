@@ -3,12 +3,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 
 #include <memory>
 
+#include "../install/Processes.h"
 #include "MainUnit.h"
 #include "MessageBox.h"
 
@@ -118,25 +118,16 @@ QString TestScriptPlay::writeTable(const QByteArray& text) {
 TestScriptPlay::Run TestScriptPlay::playFromCommandLine(const QStringList& arguments,
                                                         const QStringList& environment) {
     const QString trace = m_dir.filePath(QStringLiteral("cli-trace-%1").arg(++m_tables));
-    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    variables.insert(QStringLiteral("KIVUSB_TRACE_DIR"), trace);
     // Playing from a script needs no display at all.
-    variables.remove(QStringLiteral("DISPLAY"));
-    variables.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    for (const QString& setting : environment)
-        variables.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
-    QProcess player;
-    player.setProcessEnvironment(variables);
-    player.setWorkingDirectory(m_dir.path());
-    player.start(QStringLiteral(ONDULA_BINARY), QStringList{QStringLiteral("--play")} + arguments);
+    const Finished player =
+        runProgram(QStringLiteral(ONDULA_BINARY), QStringList{QStringLiteral("--play")} + arguments,
+                   plainEnvironment(QStringList{QStringLiteral("KIVUSB_TRACE_DIR=") + trace} + environment),
+                   m_dir.path(), 60000);
     Run run;
-    if (!player.waitForFinished(60000) || player.exitStatus() != QProcess::NormalExit) {
-        player.kill();
-        player.waitForFinished();
+    if (player.status < 0)
         return run;
-    }
-    run.status = player.exitCode();
-    run.messages = QString::fromUtf8(player.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    run.status = player.status;
+    run.messages = QString::fromUtf8(player.err).split(u'\n', Qt::SkipEmptyParts);
     run.calls = readAll(trace + QStringLiteral("/calls.log"));
     run.wav = readAll(trace + QStringLiteral("/output-1.wav"));
     return run;

@@ -1,9 +1,12 @@
-// Writes the desktop icons of both programs at the icon theme's usual sizes:
+// Writes the desktop icons of both programs at the sizes given (the build passes the theme's):
 // <output folder>/<size>x<size>/apps/<name>.png, the layout of the hicolor theme.
 //
-// usage: appicons <output folder> <settings icon name> <player icon name>
+// usage: appicons <output folder> <settings icon name> <player icon name> <size>...
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include <QDir>
 #include <QString>
@@ -11,8 +14,12 @@
 #include "AppIcons.h"
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: appicons <output folder> <settings icon name> <player icon name>\n");
+    std::vector<int> sizes;
+    for (int i = 4; i < argc; ++i)
+        sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty() || std::any_of(sizes.begin(), sizes.end(), [](int size) { return size <= 0; })) {
+        std::fprintf(stderr,
+                     "usage: appicons <output folder> <settings icon name> <player icon name> <size>...\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
@@ -21,7 +28,7 @@ int main(int argc, char** argv) {
         std::function<QImage(int)> render;
     } icons[] = {{QString::fromLocal8Bit(argv[2]), renderSettingsIcon},
                  {QString::fromLocal8Bit(argv[3]), renderPlayerIcon}};
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    for (const int size : sizes) {
         const QString folder = QStringLiteral("%1x%1/apps").arg(size);
         if (!out.mkpath(folder)) {
             std::fprintf(stderr, "appicons: cannot create %s\n", qPrintable(out.filePath(folder)));
