@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "BestRun.h"
-#include "SampleConversion.h"
-#include "TableLoader.h"
+#include "core/SampleConversion.h"
+#include "core/TableLoader.h"
 
 namespace {
 
 // Every channel on "±5V" under a "±5V" board, so every cell goes through the whole arithmetic.
 std::size_t convert(const LoadedTable& table) {
-    const std::vector<int> ranges(std::size_t(table.columnCount()), 1);
-    const SampleConverter converter(ranges, 1);
+    const std::vector<BoardRange> ranges(std::size_t(table.columnCount()), BoardRange::Bipolar5V);
+    const SampleConverter converter(ranges, BoardRange::Bipolar5V);
     return converter.convert(table).size;
 }
 

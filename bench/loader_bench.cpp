@@ -15,7 +15,7 @@
 #include <string>
 
 #include "BestRun.h"
-#include "TableLoader.h"
+#include "core/TableLoader.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <random>
 #include <vector>
 
-#include "WaveEnvelope.h"
-#include "WavePreview.h"
+#include "core/WaveEnvelope.h"
+#include "window/WavePreview.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ Redraw redrawSeconds(const std::shared_ptr<const std::vector<double>>& table) {
         QPainter painter(&target);
         preview.render(&painter);
     };
-    int range = 0;
+    std::size_t range = 0;
     Redraw result;
     result.first = bestSeconds(
         [&] {
@@ -94,7 +94,7 @@ Redraw redrawSeconds(const std::shared_ptr<const std::vector<double>>& table) {
         5);
     result.changed = bestSeconds(
         [&] {
-            preview.setChannelRanges(QList<int>(channels, range++ % 4));
+            preview.setChannelRanges(QList<BoardRange>(channels, boardRanges[range++ % boardRanges.size()]));
             paint();
         },
         20);

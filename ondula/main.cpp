@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 
 #include "Application.h"
-#include "CommandLinePlay.h"
-#include "MainUnit.h"
-#include "PlayerCommandLine.h"
+#include "cli/CommandLinePlay.h"
+#include "cli/PlayerCommandLine.h"
+#include "window/PlayerWindow.h"
 
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(QX_VERSION));
@@ -22,16 +22,16 @@ int main(int argc, char** argv) {
     line.parse(application.arguments()); // without the toolkit's own options
     if (const std::optional<int> status = line.answer())
         return *status;
-    TMainForm form; // creating the form runs FormCreate
-    form.ArrangeControls();
-    form.makeRoomForPreview();
+    PlayerWindow window;
+    window.arrangeControls();
+    window.makeRoomForPreview();
     if (const QString file = line.startFile(); !file.isEmpty())
-        form.loadAtStart(file);
-    form.show();
+        window.loadAtStart(file);
+    window.show();
     const int status = application.exec();
     // Quitting during a play: the board call cannot be stopped, and ending normally would wait
     // for it. The virtual board leaves no half-written file.
-    if (form.isWorking())
+    if (window.isWorking())
         std::_Exit(status);
     return status;
 }

@@ -12,8 +12,8 @@ int main(int argc, char** argv) {
         QStringLiteral("Setup guide for the QX-4016 USB analog-output board: what each "
                        "connector and jumper is for and how to set it."));
     line.parse(platform::CommandLine::rawArguments(argc, argv));
-    if (line.asksForInformation()) {
-        // Answered without a display.
+    if (line.answersWithoutWindow()) {
+        // Help, version and usage errors are answered without a display.
         QCoreApplication application(argc, argv);
         line.parse(application.arguments());
         return line.answer().value_or(0);

@@ -147,6 +147,22 @@ void TestInstall::answersHelpAndVersion_data() {
     QTest::newRow("ondula, unknown option") << "ondula"
                                             << "-x" << 1 << ""
                                             << "Unknown option 'x'";
+    QTest::newRow("ondula --bogus") << "ondula"
+                                    << "--bogus" << 1 << ""
+                                    << "Unknown option 'bogus'";
+    QTest::newRow("settings --bogus") << "settings"
+                                      << "--bogus" << 1 << ""
+                                      << "Unknown option 'bogus'";
+    QTest::newRow("ondula, a usage error of its own") << "ondula"
+                                                      << "a.txt b.txt" << 1 << ""
+                                                      << "Give one file to load.";
+    QTest::newRow("the toolkit's window options pass")
+        << "settings"
+        << "-platform offscreen -reverse --version" << 0 << "settings " PROJECT_VERSION "\n"
+        << "";
+    QTest::newRow("beside an unknown option") << "settings"
+                                              << "-style fusion --bogus" << 1 << ""
+                                              << "Unknown option 'bogus'";
 }
 
 void TestInstall::answersHelpAndVersion() {
@@ -155,10 +171,9 @@ void TestInstall::answersHelpAndVersion() {
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    const QStringList display =
-        status == 0 ? QStringList{} : QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen")};
+    // No display: all of these are answered before any window is tried.
     const Finished run = runProgram(installed(QStringLiteral("bin/") + program), argument.split(u' '),
-                                    plainEnvironment(display), m_elsewhere.path());
+                                    plainEnvironment(), m_elsewhere.path());
     QVERIFY2(run.status == status, run.out + run.err);
     QVERIFY2(QString::fromUtf8(run.out).contains(out), run.out);
     QVERIFY2(QString::fromUtf8(run.err).contains(err), run.err);

@@ -9,6 +9,7 @@
 // channels' range codes, the rest is the table file.
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -25,11 +26,11 @@
 #include <string_view>
 #include <vector>
 
-#include "SampleConversion.h"
-#include "TableLoader.h"
-#include "TextEncoding.h"
-#include "TextHelpers.h"
-#include "ValNumber.h"
+#include "core/SampleConversion.h"
+#include "core/TableLoader.h"
+#include "core/TextEncoding.h"
+#include "core/TextHelpers.h"
+#include "core/ValNumber.h"
 
 namespace {
 
@@ -244,8 +245,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string expectedError =
         referencePlay(expectedRows, ranges, expectedColumns, decimalSeparator, expectedWords);
     try {
+        std::array<BoardRange, 8> channelRanges{};
+        for (int c = 0; c < 8; ++c)
+            channelRanges[std::size_t(c)] = BoardRange(ranges[c]);
         const SampleBuffer buffer =
-            SampleConverter(std::span(ranges, std::size_t(expectedColumns)), ranges[8]).convert(*table);
+            SampleConverter(std::span(channelRanges.data(), std::size_t(expectedColumns)),
+                            BoardRange(ranges[8]))
+                .convert(*table);
         if (!expectedError.empty())
             fault("played a table that should fail");
         if (!std::equal(expectedWords.begin(), expectedWords.end(), buffer.words.get(),

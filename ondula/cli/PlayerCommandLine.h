@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include "CommandLine.h"
+#include "core/BoardRange.h"
+
+// What a script asks the player to play without a window.
+struct PlayRequest {
+    QString file;
+    BoardRange boardRange = BoardRange::Unipolar5V;
+    QList<BoardRange> channelRanges; // the first channels'; the others take the board's range
+};
+
+// The player's command line:
+//   ondula [FILE]                  the window, with FILE loaded at start (a file manager's "open")
+//   ondula --play FILE --board-range R [--channel-ranges R1,R2,…]
+//                                  confirms, loads, converts and plays without a window
+class PlayerCommandLine final {
+public:
+    PlayerCommandLine();
+    Q_DISABLE_COPY_MOVE(PlayerCommandLine)
+
+    // Decided on the raw arguments, before any application object exists: help, version, usage
+    // errors and playing from a script need none.
+    bool needsWindow(const QStringList& rawArguments);
+
+    void parse(const QStringList& arguments);
+    // Help, version or a usage error, printed, with the exit status; nothing when the program goes on.
+    std::optional<int> answer() const;
+
+    // The table to load in the window at start; empty for none.
+    QString startFile() const { return m_startFile; }
+    // Set when the arguments ask to play without a window.
+    std::optional<PlayRequest> playRequest() const { return m_request; }
+
+private:
+    // The program's own rules; sets the request or the start file only when they hold.
+    QString check();
+
+    platform::CommandLine m_line;
+    QCommandLineOption m_play;
+    QCommandLineOption m_boardRange;
+    QCommandLineOption m_channelRanges;
+    std::optional<PlayRequest> m_request;
+    QString m_startFile;
+    QString m_error;
+};

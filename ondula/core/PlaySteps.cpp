@@ -1,0 +1,54 @@
+#include "core/PlaySteps.h"
+
+#include <QLocale>
+
+#include "core/LoadedTable.h"
+#include "core/SampleConversion.h"
+
+namespace {
+
+// The file name part of a path: the text after its last separator.
+QString fileNamePart(const QString& path) {
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+} // namespace
+
+QString loadedReport(const QString& fileName, std::size_t rows) {
+    return fileNamePart(fileName) + QStringLiteral(" - ") + QString::number(rows) + QStringLiteral(" Rows");
+}
+
+QString notLoadedReport(const QString& fileName, const std::exception& reason) {
+    return fileNamePart(fileName) + QStringLiteral(" - not loaded: ") + QString::fromUtf8(reason.what());
+}
+
+QString parsingReport() {
+    return QStringLiteral("Parsing file…");
+}
+
+SampleBuffer convertTable(const LoadedTable& table, std::span<const BoardRange> channelRanges,
+                          BoardRange boardRange) {
+    const SampleConverter converter(channelRanges, boardRange);
+    return converter.convert(table);
+}
+
+double playSeconds(const SampleBuffer& buffer, double sampleRate) {
+    return double(buffer.size / SampleConverter::channels) / sampleRate;
+}
+
+QString playingReport(double seconds) {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return QStringLiteral("Playing ") + locale.toString(seconds, 'g', 15) + QStringLiteral("-sec file…");
+}
+
+std::optional<BoardError> playTable(const LoadedTable& table, std::span<const BoardRange> channelRanges,
+                                    BoardRange boardRange, double sampleRate,
+                                    const std::function<void(const QString&)>& report) {
+    report(parsingReport());
+    const SampleBuffer buffer = convertTable(table, channelRanges, boardRange);
+    report(playingReport(playSeconds(buffer, sampleRate)));
+    std::optional<BoardError> error = outputProcess(buffer, sampleRate);
+    report(QString());
+    return error;
+}

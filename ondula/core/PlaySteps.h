@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <span>
+
+#include "core/BoardCalls.h"
+
+class LoadedTable;
+struct SampleBuffer;
+
+// The steps from a loaded table to the board that the window and the command line share, so
+// that both send the same words and say the same things.
+
+// The sample rates of the rate choices "&500", "&1,000" and "&2,000"; the player starts at the
+// second.
+inline constexpr std::array<double, 3> sampleRates{500.0, 1000.0, 2000.0};
+inline constexpr int startRateItem = 1;
+
+// What the file label shows after a load: the file name part of `fileName`, " - ", the row count
+// and " Rows".
+QString loadedReport(const QString& fileName, std::size_t rows);
+
+// What the file label shows when a load fails: the file name part, " - not loaded: " and the reason.
+QString notLoadedReport(const QString& fileName, const std::exception& reason);
+
+// The play report's first text, shown while the table is converted.
+QString parsingReport();
+
+// Converts the table (each channel by its range, the words before a channel's first cell by the
+// board's). Throws ConversionError for a cell that is no number.
+SampleBuffer convertTable(const LoadedTable& table, std::span<const BoardRange> channelRanges,
+                          BoardRange boardRange);
+
+// How long the board takes to play the buffer at `sampleRate`, in seconds.
+double playSeconds(const SampleBuffer& buffer, double sampleRate);
+
+// The play report while the board plays: "Playing …-sec file…".
+QString playingReport(double seconds);
+
+// The steps above one after the other, then the board call, as the window runs them. `report`
+// gets each text of the play report as the user should see it before the next step starts:
+// "Parsing file…", "Playing …-sec file…", then the empty text once the board is done. Throws
+// ConversionError for a cell that is no number, with nothing sent to the board; answers the
+// board's error, if any.
+std::optional<BoardError> playTable(const LoadedTable& table, std::span<const BoardRange> channelRanges,
+                                    BoardRange boardRange, double sampleRate,
+                                    const std::function<void(const QString&)>& report);

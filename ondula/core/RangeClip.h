@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/BoardRange.h"
+
+// Whether the conversion clamps a voltage to the bottom (0) or the top (65535) count of a range.
+
+enum class Clip { None, Low, High };
+
+// Low for a voltage below the range, High above it. The range's own top (5 V on "0-5V") counts
+// as none: it plays one count (76 µV on a 5 V span) short of itself, as every table written up
+// to full scale does, and is no sign of a wrong range.
+Clip clipOf(double volts, BoardRange range);

@@ -1,0 +1,164 @@
+#include "core/TableChunk.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
+#include "core/HugePages.h"
+#include "core/LocaleNumber.h"
+#include "core/TextHelpers.h"
+#include "core/ValNumber.h"
+
+namespace {
+
+constexpr std::size_t maxChannels = 8;
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+const char* cellEnd(const char* cell, const char* lineEnd, char separator) {
+    const auto* at = static_cast<const char*>(std::memchr(cell, separator, std::size_t(lineEnd - cell)));
+    return at ? at : lineEnd;
+}
+
+// The common cell: spaces, a sign, at most 19 digits with one decimal separator, spaces. Its value
+// is the digits as an integer divided by a power of ten, both exact in a double, so the one
+// rounding of the division gives the correctly rounded number. Anything else answers nullptr, for
+// the full rule to decide.
+const char* readPlainDecimal(const char* p, const char* lineEnd, char separator, char otherPoint,
+                             double& value) {
+    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    while (p < lineEnd && *p == ' ')
+        ++p;
+    const bool negative = p < lineEnd && *p == '-';
+    if (p < lineEnd && (*p == '-' || *p == '+'))
+        ++p;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int decimals = 0;
+    for (; p < lineEnd && isDigit(*p); ++p, ++count)
+        digits = digits * 10 + std::uint64_t(*p - '0');
+    if (p < lineEnd && (*p == '.' || *p == otherPoint)) {
+        const char* const fraction = ++p;
+        for (; p < lineEnd && isDigit(*p); ++p)
+            digits = digits * 10 + std::uint64_t(*p - '0');
+        decimals = int(p - fraction);
+        count += decimals;
+    }
+    while (p < lineEnd && *p == ' ')
+        ++p;
+    if (count == 0 || count > 19 || decimals > 22 || digits > (std::uint64_t(1) << 53) ||
+        (p < lineEnd && *p != separator))
+        return nullptr;
+    const double magnitude = double(digits) / powersOfTen[decimals];
+    // The sign bit set by arithmetic, not a branch: a waveform's signs alternate unpredictably.
+    value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | std::uint64_t(negative) << 63);
+    return p;
+}
+
+} // namespace
+
+TableChunk::TableChunk(std::string_view text, char separator, std::string_view decimalSeparator)
+    : m_separator(separator)
+    , m_otherPoint(decimalSeparator.size() == 1 && decimalSeparator[0] != separator ? decimalSeparator[0]
+                                                                                    : '.')
+    , m_decimalSeparator(decimalSeparator) {
+    reserveLarge(m_cells, text.size() / 4 + 8);
+    reserveLarge(m_rowEnds, text.size() / 16 + 8);
+    forEachLine(text, [this](std::string_view line) { readLine(line); });
+    m_cells.insert(m_cells.end(), readAhead, NAN);
+}
+
+void TableChunk::readLine(std::string_view line) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    for (std::size_t column = 0;; ++column) {
+        if (column == m_columns.size())
+            m_columns.emplace_back();
+        // The common cell first: a plain decimal in a column already known to hold numbers.
+        double value = 0;
+        const char* cellEnd = nullptr;
+        if (column < m_storeLimit && m_columns[column].firstNumeric != none &&
+            (cellEnd = readPlainDecimal(p, end, m_separator, m_otherPoint, value)))
+            m_cells.push_back(value);
+        else if (column >= m_storeLimit && allFoundFrom(column, p, end))
+            break;
+        else
+            cellEnd = readCell(p, end, column);
+        if (cellEnd == end)
+            break;
+        p = cellEnd + 1;
+    }
+    m_rowEnds.push_back(m_cells.size());
+}
+
+// Any other cell, by the full rules; answers where it ends.
+const char* TableChunk::readCell(const char* cell, const char* lineEnd, std::size_t column) {
+    const std::size_t storeLimit = m_storeLimit;
+    Column& state = m_columns[column];
+    const char* const end = cellEnd(cell, lineEnd, m_separator);
+    const std::string_view text(cell, std::size_t(end - cell));
+    if (state.firstNumeric == none && !text.empty()) {
+        bool numeric = false;
+        try {
+            numeric = ValNumber(text).errorPos == 0;
+        } catch (const std::overflow_error&) {
+            numeric = true;
+            state.overflowCell = text;
+        }
+        if (numeric)
+            foundNumber(column);
+    }
+    if (column < storeLimit)
+        store(text, column);
+    return end;
+}
+
+void TableChunk::foundNumber(std::size_t column) {
+    m_columns[column].firstNumeric = rowCount();
+    m_numericColumns.insert(std::upper_bound(m_numericColumns.begin(), m_numericColumns.end(), column),
+                            column);
+    if (m_numericColumns.size() > maxChannels)
+        m_numericColumns.pop_back();
+    if (m_numericColumns.size() == maxChannels)
+        m_storeLimit = m_numericColumns.back() + 1;
+}
+
+// Whether every cell from `cell`, in `column`, to the line's end lies in a column already known
+// to hold a number: past the stored ones, nothing is left to learn from them.
+bool TableChunk::allFoundFrom(std::size_t column, const char* cell, const char* lineEnd) {
+    while (m_firstUnfound < m_columns.size() && m_columns[m_firstUnfound].firstNumeric != none)
+        ++m_firstUnfound;
+    if (column >= m_firstUnfound)
+        return false;
+    const std::size_t rest = countChar(m_separator, std::string_view(cell, std::size_t(lineEnd - cell))) + 1;
+    return column + rest <= m_firstUnfound;
+}
+
+void TableChunk::store(std::string_view cell, std::size_t column) {
+    if (cell.empty()) {
+        m_cells.push_back(NAN);
+        return;
+    }
+    const LocaleNumber number = parseLocaleNumber(cell, m_decimalSeparator);
+    m_cells.push_back(number.status == LocaleNumber::Valid ? number.value : NAN);
+    if (number.status == LocaleNumber::Overflow)
+        fail(column, "Floating point overflow");
+    else if (number.status == LocaleNumber::Invalid)
+        fail(column, std::string("'").append(cell).append("' is not a valid floating point value."));
+}
+
+void TableChunk::fail(std::size_t column, std::string message) {
+    Column& state = m_columns[column];
+    const std::size_t row = rowCount();
+    if (state.firstNumeric != none && state.failureFromFirstNumeric.row == none)
+        state.failureFromFirstNumeric = {row, message};
+    if (state.anyFailure.row == none)
+        state.anyFailure = {row, std::move(message)};
+}

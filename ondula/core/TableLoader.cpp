@@ -1,0 +1,259 @@
+#include "core/TableLoader.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/HugePages.h"
+#include "core/InParallel.h"
+#include "core/TableChunk.h"
+#include "core/TextEncoding.h"
+#include "core/TextHelpers.h"
+
+namespace {
+
+class FileDescriptor final {
+public:
+    explicit FileDescriptor(int fd)
+        : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+[[noreturn]] void fail(const char* reason) {
+    throw TableLoadError(reason);
+}
+
+// Loading holds the text and its numbers at once, about twice the file; refuse files that would
+// not fit in memory instead of letting the system run out of it.
+std::uint64_t largestLoadableFile() {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return std::numeric_limits<std::uint64_t>::max();
+    return std::uint64_t(pages) * std::uint64_t(pageSize) / 3;
+}
+
+} // namespace
+
+std::string ReadWholeFile(const std::string& fileName) {
+    // Non-blocking so that opening a pipe cannot hang; only regular files get past the check.
+    FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
+        fail(std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        fail(std::strerror(errno));
+    if (S_ISDIR(info.st_mode))
+        fail("a folder, not a file");
+    if (!S_ISREG(info.st_mode))
+        fail("not a regular file");
+    if (std::uint64_t(info.st_size) > largestLoadableFile())
+        fail("too large to load");
+
+    std::string text;
+    reserveLarge(text, std::size_t(info.st_size));
+    text.resize(std::size_t(info.st_size));
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t got = ::read(fd.get(), text.data() + done, text.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            fail(std::strerror(errno));
+        if (got == 0)
+            break; // the file shrank while being read
+        done += std::size_t(got);
+    }
+    text.resize(done);
+    return text;
+}
+
+namespace {
+
+constexpr std::size_t maxChannels = 8;
+
+// The text cut into about `parts` pieces of whole lines.
+std::vector<std::string_view> piecesOfLines(std::string_view text, std::size_t parts) {
+    std::vector<std::string_view> pieces;
+    std::size_t begin = 0;
+    for (std::size_t k = 1; k < parts && begin < text.size(); ++k) {
+        std::size_t at = std::max(begin, text.size() * k / parts);
+        while (at < text.size() && text[at] != '\n' && !(text[at] == '\r' && text.substr(at + 1, 1) != "\n"))
+            ++at;
+        if (at >= text.size())
+            break;
+        pieces.push_back(text.substr(begin, at + 1 - begin));
+        begin = at + 1;
+    }
+    if (begin < text.size() || pieces.empty())
+        pieces.push_back(text.substr(begin));
+    return pieces;
+}
+
+// The pieces joined in file order: which columns are kept, which cells the cleaning blanks, and
+// the first cell the player refuses.
+struct Join {
+    std::vector<std::size_t> firstRows;               // of each piece
+    std::vector<std::vector<std::size_t>> blankUntil; // per piece and column: cells above are blanked
+    std::vector<std::size_t> kept;                    // the kept columns, in order
+    std::optional<CellFailure> failure;
+    std::size_t rowCount = 0;
+};
+
+Join join(const std::vector<TableChunk>& chunks, bool cutAtNul) {
+    Join joined;
+    std::vector<char> found;
+    std::vector<std::optional<CellFailure>> failures; // per column
+    for (const TableChunk& chunk : chunks) {
+        const std::vector<TableChunk::Column>& columns = chunk.columns();
+        if (columns.size() > found.size()) {
+            found.resize(columns.size(), false);
+            failures.resize(columns.size());
+        }
+        // Where no earlier piece has a number, the cleaning meets this piece's first one: beyond a
+        // double's range, it fails the load; the first such cell in row order is the one reported.
+        const TableChunk::Column* overflow = nullptr;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const TableChunk::Column& column = columns[c];
+            if (!found[c] && !column.overflowCell.empty() &&
+                (!overflow || column.firstNumeric < overflow->firstNumeric))
+                overflow = &column;
+        }
+        if (overflow)
+            throw TableLoadError("the number " + overflow->overflowCell + " in row " +
+                                 std::to_string(joined.rowCount + overflow->firstNumeric + 1) +
+                                 " is too large");
+
+        std::vector<std::size_t>& blankUntil = joined.blankUntil.emplace_back(columns.size(), 0);
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const TableChunk::Column& column = columns[c];
+            const TableChunk::Failure& failure =
+                found[c] ? column.anyFailure : column.failureFromFirstNumeric;
+            if (!failures[c] && failure.row != TableChunk::none)
+                failures[c] = CellFailure{joined.rowCount + failure.row, int(c), failure.message};
+            if (!found[c])
+                blankUntil[c] = std::min(column.firstNumeric, chunk.rowCount());
+            found[c] = found[c] || column.firstNumeric != TableChunk::none;
+        }
+        joined.firstRows.push_back(joined.rowCount);
+        joined.rowCount += chunk.rowCount();
+    }
+
+    for (std::size_t c = 0; c < found.size() && joined.kept.size() < maxChannels; ++c) {
+        if (!found[c])
+            continue;
+        const auto& failure = failures[c];
+        if (failure && (!joined.failure || failure->row < joined.failure->row))
+            joined.failure = CellFailure{failure->row, int(joined.kept.size()), failure->message};
+        joined.kept.push_back(c);
+    }
+    // Rows without a single number would play the board's rest level: that is no table.
+    if (joined.kept.empty() && joined.rowCount > 0)
+        throw TableLoadError(cutAtNul ? "no column of numbers; the file holds NUL bytes and may not be text"
+                                      : "no column of numbers");
+    return joined;
+}
+
+// For each row length up to 8, which of the first 8 values are the row's own: all bits set.
+constexpr auto ownValues = [] {
+    std::array<std::array<std::uint64_t, maxChannels>, maxChannels + 1> masks{};
+    for (std::size_t length = 0; length < masks.size(); ++length)
+        for (std::size_t j = 0; j < length; ++j)
+            masks[length][j] = ~std::uint64_t(0);
+    return masks;
+}();
+
+// The row's first `width` values, NaN past its end. Reads a fixed 8 values and masks them, as a
+// ragged table's row lengths follow no pattern that a branch on the length could learn.
+void copyPadded(std::span<const double> row, std::size_t width, double* out) {
+    static_assert(TableChunk::readAhead >= maxChannels);
+    constexpr auto missing = std::bit_cast<std::uint64_t>(double(NAN));
+    const std::array<std::uint64_t, maxChannels>& own = ownValues[std::min(row.size(), maxChannels)];
+    std::array<double, maxChannels> padded;
+    for (std::size_t j = 0; j < maxChannels; ++j) {
+        const auto value = std::bit_cast<std::uint64_t>(row.data()[j]);
+        padded[j] = std::bit_cast<double>((value & own[j]) | (missing & ~own[j]));
+    }
+    // The usual width as a constant: its copy compiles to a few vector moves instead of a loop.
+    if (width == maxChannels)
+        std::copy_n(padded.begin(), maxChannels, out);
+    else
+        std::copy_n(padded.begin(), width, out);
+}
+
+void fillRows(LoadedTable& table, const TableChunk& chunk, const Join& joined, std::size_t piece) {
+    const std::vector<std::size_t>& blankUntil = joined.blankUntil[piece];
+    const std::size_t width = joined.kept.size();
+    // The usual table keeps its leading columns: below its header a row's cells are the kept ones
+    // in order, with NaN for those a short row lacks.
+    const bool leading = joined.kept.back() == width - 1;
+    std::size_t blankRows = 0;
+    for (const std::size_t c : joined.kept)
+        blankRows = std::max(blankRows, c < blankUntil.size() ? blankUntil[c] : 0);
+    double* out = table.values().data() + joined.firstRows[piece] * width;
+    for (std::size_t r = 0; r < chunk.rowCount(); ++r, out += width) {
+        const std::span<const double> cells = chunk.row(r);
+        if (leading && r >= blankRows) {
+            copyPadded(cells, width, out);
+            continue;
+        }
+        for (std::size_t j = 0; j < width; ++j) {
+            const std::size_t c = joined.kept[j];
+            out[j] = c < cells.size() && r >= blankUntil[c] ? cells[c] : NAN;
+        }
+    }
+}
+
+} // namespace
+
+LoadedTable loadTable(std::string text, std::string_view decimalSeparator, std::size_t parts) {
+    text = tableText(std::move(text));
+    const std::size_t nul = text.find('\0');
+    const bool cutAtNul = nul != std::string::npos;
+    if (cutAtNul)
+        text.resize(nul);
+    const char separator = CharPos('\t', text, 1) == 0 ? ',' : '\t';
+    if (parts == 0)
+        parts = partsFor(text.size(), std::size_t(1) << 20);
+
+    const std::vector<std::string_view> pieces = piecesOfLines(text, parts);
+    std::vector<std::optional<TableChunk>> read(pieces.size());
+    inParallel(pieces.size(),
+               [&](std::size_t i) { read[i].emplace(pieces[i], separator, decimalSeparator); });
+    std::vector<TableChunk> chunks;
+    for (std::optional<TableChunk>& chunk : read)
+        chunks.push_back(std::move(*chunk));
+    read.clear();
+    std::string().swap(text); // the numbers are read: the text's memory goes before the table's comes
+
+    const Join joined = join(chunks, cutAtNul);
+    LoadedTable table(joined.rowCount, int(joined.kept.size()));
+    if (!joined.kept.empty())
+        inParallel(chunks.size(), [&](std::size_t i) { fillRows(table, chunks[i], joined, i); });
+    table.setFirstFailure(joined.failure);
+    return table;
+}
+LoadedTable loadTableFile(const std::string& fileName, std::string_view decimalSeparator) {
+    return loadTable(ReadWholeFile(fileName), decimalSeparator);
+}

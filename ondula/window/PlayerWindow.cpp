@@ -1,0 +1,454 @@
+#include "window/PlayerWindow.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <vector>
+
+#include <QComboBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QThreadPool>
+
+#include "BackgroundWork.h"
+#include "DirectoryListBox.h"
+#include "DriveComboBox.h"
+#include "FileListBox.h"
+#include "FileNameBytes.h"
+#include "Handler.h"
+#include "Layout.h"
+#include "MessageBox.h"
+#include "RadioGroup.h"
+#include "Splitter.h"
+#include "core/PlaySteps.h"
+#include "core/SampleConversion.h"
+#include "core/TableLoader.h"
+#include "window/PlayProgressBar.h"
+#include "window/SystemMetrics.h"
+#include "window/WavePreview.h"
+
+using platform::akBottom;
+using platform::akLeft;
+using platform::akRight;
+using platform::akTop;
+using platform::Align;
+
+namespace {
+
+const QString confirmedCaption = QStringLiteral("Confirmed");
+
+// A hidden window gets its resize events only when shown; alignments and anchors must follow a
+// size change at once, since the layout pass reads the positions they give.
+void sendPendingResizes(QWidget* root) {
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* widget : widgets) {
+        if (!widget->testAttribute(Qt::WA_PendingResizeEvent))
+            continue;
+        widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+        QResizeEvent event(widget->size(), widget->size());
+        QCoreApplication::sendEvent(widget, &event);
+    }
+}
+
+void showBoardError(const BoardError& error, QWidget* parent) {
+    platform::messageBox(error.text, error.caption, platform::MB_OK | platform::MB_ICONEXCLAMATION, parent);
+}
+
+// Each channel's volts in the table, for the preview.
+std::vector<StridedVolts> channelVolts(const LoadedTable& table) {
+    std::vector<StridedVolts> channels;
+    for (int c = 0; c < table.columnCount(); ++c)
+        channels.push_back({table.values().data() + c, table.rowCount(), std::size_t(table.columnCount())});
+    return channels;
+}
+
+template <class Control>
+Control* place(Control* control, const char* name, int left, int top, int width, int height) {
+    control->setObjectName(QLatin1StringView(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+QFrame* panel(QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setFrameShape(QFrame::NoFrame);
+    return frame;
+}
+
+} // namespace
+
+PlayerWindow::PlayerWindow(QWidget* parent)
+    : QMainWindow(parent)
+    , m_font{QStringLiteral("MS Sans Serif"), -11, 96} {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Ondula"));
+    setFont(m_font.toQFont());
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    setClientSize(QSize(773, 342));
+
+    m_fileGroup = place(new QGroupBox(QStringLiteral("File"), client), "FileGroup", 0, 0, 185, 342);
+    platform::setAlign(m_fileGroup, Align::Left);
+    m_driveCombo = place(new DriveComboBox(m_fileGroup), "MainDriveCombo", 8, 16, 169, 19);
+    platform::setAnchors(m_driveCombo, akLeft | akTop | akRight);
+    m_dirList = place(new DirectoryListBox(m_fileGroup), "MainDirList", 8, 40, 169, 97);
+    platform::setAnchors(m_dirList, akLeft | akTop | akRight);
+    m_fileList = place(new FileListBox(m_fileGroup), "MainFileList", 8, 144, 169, 158);
+    platform::setAnchors(m_fileList, akLeft | akTop | akRight | akBottom);
+    m_fileEdit = place(new QLineEdit(QStringLiteral("*.*"), m_fileGroup), "MainFileEdit", 8, 309, 169, 21);
+    platform::setAnchors(m_fileEdit, akLeft | akRight | akBottom);
+    m_fileSplitter = place(new platform::Splitter(client), "FileSplitter", 185, 0, 3, 342);
+    platform::setAlign(m_fileSplitter, Align::Left);
+
+    m_mainPanel = place(panel(client), "MainPanel", 188, 0, 585, 342);
+    platform::setAlign(m_mainPanel, Align::Client);
+    m_topPanel = place(panel(m_mainPanel), "Panel2", 0, 0, 585, 73);
+    platform::setAlign(m_topPanel, Align::Top);
+    m_boardRangeGroup =
+        place(new QGroupBox(QStringLiteral("Board Range"), m_topPanel), "GroupBox1", 0, 0, 161, 73);
+    platform::setAlign(m_boardRangeGroup, Align::Left);
+    m_boardRangeCombo = place(new QComboBox(m_boardRangeGroup), "BoardRangeCombo", 8, 16, 145, 21);
+    m_boardRangeCombo->addItems(rangeNames());
+    m_boardRangeCombo->setCurrentIndex(-1);
+    m_confirmButton = place(new QPushButton(QStringLiteral("Confirm"), m_boardRangeGroup),
+                            "BoardRangeConfirmButton", 8, 40, 145, 25);
+    m_confirmButton->setEnabled(false);
+    m_rateRadios = place(new platform::RadioGroup(m_topPanel), "HzRadios", 161, 0, 161, 73);
+    m_rateRadios->setTitle(QStringLiteral("Sample Hz"));
+    m_rateRadios->setItems({QStringLiteral("&500"), QStringLiteral("&1,000"), QStringLiteral("&2,000")});
+    m_rateRadios->setItemIndex(startRateItem);
+    m_rateRadios->hide();
+    platform::setAlign(m_rateRadios, Align::Left);
+
+    m_channelRangeGroup =
+        place(new QGroupBox(QStringLiteral("Channel Ranges"), m_mainPanel), "ColRangeGroup", 0, 73, 585, 64);
+    platform::setAlign(m_channelRangeGroup, Align::Top);
+    m_fileLabel = place(new QLabel(m_mainPanel), "FileLabel", 0, 137, 585, 24);
+    m_fileLabel->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    platform::setAlign(m_fileLabel, Align::Top);
+    m_reportLabel = place(new QLabel(m_mainPanel), "PlayReportLabel", 408, 293, 169, 17);
+    m_reportLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    platform::setAnchors(m_reportLabel, akRight | akBottom);
+    m_loadButton =
+        place(new QPushButton(QStringLiteral("&Load File"), m_mainPanel), "LoadButton", 8, 309, 75, 25);
+    platform::setAnchors(m_loadButton, akLeft | akBottom);
+    m_playButton =
+        place(new QPushButton(QStringLiteral("&Play"), m_mainPanel), "PlayButton", 408, 309, 169, 25);
+    m_playButton->setEnabled(false);
+    platform::setAnchors(m_playButton, akRight | akBottom);
+    m_preview = place(new WavePreview(m_mainPanel), "Preview", 8, 165, 569, 124);
+    platform::setAnchors(m_preview, akLeft | akTop | akRight | akBottom);
+    m_progress = place(new PlayProgressBar(m_mainPanel), "PlayProgress", 91, 311, 309, 21);
+    platform::setAnchors(m_progress, akLeft | akRight | akBottom);
+
+    m_driveCombo->setDirList(m_dirList);
+    m_dirList->setFileList(m_fileList);
+    m_fileList->setFileEdit(m_fileEdit);
+    m_dirList->setDirectory(QDir::currentPath());
+    // A mask typed into the edit filters the file list.
+    connect(m_fileEdit, &QLineEdit::textEdited, this, platform::handler([this](const QString& text) {
+                if (text.contains(u'*') || text.contains(u'?'))
+                    m_fileList->setMask(text);
+            }));
+    updateTabOrder();
+
+    connect(m_boardRangeCombo, &QComboBox::currentIndexChanged, this,
+            platform::handler(this, &PlayerWindow::boardRangeChosen));
+    connect(m_confirmButton, &QPushButton::clicked, this,
+            platform::handler(this, &PlayerWindow::confirmBoardRange));
+    connect(m_playButton, &QPushButton::clicked, this, platform::handler(this, &PlayerWindow::play));
+    connect(m_loadButton, &QPushButton::clicked, this, platform::handler(this, &PlayerWindow::load));
+
+    useSystemMessageFont(m_font);
+    setFont(m_font.toQFont());
+}
+
+PlayerWindow::~PlayerWindow() {
+    // A play's worker reads the table until the board is done with it.
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+void PlayerWindow::useSystemMessageFont(FormFont& font) {
+    int size = 0;
+    if (const std::optional<NonClientMetrics> metrics = readNonClientMetrics()) {
+        // nearbyint rounds halves to even in the default rounding mode.
+        size = int(std::nearbyint(metrics->lfMessageFontHeight * -0.75));
+        const QString& face = metrics->lfMessageFontFaceName;
+        font.name = face.left(face.indexOf(QChar(0)));
+    } else {
+        size = std::abs(font.size());
+        font.name = QStringLiteral("Tahoma");
+    }
+    font.pixelsPerInch = 72;
+    font.setSize(size);
+}
+
+int PlayerWindow::clientWidth() const {
+    return centralWidget()->width();
+}
+
+int PlayerWindow::clientHeight() const {
+    return centralWidget()->height();
+}
+
+void PlayerWindow::setClientWidth(int width) {
+    setClientSize(QSize(width, clientHeight()));
+}
+
+void PlayerWindow::setClientHeight(int height) {
+    setClientSize(QSize(clientWidth(), height));
+}
+
+void PlayerWindow::setClientSize(QSize size) {
+    // Lay out the window first, so that the central widget's size is the client area's and the
+    // window follows resizing from here on, shown or not.
+    layout()->activate();
+    resize(size + (this->size() - centralWidget()->size()));
+    sendPendingResizes(this);
+}
+
+void PlayerWindow::arrangeControls() {
+    setClientHeight(305);
+    setClientWidth(773);
+    m_fileEdit->move(m_fileEdit->x(), m_fileGroup->height() - m_fileEdit->height() - 8);
+    m_fileList->resize(m_fileList->width(), m_fileEdit->y() - m_fileList->y() - 8);
+    m_loadButton->move(m_loadButton->x(), m_mainPanel->height() - m_loadButton->height() - 8);
+    m_playButton->move(m_mainPanel->width() - m_playButton->width() - 8, m_playButton->y());
+    m_playButton->move(m_playButton->x(), m_mainPanel->height() - m_playButton->height() - 8);
+}
+
+void PlayerWindow::makeRoomForPreview() {
+    setClientHeight(clientHeight() + 128);
+}
+
+void PlayerWindow::updatePlayEnabled() {
+    m_playButton->setEnabled(m_confirmButton->text() == confirmedCaption && m_table.has_value() &&
+                             m_work == Work::None);
+}
+
+void PlayerWindow::boardRangeChosen() {
+    m_confirmButton->setEnabled(chosenBoardRange().has_value());
+    m_preview->setBoardRange(chosenBoardRange());
+}
+
+std::optional<BoardRange> PlayerWindow::chosenBoardRange() const {
+    return boardRangeOfCode(m_boardRangeCombo->currentIndex());
+}
+
+void PlayerWindow::confirmBoardRange() {
+    const std::optional<BoardRange> range = chosenBoardRange();
+    if (!range)
+        return;
+    if (const std::optional<BoardError> error = setBoardRange(*range)) {
+        showBoardError(*error, this);
+        return;
+    }
+    m_confirmButton->setText(confirmedCaption);
+    updatePlayEnabled();
+}
+
+std::optional<double> PlayerWindow::sampleRate() const {
+    const int rateItem = m_rateRadios->ItemIndex();
+    if (rateItem < 0 || rateItem >= int(sampleRates.size()))
+        return std::nullopt;
+    return sampleRates[rateItem];
+}
+
+void PlayerWindow::play() {
+    const std::optional<double> rate = sampleRate();
+    const std::optional<BoardRange> boardRange = chosenBoardRange();
+    if (!rate || !m_table || !boardRange)
+        return;
+    report(parsingReport());
+    setWork(Work::Playing);
+    const QList<BoardRange> ranges = channelRanges();
+    const LoadedTable* table = &*m_table; // Load waits until the play is done
+    platform::runInBackground(
+        this,
+        [table, ranges, boardRange = *boardRange] {
+            return std::make_shared<const SampleBuffer>(convertTable(*table, ranges, boardRange));
+        },
+        [this, rate = *rate](platform::WorkOutcome<std::shared_ptr<const SampleBuffer>> outcome) {
+            std::shared_ptr<const SampleBuffer> buffer;
+            try {
+                buffer = outcome.take();
+            } catch (...) {
+                // A cell that is no number ends the play, for the application's error report.
+                setWork(Work::None);
+                throw;
+            }
+            playBuffer(std::move(buffer), rate);
+        });
+}
+
+void PlayerWindow::playBuffer(std::shared_ptr<const SampleBuffer> buffer, double rate) {
+    const double seconds = playSeconds(*buffer, rate);
+    report(playingReport(seconds));
+    m_progress->start(seconds);
+    platform::runInBackground(
+        this, [buffer, rate] { return outputProcess(*buffer, rate); },
+        [this](platform::WorkOutcome<std::optional<BoardError>> outcome) {
+            const std::optional<BoardError> error = outcome.take(); // the board call throws nothing
+            m_progress->finish();
+            report(QString());
+            setWork(Work::None);
+            if (error)
+                showBoardError(*error, this);
+        });
+}
+
+void PlayerWindow::loadAtStart(const QString& fileName) {
+    m_fileEdit->setText(fileName);
+    load();
+}
+
+void PlayerWindow::load() {
+    m_table.reset();
+    m_fileLabel->clear();
+    m_preview->setTable({}, 1);
+    const QString name = m_fileEdit->text();
+    setWork(Work::Loading);
+    const std::string decimalPoint = QLocale().decimalPoint().toStdString();
+    const std::size_t plotWidth = m_preview->plotWidth();
+    platform::runInBackground(
+        this,
+        [path = fileNameBytes(name).toStdString(), decimalPoint, plotWidth] {
+            // The table's numbers are read here, once, with the user's decimal separator beside ".".
+            auto loaded = std::make_shared<LoadedForPlayer>();
+            loaded->table = loadTableFile(path, decimalPoint);
+            loaded->envelopes = minMaxEnvelopes(channelVolts(loaded->table), plotWidth);
+            return loaded;
+        },
+        [this, name](platform::WorkOutcome<std::shared_ptr<LoadedForPlayer>> outcome) {
+            setWork(Work::None);
+            try {
+                const std::shared_ptr<LoadedForPlayer> loaded = outcome.take();
+                m_table = std::move(loaded->table);
+                setChannelCount(m_table->columnCount());
+                m_fileLabel->setText(loadedReport(name, m_table->size()));
+                m_preview->setTable(channelVolts(*m_table), sampleRate().value_or(1000.0),
+                                    std::move(loaded->envelopes));
+                // A report left by the previous table's failed play is about that table.
+                m_reportLabel->clear();
+            } catch (const std::exception& error) {
+                // A file that cannot be loaded leaves no table, and the label says why.
+                m_table.reset();
+                m_fileLabel->setText(notLoadedReport(name, error));
+            }
+            updatePlayEnabled();
+        });
+}
+
+void PlayerWindow::report(const QString& text) {
+    // Each text of the play report is on screen before the next step begins.
+    m_reportLabel->setText(text);
+    m_reportLabel->repaint();
+}
+
+void PlayerWindow::setWork(Work work) {
+    m_work = work;
+    const bool idle = work == Work::None;
+    m_loadButton->setEnabled(idle);
+    m_boardRangeCombo->setEnabled(idle);
+    m_confirmButton->setEnabled(idle && chosenBoardRange().has_value());
+    for (const ChannelControl& channel : std::as_const(m_channels))
+        channel.combo->setEnabled(idle);
+    if (work == Work::Loading)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+    updatePlayEnabled();
+}
+
+void PlayerWindow::closeEvent(QCloseEvent* event) {
+    // The board cannot be stopped once it plays: quitting leaves it to finish on its own.
+    if (m_work == Work::Playing &&
+        platform::messageBox(QStringLiteral("A waveform is still playing on the board. Quit anyway?"),
+                             windowTitle(),
+                             platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2,
+                             this) != platform::IDYES) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void PlayerWindow::setChannelCount(int count) {
+    const int old = int(m_channels.size());
+    for (int i = count; i < old; ++i) {
+        delete m_channels[i].label;
+        delete m_channels[i].combo;
+    }
+    m_channels.resize(count);
+    QStringList ranges;
+    for (int i = 0; i < m_boardRangeCombo->count(); ++i)
+        ranges.append(m_boardRangeCombo->itemText(i));
+    for (int i = old; i < count; ++i) {
+        auto* label = new QLabel(QStringLiteral("Ch %1").arg(i + 1), m_channelRangeGroup);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setGeometry(i * 72 + 8, 16, 64, 16);
+        auto* combo = new QComboBox(m_channelRangeGroup);
+        combo->setGeometry(i * 72 + 8, 32, 64, 21);
+        combo->addItems(ranges);
+        combo->setCurrentIndex(std::max(0, m_boardRangeCombo->currentIndex()));
+        connect(combo, &QComboBox::currentIndexChanged, this,
+                platform::handler(this, &PlayerWindow::updatePreviewRanges));
+        label->show();
+        combo->show();
+        m_channels[i] = {label, combo};
+    }
+    updateTabOrder();
+    updatePreviewRanges();
+}
+
+QList<QComboBox*> PlayerWindow::channelRangeCombos() const {
+    QList<QComboBox*> combos;
+    for (const ChannelControl& channel : m_channels)
+        combos.append(channel.combo);
+    return combos;
+}
+
+QList<BoardRange> PlayerWindow::channelRanges() const {
+    QList<BoardRange> ranges;
+    for (const QComboBox* combo : channelRangeCombos())
+        ranges.append(boardRangeOfCode(combo->currentIndex()).value_or(BoardRange::Unipolar5V));
+    return ranges;
+}
+
+void PlayerWindow::updatePreviewRanges() {
+    m_preview->setChannelRanges(channelRanges());
+}
+
+void PlayerWindow::updateTabOrder() {
+    QList<QWidget*> chain{m_driveCombo, m_dirList,         m_fileList,
+                          m_fileEdit,   m_boardRangeCombo, m_confirmButton};
+    for (QRadioButton* button : m_rateRadios->findChildren<QRadioButton*>())
+        chain.append(button);
+    for (const ChannelControl& channel : std::as_const(m_channels))
+        chain.append(channel.combo);
+    chain << m_loadButton << m_playButton;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void PlayerWindow::showEvent(QShowEvent* event) {
+    // Centred on the screen the first time it is shown, at its size by then.
+    if (!m_placed) {
+        m_placed = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+    QMainWindow::showEvent(event);
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/BoardRange.h"
+#include "core/LoadedTable.h"
+#include "core/WaveEnvelope.h"
+#include "window/FormFont.h"
+
+struct SampleBuffer;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class DirectoryListBox;
+class DriveComboBox;
+class FileListBox;
+class PlayProgressBar;
+class WavePreview;
+
+namespace platform {
+class RadioGroup;
+class Splitter;
+} // namespace platform
+
+// The player's one window. Left, a file browser names the table file; right, the board range
+// with its Confirm button, the hidden sample rate, one range per channel, Load and Play.
+//
+// "Load File" reads the named table on a worker thread and gives each of its columns a label and
+// a range box. "Confirm" sends the board range to the device library. Play is enabled once both
+// have happened, converts the table on a worker and hands the words to the board there; the
+// window stays live meanwhile, with the preview of the table and the play's progress.
+//
+// Controls carry the object names that the tests and tools find them by ("PlayButton", …).
+class PlayerWindow final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit PlayerWindow(QWidget* parent = nullptr);
+    ~PlayerWindow() override;
+
+    // The start-up layout: the client area and the controls kept against the bottom and right.
+    void arrangeControls();
+    // Grows the window below the file label, so that the preview has room; the controls keep
+    // their places against the edges they are anchored to.
+    void makeRoomForPreview();
+    // What opening a table with the program does: the name goes into the edit and is loaded.
+    void loadAtStart(const QString& fileName);
+
+    // True while a load or a play runs off the GUI thread.
+    bool isWorking() const { return m_work != Work::None; }
+    // The loaded table; none when no load has succeeded since the last one began.
+    const LoadedTable* table() const { return m_table ? &*m_table : nullptr; }
+    // One range box per channel of the loaded table, in channel order.
+    QList<QComboBox*> channelRangeCombos() const;
+    // The window's font: the system's message font where one is known.
+    const FormFont& formFont() const { return m_font; }
+
+    int clientWidth() const;
+    int clientHeight() const;
+    void setClientWidth(int width);
+    void setClientHeight(int height);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // What a load gives the window: the table, and its channels' envelopes for the preview.
+    struct LoadedForPlayer {
+        LoadedTable table;
+        std::vector<std::vector<EnvelopePixel>> envelopes;
+    };
+    // Long work runs off the GUI thread; meanwhile the controls that start more are disabled.
+    enum class Work { None, Loading, Playing };
+    struct ChannelControl {
+        QLabel* label;
+        QComboBox* combo;
+    };
+
+    static void useSystemMessageFont(FormFont& font);
+    void confirmBoardRange();
+    void boardRangeChosen();
+    void load();
+    void play();
+    void playBuffer(std::shared_ptr<const SampleBuffer> buffer, double rate);
+    void updatePlayEnabled();
+    void setChannelCount(int count);
+    QList<BoardRange> channelRanges() const;
+    std::optional<BoardRange> chosenBoardRange() const;
+    void setWork(Work work);
+    void report(const QString& text);
+    void setClientSize(QSize size);
+    void updateTabOrder();
+    std::optional<double> sampleRate() const;
+    void updatePreviewRanges();
+
+    QGroupBox* m_fileGroup;
+    DriveComboBox* m_driveCombo;
+    DirectoryListBox* m_dirList;
+    FileListBox* m_fileList;
+    QLineEdit* m_fileEdit;
+    platform::Splitter* m_fileSplitter;
+    QFrame* m_mainPanel;
+    QFrame* m_topPanel;
+    QGroupBox* m_boardRangeGroup;
+    QComboBox* m_boardRangeCombo;
+    QPushButton* m_confirmButton;
+    platform::RadioGroup* m_rateRadios;
+    QGroupBox* m_channelRangeGroup;
+    QPushButton* m_loadButton;
+    QPushButton* m_playButton;
+    QLabel* m_fileLabel;
+    QLabel* m_reportLabel;
+    // Between the file label and the buttons: the table as it will play, and how far a play is.
+    WavePreview* m_preview;
+    PlayProgressBar* m_progress;
+
+    QList<ChannelControl> m_channels; // at most 8, in m_channelRangeGroup
+    std::optional<LoadedTable> m_table;
+    FormFont m_font;
+    bool m_placed = false;
+    Work m_work = Work::None;
+};

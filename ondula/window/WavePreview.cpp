@@ -1,0 +1,261 @@
+#include "window/WavePreview.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <QPainter>
+
+#include "core/RangeClip.h"
+
+const QColor WavePreview::warningColour(0xd0, 0x10, 0x10);
+
+namespace {
+
+// Eight colours told apart at a glance, none of them the warning red.
+const QColor channelPalette[] = {QColor(0x1f, 0x77, 0xb4), QColor(0x2c, 0xa0, 0x2c), QColor(0xff, 0x7f, 0x0e),
+                                 QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b), QColor(0x17, 0xbe, 0xcf),
+                                 QColor(0xbc, 0xbd, 0x22), QColor(0x7f, 0x7f, 0x7f)};
+
+// A step of 1, 2 or 5 times a power of ten that cuts `span` into at most `count` parts.
+double niceStep(double span, int count) {
+    const double raw = span / std::max(count, 1);
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double factor : {1.0, 2.0, 5.0})
+        if (factor * power >= raw)
+            return factor * power;
+    return 10 * power;
+}
+
+QString tickText(double value, double step) {
+    const int decimals = std::max(0, -int(std::floor(std::log10(step))));
+    return QString::number(value, 'f', decimals);
+}
+
+} // namespace
+
+QColor WavePreview::channelColour(int channel) {
+    return channelPalette[std::size_t(channel) % std::size(channelPalette)];
+}
+
+WavePreview::WavePreview(QWidget* parent)
+    : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+std::size_t WavePreview::plotWidth() const {
+    return std::size_t(std::max(plotArea().width(), 0));
+}
+
+void WavePreview::setTable(std::vector<StridedVolts> channels, double rowsPerSecond, Envelopes envelopes) {
+    m_channels = std::move(channels);
+    m_rowsPerSecond = rowsPerSecond;
+    m_envelopes = std::move(envelopes);
+    invalidate();
+}
+
+void WavePreview::setChannelRanges(const QList<BoardRange>& ranges) {
+    if (ranges == m_ranges)
+        return;
+    m_ranges = ranges;
+    invalidate();
+}
+
+void WavePreview::setBoardRange(std::optional<BoardRange> range) {
+    if (range == m_boardRange)
+        return;
+    m_boardRange = range;
+    invalidate();
+}
+
+void WavePreview::invalidate() {
+    m_drawing = QPixmap();
+    update();
+}
+
+void WavePreview::resizeEvent(QResizeEvent* event) {
+    invalidate();
+    QWidget::resizeEvent(event);
+}
+
+QRect WavePreview::plotArea() const {
+    const QFontMetrics metrics = fontMetrics();
+    const int left = metrics.horizontalAdvance(QStringLiteral("-10.0 V")) + 6;
+    // Room for the volts on the left and for half a time label on the right.
+    return rect().adjusted(left, metrics.height() / 2 + 2,
+                           -metrics.horizontalAdvance(QStringLiteral("00.0 s")) / 2 - 2,
+                           -metrics.height() - 6);
+}
+
+void WavePreview::updateEnvelopes() {
+    const std::size_t width = plotWidth();
+    if (m_envelopes.size() != m_channels.size() ||
+        (!m_envelopes.empty() && m_envelopes.front().size() != width))
+        m_envelopes = minMaxEnvelopes(m_channels, width);
+}
+
+void WavePreview::paintEvent(QPaintEvent*) {
+    if (m_drawing.size() != size() * devicePixelRatioF()) {
+        updateEnvelopes();
+        m_drawing = QPixmap(size() * devicePixelRatioF());
+        m_drawing.setDevicePixelRatio(devicePixelRatioF());
+        QPainter painter(&m_drawing);
+        draw(painter);
+    }
+    // The painter keeps to the region that needs painting.
+    QPainter(this).drawPixmap(0, 0, m_drawing);
+}
+
+void WavePreview::draw(QPainter& painter) const {
+    painter.setFont(font());
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    const PlotFrame frame{plotArea(), voltScale()};
+    painter.fillRect(frame.area, Qt::white);
+    if (frame.area.width() <= 0 || frame.area.height() <= 0)
+        return;
+    if (m_boardRange) {
+        const RangeLimits board = rangeLimits(*m_boardRange);
+        painter.fillRect(QRectF(frame.area.left(), frame.y(board.high), frame.area.width(),
+                                frame.y(board.low) - frame.y(board.high)),
+                         QColor(0xee, 0xf2, 0xf7));
+    }
+    drawAxes(painter, frame);
+    painter.setClipRect(frame.area);
+    drawTraces(painter, frame);
+    painter.setClipping(false);
+    drawLegend(painter, frame);
+}
+
+WavePreview::VoltScale WavePreview::voltScale() const {
+    // The samples' volts and every limit, so that no limit lies off the plot.
+    VoltScale scale{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    const auto include = [&scale](double v) {
+        if (std::isfinite(v)) {
+            scale.low = std::min(scale.low, v);
+            scale.high = std::max(scale.high, v);
+        }
+    };
+    for (const auto& envelope : m_envelopes)
+        for (const EnvelopePixel& pixel : envelope) {
+            include(pixel.min);
+            include(pixel.max);
+        }
+    QList<BoardRange> ranges = m_ranges.mid(0, qsizetype(m_channels.size()));
+    if (m_boardRange)
+        ranges.append(*m_boardRange);
+    for (const BoardRange range : ranges) {
+        include(rangeLimits(range).low);
+        include(rangeLimits(range).high);
+    }
+    if (!(scale.low < scale.high)) // nothing to show, or one flat level
+        scale = std::isfinite(scale.low) ? VoltScale{scale.low - 1, scale.low + 1} : VoltScale{0, 5};
+    const double margin = (scale.high - scale.low) * 0.04;
+    return {scale.low - margin, scale.high + margin};
+}
+
+void WavePreview::drawAxes(QPainter& painter, const PlotFrame& frame) const {
+    // Volts on the left, seconds at the play rate below, with a light grid.
+    const QRect& area = frame.area;
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QColor grid(0xd8, 0xd8, 0xd8);
+    const QColor text = palette().color(QPalette::WindowText);
+    const double voltStep =
+        niceStep(frame.scale.high - frame.scale.low, std::max(2, area.height() / (2 * metrics.height())));
+    for (double v = std::ceil(frame.scale.low / voltStep) * voltStep; v <= frame.scale.high; v += voltStep) {
+        const double y = frame.y(v);
+        painter.setPen(grid);
+        painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+        painter.setPen(text);
+        painter.drawText(QRectF(0, y - metrics.height(), area.left() - 4, 2 * metrics.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, tickText(v, voltStep) + QStringLiteral(" V"));
+    }
+    const double seconds = m_channels.empty() ? 0 : double(m_channels.front().rows) / m_rowsPerSecond;
+    if (seconds > 0) {
+        const int labelWidth = metrics.horizontalAdvance(QStringLiteral("000.000 s"));
+        const double timeStep = niceStep(seconds, std::max(2, area.width() / labelWidth));
+        for (double t = 0; t <= seconds; t += timeStep) {
+            const double x = area.left() + t / seconds * area.width();
+            painter.setPen(grid);
+            painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+            painter.setPen(text);
+            painter.drawText(QRectF(x - labelWidth, area.bottom() + 3, 2 * labelWidth, metrics.height()),
+                             Qt::AlignHCenter | Qt::AlignTop, tickText(t, timeStep) + QStringLiteral(" s"));
+        }
+    }
+    painter.setPen(QColor(0xa0, 0xa0, 0xa0));
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
+}
+
+void WavePreview::drawTraces(QPainter& painter, const PlotFrame& frame) const {
+    // Each channel: a span per pixel column and a line joining it to the next; the part of a span
+    // beyond the channel's range is what the board clamps.
+    for (int c = 0; c < int(m_envelopes.size()); ++c) {
+        const std::vector<EnvelopePixel>& envelope = m_envelopes[std::size_t(c)];
+        const std::optional<BoardRange> range =
+            c < m_ranges.size() ? std::optional(m_ranges[c]) : std::nullopt;
+        QList<QLineF> trace;
+        QList<QLineF> cut;     // between the range's limit and the samples beyond it
+        QList<QLineF> clipped; // the samples beyond it
+        const EnvelopePixel* previous = nullptr;
+        for (std::size_t p = 0; p < envelope.size(); ++p) {
+            const EnvelopePixel& pixel = envelope[p];
+            if (std::isnan(pixel.first)) {
+                previous = nullptr;
+                continue;
+            }
+            const double x = frame.area.left() + double(p) + 0.5;
+            if (previous)
+                trace.append(QLineF(x - 1, frame.y(previous->last), x, frame.y(pixel.first)));
+            // A flat pixel is a dot: a line of no length draws nothing.
+            trace.append(QLineF(x, frame.y(pixel.min), x, frame.y(pixel.max) - 0.01));
+            if (range) {
+                const RangeLimits limits = rangeLimits(*range);
+                if (clipOf(pixel.max, *range) == Clip::High) {
+                    cut.append(QLineF(x, frame.y(pixel.max), x, frame.y(limits.high)));
+                    clipped.append(
+                        QLineF(x, frame.y(pixel.max) - 0.01, x, frame.y(std::max(pixel.min, limits.high))));
+                }
+                if (clipOf(pixel.min, *range) == Clip::Low) {
+                    cut.append(QLineF(x, frame.y(limits.low), x, frame.y(pixel.min)));
+                    clipped.append(
+                        QLineF(x, frame.y(std::min(pixel.max, limits.low)), x, frame.y(pixel.min) + 0.01));
+                }
+            }
+            previous = &pixel;
+        }
+        QColor veil = warningColour;
+        veil.setAlpha(60);
+        painter.setPen(QPen(veil, 1));
+        painter.drawLines(cut);
+        painter.setPen(QPen(channelColour(c), 1));
+        painter.drawLines(trace);
+        painter.setPen(QPen(warningColour, 2));
+        painter.drawLines(clipped);
+    }
+    for (int c = 0; c < int(m_channels.size()) && c < m_ranges.size(); ++c) {
+        const RangeLimits limits = rangeLimits(m_ranges[c]);
+        painter.setPen(QPen(channelColour(c), 1, Qt::DashLine));
+        for (const double v : {limits.low, limits.high})
+            painter.drawLine(QPointF(frame.area.left(), frame.y(v)), QPointF(frame.area.right(), frame.y(v)));
+    }
+}
+
+void WavePreview::drawLegend(QPainter& painter, const PlotFrame& frame) const {
+    // Top right, on a veil over the traces: a short line in each channel's colour, then its name.
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int lineLength = 14;
+    const int y = frame.area.top() + 4;
+    int x = frame.area.right() - 6;
+    for (int c = int(m_channels.size()) - 1; c >= 0; --c) {
+        const QString name = QStringLiteral("Ch %1").arg(c + 1);
+        x -= metrics.horizontalAdvance(name);
+        painter.fillRect(
+            QRect(x - lineLength - 6, y, lineLength + metrics.horizontalAdvance(name) + 8, metrics.height()),
+            QColor(255, 255, 255, 220));
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(QPoint(x, y + metrics.ascent()), name);
+        painter.setPen(QPen(channelColour(c), 2));
+        painter.drawLine(x - lineLength - 4, y + metrics.height() / 2, x - 4, y + metrics.height() / 2);
+        x -= lineLength + 12;
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QList>
+#include <QPixmap>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+#include "core/BoardRange.h"
+#include "core/WaveEnvelope.h"
+
+// The loaded table as the board will play it: each channel's volts against time at the play rate,
+// one colour per channel with its "Ch n" in the legend, each channel's range limits dashed, and
+// the samples its range will clamp drawn in a warning colour. The board's range shows as a band.
+//
+// It draws from a per-pixel min/max envelope, computed when the table or the plot's width
+// changes, and keeps the drawing until something it shows changes: a repaint costs one copy
+// whatever the table's size.
+class WavePreview final : public QWidget {
+    Q_OBJECT
+public:
+    static const QColor warningColour;
+    static QColor channelColour(int channel);
+
+    explicit WavePreview(QWidget* parent);
+
+    using Envelopes = std::vector<std::vector<EnvelopePixel>>;
+
+    // The pixel columns of the plot, as it is now.
+    std::size_t plotWidth() const;
+
+    // The table's channels at `rowsPerSecond`, views that the caller keeps valid until the next
+    // call; no channels show an empty plot. `envelopes`, when given, are the channels' envelopes
+    // (minMaxEnvelopes) on some width, computed off the GUI thread for a table loaded there.
+    void setTable(std::vector<StridedVolts> channels, double rowsPerSecond, Envelopes envelopes = {});
+    // Each shown channel's range.
+    void setChannelRanges(const QList<BoardRange>& ranges);
+    // The board's range; none when none is chosen.
+    void setBoardRange(std::optional<BoardRange> range);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct VoltScale {
+        double low;
+        double high;
+    };
+    // Where the samples go, and the volts at its bottom and top edges.
+    struct PlotFrame {
+        QRect area;
+        VoltScale scale;
+        double y(double volts) const {
+            return area.bottom() + 1 - (volts - scale.low) / (scale.high - scale.low) * area.height();
+        }
+    };
+
+    QRect plotArea() const;
+    VoltScale voltScale() const;
+    void invalidate();
+    void updateEnvelopes();
+    void draw(QPainter& painter) const;
+    void drawAxes(QPainter& painter, const PlotFrame& frame) const;
+    void drawTraces(QPainter& painter, const PlotFrame& frame) const;
+    void drawLegend(QPainter& painter, const PlotFrame& frame) const;
+
+    std::vector<StridedVolts> m_channels;
+    double m_rowsPerSecond = 1;
+    QList<BoardRange> m_ranges;
+    std::optional<BoardRange> m_boardRange;
+
+    Envelopes m_envelopes; // per channel, one per pixel column
+    QPixmap m_drawing;
+};

@@ -1,0 +1,105 @@
+#include <QtTest>
+
+#include "cli/PlayerCommandLine.h"
+
+// The player's arguments: which start the window, what a script asks to play, what is refused.
+class TestPlayerCommandLine final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsArguments_data();
+    void readsArguments();
+};
+
+void TestPlayerCommandLine::readsArguments_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("window");
+    QTest::addColumn<QString>("startFile");
+    QTest::addColumn<QString>("playFile"); // empty: nothing to play
+    QTest::addColumn<int>("boardRange");
+    QTest::addColumn<QList<int>>("channelRanges");
+    QTest::addColumn<int>("answer"); // -1: the program goes on
+
+    const QList<int> none;
+    QTest::newRow("nothing") << QStringList{} << true << ""
+                             << "" << 0 << none << -1;
+    QTest::newRow("a file to open") << QStringList{"/home/user/waveforms/sine.txt"} << true
+                                    << "/home/user/waveforms/sine.txt"
+                                    << "" << 0 << none << -1;
+    QTest::newRow("two files") << QStringList{"a.txt", "b.txt"} << false << ""
+                               << "" << 0 << none << 1;
+    QTest::newRow("range without --play") << QStringList{"a.txt", "--board-range", "0-5V"} << false << ""
+                                          << "" << 0 << none << 1;
+    QTest::newRow("help") << QStringList{"--help"} << false << ""
+                          << "" << 0 << none << 0;
+    QTest::newRow("version") << QStringList{"--version"} << false << ""
+                             << "" << 0 << none << 0;
+    QTest::newRow("play, range as shown")
+        << QStringList{"--play", "a.txt", "--board-range", "±10V"} << false << ""
+        << "a.txt" << 3 << none << -1;
+    QTest::newRow("play, +- for ±, channel ranges")
+        << QStringList{"--play=a b.txt", "--board-range", "+-5V", "--channel-ranges", "0-10V, +-10V,±5V,0-5V"}
+        << false << ""
+        << "a b.txt" << 1 << QList<int>{2, 3, 1, 0} << -1;
+    QTest::newRow("play, range options first")
+        << QStringList{"--board-range=0-10V", "--channel-ranges=0-5V", "--play", "a.txt"} << false << ""
+        << "a.txt" << 2 << QList<int>{0} << -1;
+    QTest::newRow("play without a range") << QStringList{"--play", "a.txt"} << false << ""
+                                          << "" << 0 << none << 1;
+    QTest::newRow("play, unknown range")
+        << QStringList{"--play", "a.txt", "--board-range", "5V"} << false << ""
+        << "" << 0 << none << 1;
+    QTest::newRow("play, lower-case range")
+        << QStringList{"--play", "a.txt", "--board-range", "0-5v"} << false << ""
+        << "" << 0 << none << 1;
+    QTest::newRow("play, empty channel range")
+        << QStringList{"--play", "a.txt", "--board-range", "0-5V", "--channel-ranges", "0-5V,,0-5V"} << false
+        << ""
+        << "" << 0 << none << 1;
+    QTest::newRow("play and a file to open")
+        << QStringList{"--play", "a.txt", "b.txt", "--board-range", "0-5V"} << false << ""
+        << "" << 0 << none << 1;
+    QTest::newRow("play without its file") << QStringList{"--play"} << false << ""
+                                           << "" << 0 << none << 1;
+    QTest::newRow("unknown option and a file") << QStringList{"--loop", "a.txt"} << false << ""
+                                               << "" << 0 << none << 1;
+    QTest::newRow("unknown single-dash word") << QStringList{"-bogus"} << false << ""
+                                              << "" << 0 << none << 1;
+    QTest::newRow("the toolkit's window options")
+        << QStringList{"-platform", "offscreen", "-style=fusion", "-reverse", "-display", ":1", "a.txt"}
+        << true << "a.txt"
+        << "" << 0 << none << -1;
+    QTest::newRow("play and an unknown option")
+        << QStringList{"--play", "a.txt", "--board-range", "0-5V", "--loop"} << false << ""
+        << "" << 0 << none << 1;
+}
+
+void TestPlayerCommandLine::readsArguments() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, window);
+    QFETCH(QString, startFile);
+    QFETCH(QString, playFile);
+    QFETCH(int, boardRange);
+    QFETCH(QList<int>, channelRanges);
+    QFETCH(int, answer);
+
+    arguments.prepend(QStringLiteral("ondula"));
+    PlayerCommandLine line;
+    QCOMPARE(line.needsWindow(arguments), window);
+    line.parse(arguments);
+    QCOMPARE(line.answer().value_or(-1), answer);
+    QCOMPARE(line.startFile(), startFile);
+    const std::optional<PlayRequest> request = line.playRequest();
+    QCOMPARE(request.has_value(), !playFile.isEmpty());
+    if (request) {
+        QCOMPARE(request->file, playFile);
+        QCOMPARE(rangeCode(request->boardRange), boardRange);
+        QList<int> codes;
+        for (const BoardRange range : request->channelRanges)
+            codes.append(rangeCode(range));
+        QCOMPARE(codes, channelRanges);
+    }
+}
+
+QTEST_MAIN(TestPlayerCommandLine)
+#include "tst_playercommandline.moc"

@@ -1,0 +1,78 @@
+#include <QtTest>
+
+#include "core/RangeClip.h"
+#include "core/SampleConversion.h"
+
+// Which voltages a channel's range clamps, at each range's limits, and that the marking agrees
+// with the words the board is sent.
+class TestRangeClip final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void clipAtLimits_data();
+    void clipAtLimits();
+    void limits_data();
+    void limits();
+};
+
+Q_DECLARE_METATYPE(Clip)
+
+void TestRangeClip::clipAtLimits_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<double>("volts");
+    QTest::addColumn<Clip>("clip");
+    QTest::addColumn<int>("word");
+    struct Range {
+        int code;
+        const char* name;
+        double low, high;
+    };
+    for (const Range& r : {Range{0, "0-5V", 0, 5}, Range{1, "±5V", -5, 5}, Range{2, "0-10V", 0, 10},
+                           Range{3, "±10V", -10, 10}}) {
+        const QByteArray name(r.name);
+        QTest::newRow(name + " bottom") << r.code << r.low << Clip::None << 0;
+        QTest::newRow(name + " a microvolt below") << r.code << r.low - 1e-6 << Clip::Low << 0;
+        QTest::newRow(name + " a millivolt below") << r.code << r.low - 0.001 << Clip::Low << 0;
+        QTest::newRow(name + " top, one count short") << r.code << r.high << Clip::None << 65535;
+        QTest::newRow(name + " a microvolt above") << r.code << r.high + 1e-6 << Clip::High << 65535;
+        QTest::newRow(name + " far above") << r.code << 1e300 << Clip::High << -1;
+        QTest::newRow(name + " beyond the conversion") << r.code << -1e308 << Clip::Low << -1;
+        QTest::newRow(name + " middle") << r.code << (r.low + r.high) / 2 << Clip::None << 32768;
+    }
+}
+
+void TestRangeClip::clipAtLimits() {
+    QFETCH(int, code);
+    QFETCH(double, volts);
+    QFETCH(Clip, clip);
+    QFETCH(int, word);
+    const BoardRange range = BoardRange(code);
+    QCOMPARE(clipOf(volts, range), clip);
+    if (word >= 0)
+        QCOMPARE(int(ClampToWord(RangeArithmetic(range).count(volts))), word);
+}
+
+void TestRangeClip::limits_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::newRow("0-5V") << 0 << 0.0 << 5.0;
+    QTest::newRow("±5V") << 1 << -5.0 << 5.0;
+    QTest::newRow("0-10V") << 2 << 0.0 << 10.0;
+    QTest::newRow("±10V") << 3 << -10.0 << 10.0;
+}
+
+void TestRangeClip::limits() {
+    QFETCH(int, code);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    const BoardRange range = BoardRange(code);
+    QCOMPARE(rangeLimits(range).low, low);
+    QCOMPARE(rangeLimits(range).high, high);
+    // The limits are where the clamping starts.
+    QCOMPARE(clipOf(low, range), Clip::None);
+    QCOMPARE(clipOf(high, range), Clip::None);
+}
+
+QTEST_APPLESS_MAIN(TestRangeClip)
+#include "tst_rangeclip.moc"

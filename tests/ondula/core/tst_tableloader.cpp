@@ -1,0 +1,475 @@
+#include <QtTest>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/TableLoader.h"
+#include "core/TextHelpers.h"
+#include "core/ValNumber.h"
+
+// The table loader: the numeric test, splitting, column cleaning and reading files, including
+// files a user may pick by mistake.
+class TestTableLoader final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void valNumber_data();
+    void valNumber();
+    void valNumberOutOfRange_data();
+    void valNumberOutOfRange();
+    void charPos_data();
+    void charPos();
+    void countChar_data();
+    void countChar();
+    void lines_data();
+    void lines();
+    void cleaning_data();
+    void cleaning();
+    void lineEndsLoadAlike_data();
+    void lineEndsLoadAlike();
+    void encodingsLoadAlike_data();
+    void encodingsLoadAlike();
+    void tableWithoutNumbersRefused_data();
+    void tableWithoutNumbersRefused();
+    void outOfRangeCellFailsLoad_data();
+    void outOfRangeCellFailsLoad();
+    void largeInputs_data();
+    void largeInputs();
+    void readWholeFile();
+    void unreadableFilesFail_data();
+    void unreadableFilesFail();
+    void unreadableByPermission();
+};
+
+namespace {
+
+// A row as rowsOf shows it: each channel's number, empty where there is none, or the message of
+// the table's first failing cell, each followed by CR LF.
+QByteArray row(std::initializer_list<const char*> cells) {
+    QByteArray result;
+    for (const char* cell : cells)
+        result.append(cell).append("\r\n");
+    return result;
+}
+
+QByteArrayList rowsOf(const LoadedTable& table) {
+    QByteArrayList result;
+    for (std::size_t r = 0; r < table.rowCount(); ++r) {
+        QByteArray shown;
+        for (int c = 0; c < table.columnCount(); ++c) {
+            const double value = table.value(r, c);
+            const auto& failure = table.firstFailure();
+            if (failure && failure->row == r && failure->column == c) {
+                shown.append(failure->message.data(), qsizetype(failure->message.size()));
+            } else if (!std::isnan(value)) {
+                char text[32];
+                shown.append(text, std::to_chars(text, text + sizeof text, value).ptr - text);
+            }
+            shown.append("\r\n");
+        }
+        result.append(shown);
+    }
+    return result;
+}
+
+std::string bytes(const QByteArray& data) {
+    return std::string(data.constData(), std::size_t(data.size()));
+}
+
+LoadedTable load(const QByteArray& text, std::size_t parts = 0) {
+    return loadTable(bytes(text), ".", parts);
+}
+
+} // namespace
+
+void TestTableLoader::valNumber_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("errorPos");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("decimal") << QByteArray("1.5") << 0 << 1.5;
+    QTest::newRow("minus") << QByteArray("-2") << 0 << -2.0;
+    QTest::newRow("plus, no integer digits") << QByteArray("+.5") << 0 << 0.5;
+    QTest::newRow("trailing point") << QByteArray("3.") << 0 << 3.0;
+    QTest::newRow("exponent") << QByteArray("1e-3") << 0 << 0.001;
+    QTest::newRow("capital exponent") << QByteArray("2.5E+2") << 0 << 250.0;
+    QTest::newRow("leading space") << QByteArray(" 7") << 0 << 7.0;
+    QTest::newRow("spaces and sign") << QByteArray("   -0.25") << 0 << -0.25;
+    QTest::newRow("lone point") << QByteArray(".") << 0 << 0.0;
+    QTest::newRow("exponent only") << QByteArray("e5") << 0 << 0.0;
+    QTest::newRow("point and exponent") << QByteArray("-.E-7") << 0 << 0.0;
+    QTest::newRow("correctly rounded") << QByteArray("0.1") << 0 << 0.1;
+    QTest::newRow("largest double") << QByteArray("1.7976931348623157e308") << 0 << 1.7976931348623157e308;
+    QTest::newRow("below a double: zero") << QByteArray("1e-400") << 0 << 0.0;
+    QTest::newRow("far below, huge exponent") << QByteArray("-5e-99999999999999999999999") << 0 << 0.0;
+    QTest::newRow("zero, huge exponent") << QByteArray("0.000e99999999999999") << 0 << 0.0;
+
+    QTest::newRow("trailing space") << QByteArray("1.5 ") << 4 << 0.0;
+    QTest::newRow("comma") << QByteArray("1,5") << 2 << 0.0;
+    QTest::newRow("lone minus") << QByteArray("-") << 2 << 0.0;
+    QTest::newRow("hex") << QByteArray("0x10") << 2 << 0.0;
+    QTest::newRow("letters") << QByteArray("abc") << 1 << 0.0;
+    QTest::newRow("empty") << QByteArray("") << 1 << 0.0;
+    QTest::newRow("spaces only") << QByteArray("  ") << 3 << 0.0;
+    QTest::newRow("exponent without digits") << QByteArray("1e") << 3 << 0.0;
+    QTest::newRow("exponent sign without digits") << QByteArray("1e+") << 4 << 0.0;
+    QTest::newRow("two points") << QByteArray("1.2.3") << 4 << 0.0;
+    QTest::newRow("two signs") << QByteArray("--1") << 2 << 0.0;
+    QTest::newRow("space after sign") << QByteArray("- 1") << 2 << 0.0;
+    QTest::newRow("tab") << QByteArray("\t1") << 1 << 0.0;
+    QTest::newRow("infinity") << QByteArray("inf") << 1 << 0.0;
+    QTest::newRow("nan") << QByteArray("nan") << 1 << 0.0;
+}
+
+void TestTableLoader::valNumber() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, errorPos);
+    QFETCH(double, value);
+
+    const ValResult result = ValNumber(std::string_view(text.constData(), std::size_t(text.size())));
+    QCOMPARE(int(result.errorPos), errorPos);
+    if (errorPos == 0)
+        QCOMPARE(result.value, value);
+}
+
+void TestTableLoader::valNumberOutOfRange_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("just above the largest double") << QByteArray("1.8e308");
+    QTest::newRow("negative") << QByteArray("-1e309");
+    QTest::newRow("many digits") << QByteArray(400, '9');
+    QTest::newRow("small mantissa, huge exponent") << QByteArray("0.0001e99999999999999999999");
+}
+
+void TestTableLoader::valNumberOutOfRange() {
+    QFETCH(QByteArray, text);
+    QVERIFY_THROWS_EXCEPTION(std::overflow_error, ValNumber(bytes(text)));
+}
+
+void TestTableLoader::charPos_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("position");
+
+    QTest::newRow("first") << QByteArray("a\tb\tc") << 1 << 2;
+    QTest::newRow("at the start position") << QByteArray("a\tb\tc") << 2 << 2;
+    QTest::newRow("after the start") << QByteArray("a\tb\tc") << 3 << 4;
+    QTest::newRow("none after the start") << QByteArray("a\tb\tc") << 5 << 0;
+    QTest::newRow("none at all") << QByteArray("abc") << 1 << 0;
+    QTest::newRow("empty") << QByteArray() << 1 << 0;
+    QTest::newRow("start past the end") << QByteArray("\t") << 2 << 0;
+}
+
+void TestTableLoader::charPos() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, start);
+    QFETCH(int, position);
+    QCOMPARE(int(CharPos('\t', bytes(text), std::size_t(start))), position);
+}
+
+void TestTableLoader::countChar_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("empty") << QByteArray() << 0;
+    QTest::newRow("shorter than a step") << QByteArray("\t1\t2\t3\t") << 4;
+    QTest::newRow("one step and one byte") << QByteArray(16, '\t') + "x" << 16;
+    // Every byte a match: each lane reaches its limit of 255 before the lanes are summed.
+    QTest::newRow("all matches, 255 steps") << QByteArray(255 * 16, '\t') << 255 * 16;
+    QTest::newRow("all matches, past 255 steps") << QByteArray(255 * 16 + 17, '\t') << 255 * 16 + 17;
+    QTest::newRow("a wide line") << QByteArray("0.5\t").repeated(10'000) + "0.5" << 10'000;
+}
+
+void TestTableLoader::countChar() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, count);
+    const std::string whole = bytes(text);
+    QCOMPARE(int(::countChar('\t', whole)), count);
+    // From every offset within a step, so that no alignment is taken for granted.
+    for (std::size_t from = 1; from < std::min<std::size_t>(16, whole.size()); ++from) {
+        const std::string_view tail = std::string_view(whole).substr(from);
+        QCOMPARE(::countChar('\t', tail), std::size_t(std::count(tail.begin(), tail.end(), '\t')));
+    }
+}
+
+void TestTableLoader::lines_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArrayList>("lines");
+
+    QTest::newRow("empty text has no line") << QByteArray() << QByteArrayList{};
+    QTest::newRow("no terminator") << QByteArray("a") << QByteArrayList{"a"};
+    QTest::newRow("final terminator adds no line") << QByteArray("a\r\n") << QByteArrayList{"a"};
+    QTest::newRow("lone terminator: one empty line") << QByteArray("\n") << QByteArrayList{""};
+    QTest::newRow("mixed terminators") << QByteArray("a\r\nb\rc\nd") << QByteArrayList{"a", "b", "c", "d"};
+    QTest::newRow("LF CR is two terminators") << QByteArray("a\n\rb") << QByteArrayList{"a", "", "b"};
+    QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb\r") << QByteArrayList{"a", "", "b"};
+    QTest::newRow("blank lines") << QByteArray("\r\n\r\n") << QByteArrayList{"", ""};
+}
+
+void TestTableLoader::lines() {
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArrayList, lines);
+
+    QByteArrayList got;
+    forEachLine(bytes(text),
+                [&](std::string_view line) { got.append(QByteArray(line.data(), qsizetype(line.size()))); });
+    QCOMPARE(got, lines);
+}
+
+void TestTableLoader::cleaning_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArrayList>("rows");
+    QTest::addColumn<int>("columns");
+
+    QTest::newRow("empty file") << QByteArray() << QByteArrayList{} << 0;
+    QTest::newRow("commas without a tab")
+        << QByteArray("1,2\n3,4\n") << QByteArrayList{row({"1", "2"}), row({"3", "4"})} << 2;
+    QTest::newRow("tabs with a comma cell")
+        << QByteArray("1,5\t2\n7\t3\n") << QByteArrayList{row({"", "2"}), row({"7", "3"})} << 2;
+    QTest::newRow("header blanked and counted")
+        << QByteArray("time,a,b\n0,1,2\n1,3,4\n")
+        << QByteArrayList{row({"", "", ""}), row({"0", "1", "2"}), row({"1", "3", "4"})} << 3;
+    QTest::newRow("footer left in place")
+        << QByteArray("1\n2\nend\n")
+        << QByteArrayList{row({"1"}), row({"2"}), row({"'end' is not a valid floating point value."})} << 1;
+    QTest::newRow("only cells above the first number blanked")
+        << QByteArray("a\t1\n2\tb\nc\t3\n")
+        << QByteArrayList{row({"", "1"}), row({"2", "'b' is not a valid floating point value."}),
+                          row({"", "3"})}
+        << 2;
+    QTest::newRow("all-empty column removed")
+        << QByteArray("1\t\n2\t\n") << QByteArrayList{row({"1"}), row({"2"})} << 1;
+    QTest::newRow("text-only middle column removed")
+        << QByteArray("1\tx\t2\n3\ty\t4\n") << QByteArrayList{row({"1", "2"}), row({"3", "4"})} << 2;
+    QTest::newRow("row that lost all its cells")
+        << QByteArray("x\t1\ny\n") << QByteArrayList{row({"1"}), row({""})} << 1;
+    QTest::newRow("ragged rows") << QByteArray("1\n1\t2\t3\n")
+                                 << QByteArrayList{row({"1", "", ""}), row({"1", "2", "3"})} << 3;
+    QTest::newRow("column first numeric in a late short row")
+        << QByteArray("a\tb\n\t\n1\n") << QByteArrayList{row({""}), row({""}), row({"1"})} << 1;
+    QTest::newRow("10 numbers capped at 8")
+        << QByteArray("1,2,3,4,5,6,7,8,9,10\n")
+        << QByteArrayList{row({"1", "2", "3", "4", "5", "6", "7", "8"})} << 8;
+    QTest::newRow("text column removed before the cap")
+        << QByteArray("1,2,x,4,5,6,7,8,9,10\n")
+        << QByteArrayList{row({"1", "2", "4", "5", "6", "7", "8", "9"})} << 8;
+    QTest::newRow("cap applies to short rows by column")
+        << QByteArray("1,2,3,4,5,6,7,8,9\n1\n")
+        << QByteArrayList{row({"1", "2", "3", "4", "5", "6", "7", "8"}),
+                          row({"1", "", "", "", "", "", "", ""})}
+        << 8;
+    QTest::newRow("a late first number moves the cap left")
+        << QByteArray("1,2,3,4,5,6,7,x,9,10\n1,2,3,4,5,6,7,8,9,10\n3\n")
+        << QByteArrayList{row({"1", "2", "3", "4", "5", "6", "7", ""}),
+                          row({"1", "2", "3", "4", "5", "6", "7", "8"}),
+                          row({"3", "", "", "", "", "", "", ""})}
+        << 8;
+    QTest::newRow("blank line in the middle")
+        << QByteArray("1\n\n2\n") << QByteArrayList{row({"1"}), row({""}), row({"2"})} << 1;
+    QTest::newRow("leading space numeric, trailing space blanked")
+        << QByteArray("1.5 \n 1.5\n") << QByteArrayList{row({""}), row({"1.5"})} << 1;
+    QTest::newRow("NUL ends the text")
+        << QByteArray("1\t2\n3\0\t4\n9\n", 11) << QByteArrayList{row({"1", "2"}), row({"3", ""})} << 2;
+    QTest::newRow("tab after NUL does not count")
+        << QByteArray("1,2\0\t", 5) << QByteArrayList{row({"1", "2"})} << 2;
+    QTest::newRow("NUL first: empty table") << QByteArray("\0"
+                                                          "1\n",
+                                                          3)
+                                            << QByteArrayList{} << 0;
+    QTest::newRow("binary bytes are text")
+        << QByteArray("\x01\xff\t1\n5\t\x80\n")
+        << QByteArrayList{row({"", "1"}), row({"5", "'\x80' is not a valid floating point value."})} << 2;
+}
+
+void TestTableLoader::cleaning() {
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArrayList, rows);
+    QFETCH(int, columns);
+
+    // Read in one part and in several, joined: the same table.
+    for (const std::size_t parts : {1, 2, 3, 7}) {
+        const LoadedTable table = load(text, parts);
+        QCOMPARE(rowsOf(table), rows);
+        QCOMPARE(int(table.rowCount()), rows.size());
+        QCOMPARE(table.columnCount(), columns);
+    }
+}
+
+void TestTableLoader::lineEndsLoadAlike_data() {
+    QTest::addColumn<QByteArray>("terminator");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR") << QByteArray("\r");
+}
+
+void TestTableLoader::lineEndsLoadAlike() {
+    QFETCH(QByteArray, terminator);
+    const QByteArray text = QByteArray("t\tv") + terminator + "0\t1.5" + terminator + terminator + "1\t-2";
+
+    const LoadedTable table = load(text, 2);
+    QCOMPARE(rowsOf(table),
+             (QByteArrayList{row({"", ""}), row({"0", "1.5"}), row({"", ""}), row({"1", "-2"})}));
+    QCOMPARE(table.columnCount(), 2);
+}
+
+void TestTableLoader::encodingsLoadAlike_data() {
+    QTest::addColumn<QByteArray>("encoded");
+    const QString text = QStringLiteral("time\tvolts\r\n0\t1.5\r\n1\t-2e-1\r\n\t2,5 µ\r\n");
+    QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    const auto utf16 = [&](QStringEncoder::Encoding encoding) {
+        QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
+        return QByteArray(encoder.encode(text));
+    };
+    QTest::newRow("UTF-16, little-endian") << utf16(QStringEncoder::Utf16LE);
+    QTest::newRow("UTF-16, big-endian") << utf16(QStringEncoder::Utf16BE);
+}
+
+// A table saved as "Unicode text" or with a byte-order mark loads as the same table saved as
+// plain text: the mark does not eat the first cell.
+void TestTableLoader::encodingsLoadAlike() {
+    QFETCH(QByteArray, encoded);
+    const QByteArray plain = "time\tvolts\r\n0\t1.5\r\n1\t-2e-1\r\n\t2,5 \xC2\xB5\r\n";
+    const LoadedTable expected = load(plain);
+    QCOMPARE(rowsOf(expected).value(1), row({"0", "1.5"}));
+    const LoadedTable table = load(encoded);
+    QCOMPARE(rowsOf(table), rowsOf(expected));
+    QCOMPARE(table.columnCount(), 2);
+}
+
+void TestTableLoader::tableWithoutNumbersRefused_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("message");
+    const QString noNumbers = QStringLiteral("no column of numbers");
+    QTest::newRow("text only") << QByteArray("a,b\nc\n") << noNumbers;
+    QTest::newRow("one tab makes commas ordinary") << QByteArray("1,2\n3,4\t\n") << noNumbers;
+    QTest::newRow("blank lines") << QByteArray("\n\n") << noNumbers;
+    QTest::newRow("binary cut at a NUL")
+        << QByteArray("\x7f"
+                      "ELF\x02\x01\0\0\x01",
+                      9)
+        << QStringLiteral("no column of numbers; the file holds NUL bytes and may not be text");
+    QTest::newRow("UTF-16 without a byte-order mark")
+        << QByteArray("t\0\n\0", 4)
+        << QStringLiteral("no column of numbers; the file holds NUL bytes and may not be text");
+}
+
+void TestTableLoader::tableWithoutNumbersRefused() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, message);
+    try {
+        load(text);
+        QFAIL("loaded");
+    } catch (const TableLoadError& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), message);
+    }
+}
+
+void TestTableLoader::outOfRangeCellFailsLoad_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("fails");
+
+    QTest::newRow("first cell of a column") << QByteArray("1e999\n1\n") << true;
+    QTest::newRow("after blanked text") << QByteArray("x\n-2e308\n") << true;
+    QTest::newRow("column beyond the cap is still examined") << QByteArray("1,2,3,4,5,6,7,8,9e999\n") << true;
+    QTest::newRow("below the first number: not examined") << QByteArray("1\n1e999\n") << false;
+    QTest::newRow("too small is zero") << QByteArray("1e-999\n") << false;
+}
+
+void TestTableLoader::outOfRangeCellFailsLoad() {
+    QFETCH(QByteArray, text);
+    QFETCH(bool, fails);
+
+    for (const std::size_t parts : {1, 2, 3}) {
+        if (fails)
+            QVERIFY_THROWS_EXCEPTION(TableLoadError, load(text, parts));
+        else
+            QCOMPARE(load(text, parts).columnCount(), 1);
+    }
+}
+
+void TestTableLoader::largeInputs_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("loads");
+    QTest::addColumn<int>("columns");
+
+    QByteArray wide;
+    for (int i = 0; i < 100'000; ++i)
+        wide.append(i % 3 ? "1\t" : "a\t");
+    QTest::newRow("100,000 columns") << wide << true << 8;
+
+    QTest::newRow("100 MB line of digits: beyond a double") << QByteArray(100'000'000, '7') << false << 0;
+    QTest::newRow("10 MB line of text cells") << QByteArray("a,b,").repeated(2'500'000) << false << 0;
+}
+
+void TestTableLoader::largeInputs() {
+    QFETCH(QByteArray, text);
+    QFETCH(bool, loads);
+    QFETCH(int, columns);
+
+    if (!loads) {
+        QVERIFY_THROWS_EXCEPTION(TableLoadError, load(text));
+        return;
+    }
+    const LoadedTable table = load(text);
+    QCOMPARE(table.columnCount(), columns);
+    QCOMPARE(int(table.rowCount()), 1);
+}
+
+void TestTableLoader::readWholeFile() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray content("1\t2\r\n\0\xff", 7);
+    QFile file(dir.filePath("table.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    QFile empty(dir.filePath("empty.txt"));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+
+    QCOMPARE(ReadWholeFile(QFile::encodeName(file.fileName()).toStdString()), bytes(content));
+    QCOMPARE(ReadWholeFile(QFile::encodeName(empty.fileName()).toStdString()), std::string());
+    QCOMPARE(loadTableFile(QFile::encodeName(file.fileName()).toStdString(), ".").rowCount(), std::size_t(1));
+}
+
+void TestTableLoader::unreadableFilesFail_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing") << QStringLiteral("no-such-file.txt");
+    QTest::newRow("the mask") << QStringLiteral("*.*");
+    QTest::newRow("a directory") << QStringLiteral(".");
+    QTest::newRow("a pipe, without hanging") << QStringLiteral("pipe");
+    QTest::newRow("an endless device") << QStringLiteral("/dev/zero");
+    QTest::newRow("empty name") << QString();
+}
+
+void TestTableLoader::unreadableFilesFail() {
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600) == 0);
+    QVERIFY(QDir::setCurrent(dir.path()));
+
+    QVERIFY_THROWS_EXCEPTION(TableLoadError, ReadWholeFile(QFile::encodeName(name).toStdString()));
+}
+
+void TestTableLoader::unreadableByPermission() {
+    if (::geteuid() == 0)
+        QSKIP("file permissions do not bind the superuser");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath("locked.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("1\n");
+    file.close();
+    QVERIFY(file.setPermissions(QFileDevice::Permissions()));
+    QVERIFY_THROWS_EXCEPTION(TableLoadError, ReadWholeFile(QFile::encodeName(file.fileName()).toStdString()));
+}
+
+QTEST_GUILESS_MAIN(TestTableLoader)
+#include "tst_tableloader.moc"

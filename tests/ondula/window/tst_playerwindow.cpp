@@ -1,0 +1,646 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <memory>
+#include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "DirectoryListBox.h"
+#include "DriveComboBox.h"
+#include "FileListBox.h"
+#include "FileNameBytes.h"
+#include "MessageBox.h"
+#include "PlayerControls.h"
+#include "RadioGroup.h"
+#include "Splitter.h"
+#include "window/PlayerWindow.h"
+#include "window/SystemMetrics.h"
+
+// The player's window: its start-up state and layout, the font rule, loading tables into channel
+// controls, and the board range confirmation.
+class TestPlayerWindow final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startupState();
+    void layout_data();
+    void layout();
+    void anchorsFollowResize();
+    void splitterResizesFileGroup();
+    void captions();
+    void tabOrder();
+    void font_data();
+    void font();
+    void load_data();
+    void load();
+    void failedLoadSaysWhy_data();
+    void failedLoadSaysWhy();
+    void fileNameBytesRoundTrip_data();
+    void fileNameBytesRoundTrip();
+    void nonUtf8FileNameListedAndLoaded();
+    void channelCountGrowsAndShrinks();
+    void fileGivenAtStartIsLoaded();
+    void namesResolveInShownDirectory_data();
+    void namesResolveInShownDirectory();
+    void fileListFillsEdit();
+    void driveListStartsAtRoot();
+    void confirmationEnablesPlayWithTable();
+    void confirmationError_data();
+    void confirmationError();
+    void boardRangeChangeAfterConfirmation();
+
+private:
+    std::unique_ptr<PlayerWindow> makeForm();
+    QString writeFile(const QString& name, const QByteArray& content);
+    void load(PlayerWindow& form, const QString& name);
+    void confirm(PlayerWindow& form, int range);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_startDir;
+    QList<platform::MessageBoxRequest> m_boxes;
+    platform::MessageBoxPresenter m_previousPresenter;
+};
+
+namespace {
+
+// The form's controls by object name, searched through the whole window.
+template <class T = QWidget> T* control(PlayerWindow& form, const QString& name) {
+    return form.findChild<T*>(name);
+}
+
+QList<int> selections(const PlayerWindow& form) {
+    QList<int> result;
+    for (const QComboBox* combo : form.channelRangeCombos())
+        result.append(combo->currentIndex());
+    return result;
+}
+
+// The channels' labels, left to right.
+QList<QLabel*> channelLabels(const PlayerWindow& form) {
+    QList<QLabel*> labels = controls(form).ColRangeGroup->findChildren<QLabel*>();
+    std::sort(labels.begin(), labels.end(), [](const QLabel* a, const QLabel* b) { return a->x() < b->x(); });
+    return labels;
+}
+
+} // namespace
+
+void TestPlayerWindow::init() {
+    m_startDir = QDir::currentPath();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_boxes.clear();
+    m_previousPresenter =
+        platform::setMessageBoxPresenter([this](const platform::MessageBoxRequest& request) {
+            m_boxes.append(request);
+            return int(platform::IDOK);
+        });
+    setNonClientMetricsReader([] {
+        return std::optional<NonClientMetrics>({-11, QStringLiteral("DejaVu Sans")});
+    });
+    qunsetenv("KIVUSB_FAIL_SETRANGE");
+    qputenv("KIVUSB_REALTIME", "0");
+}
+
+void TestPlayerWindow::cleanup() {
+    platform::setMessageBoxPresenter(m_previousPresenter);
+    setNonClientMetricsReader({});
+    qunsetenv("KIVUSB_FAIL_SETRANGE");
+    QDir::setCurrent(m_startDir);
+    m_dir.reset();
+}
+
+std::unique_ptr<PlayerWindow> TestPlayerWindow::makeForm() {
+    auto form = std::make_unique<PlayerWindow>();
+    form->arrangeControls();
+    return form;
+}
+
+QString TestPlayerWindow::writeFile(const QString& name, const QByteArray& content) {
+    const QString path = m_dir->filePath(name);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestPlayerWindow::load(PlayerWindow& form, const QString& name) {
+    controls(form).MainFileEdit->setText(name);
+    QTest::mouseClick(controls(form).LoadButton, Qt::LeftButton);
+    QTRY_VERIFY(!form.isWorking());
+}
+
+void TestPlayerWindow::confirm(PlayerWindow& form, int range) {
+    controls(form).BoardRangeCombo->setCurrentIndex(range);
+    QTest::mouseClick(controls(form).BoardRangeConfirmButton, Qt::LeftButton);
+}
+
+void TestPlayerWindow::startupState() {
+    const auto form = makeForm();
+    QCOMPARE(form->clientWidth(), 773);
+    QCOMPARE(form->clientHeight(), 305);
+    QVERIFY(!controls(*form).PlayButton->isEnabled());
+    QVERIFY(!controls(*form).BoardRangeConfirmButton->isEnabled());
+    QCOMPARE(controls(*form).BoardRangeConfirmButton->text(), QStringLiteral("Confirm"));
+    QCOMPARE(controls(*form).BoardRangeCombo->currentIndex(), -1);
+    QVERIFY(controls(*form).HzRadios->isHidden());
+    QCOMPARE(controls(*form).HzRadios->ItemIndex(), 1);
+    QVERIFY(controls(*form).FileLabel->text().isEmpty());
+    QVERIFY(controls(*form).PlayReportLabel->text().isEmpty());
+    QVERIFY(!(form->table() != nullptr));
+    QVERIFY(form->channelRangeCombos().isEmpty());
+    QCOMPARE(controls(*form).MainFileEdit->text(), QStringLiteral("*.*"));
+    QCOMPARE(controls(*form).MainFileList->mask(), QStringLiteral("*.*"));
+
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(form->centralWidget()->size(), QSize(773, 305));
+    QVERIFY(controls(*form).HzRadios->isHidden());
+}
+
+void TestPlayerWindow::layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("bounds");
+
+    QTest::newRow("FileGroup") << "FileGroup"
+                               << "" << QRect(0, 0, 185, 305);
+    QTest::newRow("MainDriveCombo") << "MainDriveCombo"
+                                    << "FileGroup" << QRect(8, 16, 169, 19);
+    QTest::newRow("MainDirList") << "MainDirList"
+                                 << "FileGroup" << QRect(8, 40, 169, 97);
+    QTest::newRow("MainFileList") << "MainFileList"
+                                  << "FileGroup" << QRect(8, 144, 169, 124);
+    QTest::newRow("MainFileEdit") << "MainFileEdit"
+                                  << "FileGroup" << QRect(8, 276, 169, 21);
+    QTest::newRow("FileSplitter") << "FileSplitter"
+                                  << "" << QRect(185, 0, 3, 305);
+    QTest::newRow("MainPanel") << "MainPanel"
+                               << "" << QRect(188, 0, 585, 305);
+    QTest::newRow("Panel2") << "Panel2"
+                            << "MainPanel" << QRect(0, 0, 585, 73);
+    QTest::newRow("GroupBox1") << "GroupBox1"
+                               << "Panel2" << QRect(0, 0, 161, 73);
+    QTest::newRow("BoardRangeCombo") << "BoardRangeCombo"
+                                     << "GroupBox1" << QRect(8, 16, 145, 21);
+    QTest::newRow("BoardRangeConfirmButton") << "BoardRangeConfirmButton"
+                                             << "GroupBox1" << QRect(8, 40, 145, 25);
+    QTest::newRow("HzRadios") << "HzRadios"
+                              << "Panel2" << QRect(161, 0, 161, 73);
+    QTest::newRow("ColRangeGroup") << "ColRangeGroup"
+                                   << "MainPanel" << QRect(0, 73, 585, 64);
+    QTest::newRow("FileLabel") << "FileLabel"
+                               << "MainPanel" << QRect(0, 137, 585, 24);
+    QTest::newRow("PlayReportLabel") << "PlayReportLabel"
+                                     << "MainPanel" << QRect(408, 256, 169, 17);
+    QTest::newRow("LoadButton") << "LoadButton"
+                                << "MainPanel" << QRect(8, 272, 75, 25);
+    QTest::newRow("PlayButton") << "PlayButton"
+                                << "MainPanel" << QRect(408, 272, 169, 25);
+}
+
+void TestPlayerWindow::layout() {
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, bounds);
+
+    const auto form = makeForm();
+    QWidget* widget = control(*form, name);
+    QVERIFY(widget);
+    QCOMPARE(widget->parentWidget(), parent.isEmpty() ? form->centralWidget() : control(*form, parent));
+    QCOMPARE(widget->geometry(), bounds);
+}
+
+void TestPlayerWindow::anchorsFollowResize() {
+    const auto form = makeForm();
+    form->setClientWidth(900);
+    form->setClientHeight(400);
+
+    QCOMPARE(controls(*form).MainPanel->geometry(), QRect(188, 0, 712, 400));
+    QCOMPARE(controls(*form).PlayButton->geometry(), QRect(535, 367, 169, 25));
+    QCOMPARE(controls(*form).PlayReportLabel->geometry(), QRect(535, 351, 169, 17));
+    QCOMPARE(controls(*form).LoadButton->geometry(), QRect(8, 367, 75, 25));
+    QCOMPARE(controls(*form).MainFileEdit->geometry(), QRect(8, 371, 169, 21));
+    QCOMPARE(controls(*form).MainFileList->geometry(), QRect(8, 144, 169, 219));
+    QCOMPARE(controls(*form).ColRangeGroup->geometry(), QRect(0, 73, 712, 64));
+}
+
+void TestPlayerWindow::splitterResizesFileGroup() {
+    const auto form = makeForm();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+
+    QTest::mousePress(controls(*form).FileSplitter, Qt::LeftButton, {}, QPoint(1, 100));
+    QTest::mouseMove(controls(*form).FileSplitter, QPoint(41, 100));
+    QCOMPARE(controls(*form).FileGroup->width(), 225);
+    QCOMPARE(controls(*form).FileSplitter->x(), 225);
+    QCOMPARE(controls(*form).MainPanel->geometry(), QRect(228, 0, 545, 305));
+    QCOMPARE(controls(*form).MainFileEdit->width(), 209);
+
+    // Dragged far left, the file group keeps a minimum width instead of vanishing.
+    QTest::mouseMove(controls(*form).FileSplitter, QPoint(-400, 100));
+    QTest::mouseRelease(controls(*form).FileSplitter, Qt::LeftButton, {}, QPoint(-400, 100));
+    QCOMPARE(controls(*form).FileGroup->width(), 30);
+}
+
+void TestPlayerWindow::captions() {
+    const auto form = makeForm();
+    QCOMPARE(form->windowTitle(), QStringLiteral("Ondula"));
+    QCOMPARE(controls(*form).FileGroup->title(), QStringLiteral("File"));
+    QCOMPARE(controls(*form).GroupBox1->title(), QStringLiteral("Board Range"));
+    QCOMPARE(controls(*form).HzRadios->title(), QStringLiteral("Sample Hz"));
+    QCOMPARE(controls(*form).ColRangeGroup->title(), QStringLiteral("Channel Ranges"));
+    QCOMPARE(controls(*form).LoadButton->text(), QStringLiteral("&Load File"));
+    QCOMPARE(controls(*form).PlayButton->text(), QStringLiteral("&Play"));
+    QStringList items;
+    for (int i = 0; i < controls(*form).BoardRangeCombo->count(); ++i)
+        items.append(controls(*form).BoardRangeCombo->itemText(i));
+    QCOMPARE(items, (QStringList{"0-5V", "±5V", "0-10V", "±10V"}));
+    QStringList radios;
+    for (const QRadioButton* radio : controls(*form).HzRadios->findChildren<QRadioButton*>())
+        radios.append(radio->text());
+    QCOMPARE(radios, (QStringList{"&500", "&1,000", "&2,000"}));
+    QVERIFY(!controls(*form).BoardRangeCombo->isEditable());
+}
+
+void TestPlayerWindow::tabOrder() {
+    const auto form = makeForm();
+    load(*form, writeFile("two.txt", "1\t2\n"));
+    QCOMPARE(form->channelRangeCombos().size(), 2);
+
+    const QList<QWidget*> expected{controls(*form).MainDriveCombo,  controls(*form).MainDirList,
+                                   controls(*form).MainFileList,    controls(*form).MainFileEdit,
+                                   controls(*form).BoardRangeCombo, controls(*form).BoardRangeConfirmButton,
+                                   form->channelRangeCombos()[0],   form->channelRangeCombos()[1],
+                                   controls(*form).LoadButton,      controls(*form).PlayButton};
+    QList<QWidget*> chain;
+    QWidget* widget = controls(*form).MainDriveCombo;
+    do {
+        if (expected.contains(widget))
+            chain.append(widget);
+        widget = widget->nextInFocusChain();
+    } while (widget != controls(*form).MainDriveCombo && chain.size() < expected.size());
+    QCOMPARE(chain, expected);
+}
+
+void TestPlayerWindow::font_data() {
+    QTest::addColumn<bool>("metricsRead");
+    QTest::addColumn<int>("messageHeight");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("face");
+
+    QTest::newRow("-11 gives -8") << true << -11 << -8 << "Message Face";
+    QTest::newRow("-12 gives -9") << true << -12 << -9 << "Message Face";
+    QTest::newRow("-10 gives -8, half to even") << true << -10 << -8 << "Message Face";
+    QTest::newRow("-14 gives -10, half to even") << true << -14 << -10 << "Message Face";
+    QTest::newRow("metrics unreadable: Tahoma at the design size") << false << 0 << -8 << "Tahoma";
+}
+
+void TestPlayerWindow::font() {
+    QFETCH(bool, metricsRead);
+    QFETCH(int, messageHeight);
+    QFETCH(int, height);
+    QFETCH(QString, face);
+
+    setNonClientMetricsReader([&]() -> std::optional<NonClientMetrics> {
+        if (!metricsRead)
+            return std::nullopt;
+        return NonClientMetrics{messageHeight,
+                                QStringLiteral("Message Face") + QChar(0) + QStringLiteral("junk")};
+    });
+    const auto form = makeForm();
+    QCOMPARE(form->formFont().height, height);
+    QCOMPARE(form->formFont().pixelsPerInch, 72);
+    QCOMPARE(form->formFont().name, face);
+    QCOMPARE(form->font().pixelSize(), -height);
+    QCOMPARE(form->font().family(), face);
+    QCOMPARE(controls(*form).LoadButton->font().pixelSize(), -height);
+}
+
+void TestPlayerWindow::load_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("channels");
+
+    QTest::newRow("commas") << QByteArray("1,2\n3,4\n") << "table.txt - 2 Rows" << 2 << 2;
+    QTest::newRow("one row") << QByteArray("1\t2\t3") << "table.txt - 1 Rows" << 1 << 3;
+    QTest::newRow("header counted") << QByteArray("t\tv\n0\t1\n") << "table.txt - 2 Rows" << 2 << 2;
+    QTest::newRow("empty file") << QByteArray() << "table.txt - 0 Rows" << 0 << 0;
+    QTest::newRow("10 columns") << QByteArray("1,2,3,4,5,6,7,8,9,10\n") << "table.txt - 1 Rows" << 1 << 8;
+}
+
+void TestPlayerWindow::load() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, label);
+    QFETCH(int, rows);
+    QFETCH(int, channels);
+
+    const auto form = makeForm();
+    load(*form, writeFile("table.txt", "1\t2\t3\t4\n"));
+    QCOMPARE(form->channelRangeCombos().size(), 4);
+
+    load(*form, writeFile("table.txt", content));
+    QVERIFY((form->table() != nullptr));
+    QCOMPARE(int(form->table()->size()), rows);
+    QCOMPARE(controls(*form).FileLabel->text(), label);
+    QCOMPARE(form->channelRangeCombos().size(), channels);
+    QCOMPARE(controls(*form).ColRangeGroup->findChildren<QComboBox*>().size(), channels);
+    QCOMPARE(controls(*form).ColRangeGroup->findChildren<QLabel*>().size(), channels);
+    QVERIFY(!controls(*form).PlayButton->isEnabled());
+
+    // A loaded table, even an empty one, enables Play once the board range is confirmed.
+    confirm(*form, 0);
+    QVERIFY(controls(*form).PlayButton->isEnabled());
+}
+
+void TestPlayerWindow::failedLoadSaysWhy_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // written to the name unless null
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("missing") << "missing.txt" << QByteArray()
+                             << "missing.txt - not loaded: No such file or directory";
+    QTest::newRow("the mask") << "*.*" << QByteArray() << "*.* - not loaded: No such file or directory";
+    QTest::newRow("a folder") << "folder" << QByteArray() << "folder - not loaded: a folder, not a file";
+    QTest::newRow("number beyond a double")
+        << "huge.txt" << QByteArray("t\n1e999\n")
+        << "huge.txt - not loaded: the number 1e999 in row 2 is too large";
+    QTest::newRow("no numeric column")
+        << "words.txt" << QByteArray("a,b\nc\n") << "words.txt - not loaded: no column of numbers";
+    QTest::newRow("binary") << "program"
+                            << QByteArray("\x7f"
+                                          "ELF\x02\0\x01",
+                                          7)
+                            << "program - not loaded: no column of numbers; the file holds NUL bytes and may "
+                               "not be text";
+}
+
+// A load that fails leaves no table, says why in the window, and keeps the channel ranges chosen.
+void TestPlayerWindow::failedLoadSaysWhy() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, label);
+    QVERIFY(QDir(m_dir->path()).mkdir("folder"));
+    if (!content.isNull())
+        writeFile(name, content);
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+
+    const auto form = makeForm();
+    confirm(*form, 1);
+    load(*form, writeFile("good.txt", "1\t2\n"));
+    QVERIFY(controls(*form).PlayButton->isEnabled());
+    form->channelRangeCombos()[1]->setCurrentIndex(3);
+
+    load(*form, name);
+    QVERIFY(!(form->table() != nullptr));
+    QCOMPARE(controls(*form).FileLabel->text(), label);
+    QVERIFY(!controls(*form).PlayButton->isEnabled());
+    QCOMPARE(selections(*form), (QList<int>{1, 3}));
+    QVERIFY(m_boxes.isEmpty());
+}
+
+void TestPlayerWindow::fileNameBytesRoundTrip_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ASCII") << QByteArray("sine.txt") << "sine.txt";
+    QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9 \xF0\x9F\x8E\xB5.txt")
+                           << QString::fromUtf8("café 🎵.txt");
+    QTest::newRow("Latin-1 byte") << QByteArray("caf\xE9.txt")
+                                  << QStringLiteral("caf") + QChar(0xDCE9) + ".txt";
+    QTest::newRow("cut sequence") << QByteArray("a\xC3") << QStringLiteral("a") + QChar(0xDCC3);
+    QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << QString(QChar(0xDCC0)) + QChar(0xDCAF);
+    QTest::newRow("encoded surrogate")
+        << QByteArray("\xED\xB3\xA9") << QString(QChar(0xDCED)) + QChar(0xDCB3) + QChar(0xDCA9);
+}
+
+void TestPlayerWindow::fileNameBytesRoundTrip() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(fileNameText(bytes), text);
+    QCOMPARE(fileNameBytes(text), bytes);
+}
+
+// Such names are left out by Qt's own listing; picked in the list, the file loads.
+void TestPlayerWindow::nonUtf8FileNameListedAndLoaded() {
+    const QByteArray name("caf\xE9.txt");
+    const QByteArray path = QFile::encodeName(m_dir->path()) + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "1\n2\n", 4), 4);
+    ::close(fd);
+    const auto form = makeForm();
+    QVERIFY(controls(*form).MainDirList->setDirectory(m_dir->path()));
+    QCOMPARE(controls(*form).MainFileList->count(), 1);
+
+    const QRect item = controls(*form).MainFileList->visualItemRect(controls(*form).MainFileList->item(0));
+    QTest::mouseClick(controls(*form).MainFileList->viewport(), Qt::LeftButton, {}, item.center());
+    QCOMPARE(fileNameBytes(controls(*form).MainFileEdit->text()), name);
+    QTest::mouseClick(controls(*form).LoadButton, Qt::LeftButton);
+    QTRY_COMPARE(controls(*form).FileLabel->text(), fileNameText(name) + " - 2 Rows");
+    ::unlink(path.constData()); // which QTemporaryDir cannot name
+}
+
+void TestPlayerWindow::channelCountGrowsAndShrinks() {
+    const auto form = makeForm();
+    load(*form, writeFile("three.txt", "1\t2\t3\n"));
+    QCOMPARE(selections(*form), (QList<int>{0, 0, 0}));
+    const QList<QLabel*> labels = channelLabels(*form);
+    QCOMPARE(labels.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QComboBox* combo = form->channelRangeCombos()[i];
+        QCOMPARE(labels[i]->text(), QStringLiteral("Ch %1").arg(i + 1));
+        QCOMPARE(labels[i]->geometry(), QRect(i * 72 + 8, 16, 64, 16));
+        QCOMPARE(combo->geometry(), QRect(i * 72 + 8, 32, 64, 21));
+        QCOMPARE(combo->parentWidget(), controls(*form).ColRangeGroup);
+        QCOMPARE(combo->count(), 4);
+        QCOMPARE(combo->itemText(1), QStringLiteral("±5V"));
+        QVERIFY(!combo->isEditable());
+        QVERIFY(combo->isVisibleTo(form.get()));
+    }
+    form->channelRangeCombos()[1]->setCurrentIndex(2);
+
+    QPointer<QComboBox> dropped = form->channelRangeCombos()[2];
+    load(*form, writeFile("two.txt", "1\t2\n"));
+    QVERIFY(dropped.isNull());
+    QCOMPARE(selections(*form), (QList<int>{0, 2}));
+
+    controls(*form).BoardRangeCombo->setCurrentIndex(3);
+    load(*form, writeFile("eight.txt", "1\t2\t3\t4\t5\t6\t7\t8\n"));
+    QCOMPARE(selections(*form), (QList<int>{0, 2, 3, 3, 3, 3, 3, 3}));
+    QCOMPARE(channelLabels(*form)[7]->text(), QStringLiteral("Ch 8"));
+    QCOMPARE(form->channelRangeCombos()[7]->geometry(), QRect(512, 32, 64, 21));
+
+    load(*form, writeFile("empty.txt", ""));
+    QVERIFY(controls(*form).ColRangeGroup->findChildren<QComboBox*>().isEmpty());
+    QVERIFY(controls(*form).ColRangeGroup->findChildren<QLabel*>().isEmpty());
+}
+
+// What opening a table from a file manager does: the name is in the edit and the table loaded.
+void TestPlayerWindow::fileGivenAtStartIsLoaded() {
+    const QString path = writeFile("two rows.csv", "1,2\n3,4\n");
+    const auto form = makeForm();
+    form->loadAtStart(path);
+    QCOMPARE(controls(*form).MainFileEdit->text(), path);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->isWorking(), 60000); // the load runs off the GUI thread
+    QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("two rows.csv - 2 Rows"));
+    QCOMPARE(form->channelRangeCombos().size(), 2);
+}
+
+void TestPlayerWindow::namesResolveInShownDirectory_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("bare name") << "shown.txt"
+                               << "shown.txt - 1 Rows";
+    QTest::newRow("relative path") << "sub/deeper.txt"
+                                   << "deeper.txt - 2 Rows";
+    QTest::newRow("full path") << "FULL"
+                               << "elsewhere.txt - 3 Rows";
+}
+
+void TestPlayerWindow::namesResolveInShownDirectory() {
+    QFETCH(QString, typed);
+    QFETCH(QString, label);
+
+    writeFile("shown/shown.txt", "1\n");
+    writeFile("shown/sub/deeper.txt", "1\n2\n");
+    const QString full = writeFile("other/elsewhere.txt", "1\n2\n3\n");
+    const auto form = makeForm();
+    QVERIFY(controls(*form).MainDirList->setDirectory(m_dir->filePath("shown")));
+    QCOMPARE(controls(*form).MainFileList->directory(),
+             QFileInfo(m_dir->filePath("shown")).canonicalFilePath());
+
+    load(*form, typed == u"FULL" ? full : typed);
+    QCOMPARE(controls(*form).FileLabel->text(), label);
+}
+
+void TestPlayerWindow::fileListFillsEdit() {
+    writeFile("b.txt", "1\n");
+    writeFile("a.csv", "1\n");
+    writeFile("noext", "1\n");
+    QDir(m_dir->path()).mkdir("subdir");
+    const auto form = makeForm();
+    QVERIFY(controls(*form).MainDirList->setDirectory(m_dir->path()));
+
+    QStringList names;
+    for (int i = 0; i < controls(*form).MainFileList->count(); ++i)
+        names.append(controls(*form).MainFileList->item(i)->text());
+    QCOMPARE(names, (QStringList{"a.csv", "b.txt", "noext"}));
+    QCOMPARE(controls(*form).MainFileEdit->text(), QStringLiteral("*.*"));
+
+    controls(*form).MainFileList->setCurrentRow(1);
+    QCOMPARE(controls(*form).MainFileEdit->text(), QStringLiteral("b.txt"));
+    QTest::mouseClick(controls(*form).LoadButton, Qt::LeftButton);
+    QTRY_COMPARE(controls(*form).FileLabel->text(), QStringLiteral("b.txt - 1 Rows"));
+
+    // A mask typed into the edit filters the list.
+    controls(*form).MainFileEdit->clear();
+    QTest::keyClicks(controls(*form).MainFileEdit, "*.TXT");
+    QCOMPARE(controls(*form).MainFileList->count(), 1);
+    QCOMPARE(controls(*form).MainFileList->item(0)->text(), QStringLiteral("b.txt"));
+
+    // Another directory: nothing selected, the edit shows the mask again.
+    QVERIFY(controls(*form).MainDirList->setDirectory(m_dir->filePath("subdir")));
+    QCOMPARE(controls(*form).MainFileList->count(), 0);
+    QCOMPARE(controls(*form).MainFileEdit->text(), QStringLiteral("*.TXT"));
+    QCOMPARE(QDir::currentPath(), QFileInfo(m_dir->filePath("subdir")).canonicalFilePath());
+}
+
+void TestPlayerWindow::driveListStartsAtRoot() {
+    const auto form = makeForm();
+    QVERIFY(controls(*form).MainDriveCombo->count() >= 1);
+    QCOMPARE(controls(*form).MainDriveCombo->itemText(0), QStringLiteral("/"));
+
+    QVERIFY(controls(*form).MainDirList->setDirectory(m_dir->path()));
+    const QString shown = controls(*form).MainDirList->directory();
+    QVERIFY(shown.startsWith(controls(*form).MainDriveCombo->currentText()));
+
+    // Choosing the root drive shows the directory last shown on it.
+    QVERIFY(controls(*form).MainDirList->setDirectory(QStringLiteral("/")));
+    QCOMPARE(controls(*form).MainDirList->directory(), QStringLiteral("/"));
+    controls(*form).MainDriveCombo->setCurrentIndex(0);
+    emit controls(*form).MainDriveCombo->activated(0);
+    QCOMPARE(controls(*form).MainDirList->directory(), QStringLiteral("/"));
+}
+
+void TestPlayerWindow::confirmationEnablesPlayWithTable() {
+    const auto form = makeForm();
+    controls(*form).BoardRangeCombo->setCurrentIndex(2);
+    QVERIFY(controls(*form).BoardRangeConfirmButton->isEnabled());
+    QVERIFY(!controls(*form).PlayButton->isEnabled());
+
+    QTest::mouseClick(controls(*form).BoardRangeConfirmButton, Qt::LeftButton);
+    QCOMPARE(controls(*form).BoardRangeConfirmButton->text(), QStringLiteral("Confirmed"));
+    QVERIFY(!controls(*form).PlayButton->isEnabled());
+    QVERIFY(m_boxes.isEmpty());
+
+    load(*form, writeFile("t.txt", "1\n"));
+    QVERIFY(controls(*form).PlayButton->isEnabled());
+}
+
+void TestPlayerWindow::confirmationError_data() {
+    QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<QString>("number");
+
+    QTest::newRow("5") << QByteArray("5") << "5";
+    QTest::newRow("top bit set, shown unsigned") << QByteArray("0x80000001") << "2147483649";
+    QTest::newRow("all bits set") << QByteArray("4294967295") << "4294967295";
+}
+
+void TestPlayerWindow::confirmationError() {
+    QFETCH(QByteArray, status);
+    QFETCH(QString, number);
+
+    const auto form = makeForm();
+    load(*form, writeFile("t.txt", "1\n"));
+    qputenv("KIVUSB_FAIL_SETRANGE", status);
+    confirm(*form, 1);
+
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes[0].text, QStringLiteral("Error %1 setting board range.").arg(number));
+    QCOMPARE(m_boxes[0].caption, QStringLiteral("DACSetBoardRange Error %1").arg(number));
+    QCOMPARE(m_boxes[0].flags, unsigned(platform::MB_OK | platform::MB_ICONEXCLAMATION));
+    QCOMPARE(m_boxes[0].parent, form.get());
+    QCOMPARE(controls(*form).BoardRangeConfirmButton->text(), QStringLiteral("Confirm"));
+    QVERIFY(!controls(*form).PlayButton->isEnabled());
+
+    // Pressed again once the board answers, it confirms; a later failure changes nothing.
+    qunsetenv("KIVUSB_FAIL_SETRANGE");
+    QTest::mouseClick(controls(*form).BoardRangeConfirmButton, Qt::LeftButton);
+    QVERIFY(controls(*form).PlayButton->isEnabled());
+    qputenv("KIVUSB_FAIL_SETRANGE", status);
+    QTest::mouseClick(controls(*form).BoardRangeConfirmButton, Qt::LeftButton);
+    QCOMPARE(m_boxes.size(), 2);
+    QCOMPARE(controls(*form).BoardRangeConfirmButton->text(), QStringLiteral("Confirmed"));
+    QVERIFY(controls(*form).PlayButton->isEnabled());
+}
+
+void TestPlayerWindow::boardRangeChangeAfterConfirmation() {
+    const auto form = makeForm();
+    confirm(*form, 1);
+    load(*form, writeFile("t.txt", "1\t2\n"));
+    QCOMPARE(selections(*form), (QList<int>{1, 1}));
+
+    controls(*form).BoardRangeCombo->setCurrentIndex(3);
+    QVERIFY(controls(*form).PlayButton->isEnabled());
+    QCOMPARE(controls(*form).BoardRangeConfirmButton->text(), QStringLiteral("Confirmed"));
+    QCOMPARE(selections(*form), (QList<int>{1, 1}));
+
+    load(*form, writeFile("t3.txt", "1\t2\t3\n"));
+    QCOMPARE(selections(*form), (QList<int>{1, 1, 3}));
+}
+
+QTEST_MAIN(TestPlayerWindow)
+#include "tst_playerwindow.moc"

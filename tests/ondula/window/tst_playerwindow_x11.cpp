@@ -1,0 +1,192 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+#include "../../kivusb/WavReader.h"
+#include "../../settings/XdoTool.h"
+#include "MessageBox.h"
+#include "PlayerControls.h"
+#include "window/PlayProgressBar.h"
+#include "window/PlayerWindow.h"
+#include "window/WavePreview.h"
+
+// The player's window on a real X display, clicked with real pointer motion: what a user sees of a
+// failed load, a table with a byte-order mark playing its first value, and a real-time play during
+// which the window keeps answering, the progress bar moves and ends full, and the board gets the
+// table's words.
+class TestPlayerWindowX11 final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void missingFileSaysWhyAndMarkedTablePlays();
+    void windowAnswersWhilePlaying();
+
+private:
+    void click(QWidget* control);
+    void typeInto(QLineEdit* edit, const QString& text);
+};
+
+namespace {
+
+constexpr int waitMs = 60000; // a loaded two-core machine can be slow to map and paint
+constexpr int rows = 5000;    // 5 s at 1000 rows a second
+constexpr int wordStep = 13;
+
+// Volts that "0-5V" turns into exactly this word.
+QByteArray voltsOf(int word) {
+    return QByteArray::number(word * 5.0 / 65536, 'g', 17);
+}
+
+int word0(int row) {
+    return row * wordStep % 65536;
+}
+
+// Counts the paints of a widget.
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
+void TestPlayerWindowX11::initTestCase() {
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(), "xdotool");
+    platform::setMessageBoxPresenter([](const platform::MessageBoxRequest& request) {
+        qWarning() << "unexpected box:" << request.caption << request.text;
+        return int(platform::IDOK);
+    });
+}
+
+void TestPlayerWindowX11::click(QWidget* control) {
+    const QPoint at = control->mapToGlobal(control->rect().center());
+    xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+}
+
+void TestPlayerWindowX11::typeInto(QLineEdit* edit, const QString& text) {
+    click(edit);
+    QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus(), waitMs);
+    xdotool({"key", "ctrl+a", "BackSpace"});
+    QTRY_VERIFY_WITH_TIMEOUT(edit->text().isEmpty(), waitMs);
+    xdotool({"type", "--delay", "20", text});
+    QTRY_COMPARE_WITH_TIMEOUT(edit->text(), text, waitMs);
+}
+
+void TestPlayerWindowX11::missingFileSaysWhyAndMarkedTablePlays() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir::setCurrent(dir.path()));
+    QFile table(dir.filePath("marked.txt"));
+    QVERIFY(table.open(QIODevice::WriteOnly));
+    table.write("\xEF\xBB\xBF"
+                "2.5\n1\n");
+    table.close();
+    qputenv("KIVUSB_TRACE_DIR", dir.filePath("trace").toLocal8Bit());
+    qputenv("KIVUSB_REALTIME", "0");
+
+    PlayerWindow form;
+    form.arrangeControls();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form, waitMs));
+
+    typeInto(controls(form).MainFileEdit, QStringLiteral("missing.txt"));
+    click(controls(form).LoadButton);
+    QTRY_COMPARE_WITH_TIMEOUT(controls(form).FileLabel->text(),
+                              QStringLiteral("missing.txt - not loaded: No such file or directory"), waitMs);
+    QVERIFY(controls(form).FileLabel->isVisible());
+    QVERIFY(controls(form).FileLabel->contentsRect().width() >=
+            controls(form).FileLabel->fontMetrics().horizontalAdvance(controls(form).FileLabel->text()));
+
+    controls(form).BoardRangeCombo->setCurrentIndex(0);
+    click(controls(form).BoardRangeConfirmButton);
+    QTRY_COMPARE_WITH_TIMEOUT(controls(form).BoardRangeConfirmButton->text(), QStringLiteral("Confirmed"),
+                              waitMs);
+    typeInto(controls(form).MainFileEdit, QStringLiteral("marked.txt"));
+    click(controls(form).LoadButton);
+    QTRY_COMPARE_WITH_TIMEOUT(controls(form).FileLabel->text(), QStringLiteral("marked.txt - 2 Rows"),
+                              waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(controls(form).PlayButton->isEnabled(), waitMs);
+    click(controls(form).PlayButton);
+
+    const QString wav = dir.filePath("trace/output-1.wav");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(wav) && controls(form).PlayReportLabel->text().isEmpty(), waitMs);
+    // 2.5 V on "0-5V" is mid-scale: the mark did not blank the first cell.
+    const QList<qint16> samples = readWav(wav).samples;
+    QCOMPARE(samples.size(), 16);
+    QCOMPARE(samples[0], qint16(0));
+    QCOMPARE(samples[8], qint16(13107 - 32768));
+}
+
+void TestPlayerWindowX11::windowAnswersWhilePlaying() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    qputenv("KIVUSB_TRACE_DIR", dir.filePath("trace").toLocal8Bit());
+    qputenv("KIVUSB_REALTIME", "1");
+    QByteArray table;
+    for (int r = 0; r < rows; ++r)
+        table += voltsOf(word0(r)) + '\t' + voltsOf(65535 - word0(r)) + '\n';
+    QFile file(dir.filePath("ramp.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(table) == table.size());
+    file.close();
+
+    PlayerWindow form;
+    form.arrangeControls();
+    form.makeRoomForPreview();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form, waitMs));
+    form.activateWindow();
+
+    controls(form).BoardRangeCombo->setCurrentIndex(0); // "0-5V": the channels start there
+    click(controls(form).BoardRangeConfirmButton);
+    QTRY_COMPARE_WITH_TIMEOUT(controls(form).BoardRangeConfirmButton->text(), QStringLiteral("Confirmed"),
+                              waitMs);
+    controls(form).MainFileEdit->setText(file.fileName());
+    click(controls(form).LoadButton);
+    QTRY_VERIFY_WITH_TIMEOUT(controls(form).PlayButton->isEnabled(), waitMs);
+
+    PaintCounter counter;
+    controls(form).Preview->installEventFilter(&counter);
+    click(controls(form).PlayButton);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !controls(form).LoadButton->isEnabled() && controls(form).PlayProgress->value() > 0, waitMs);
+
+    // While the board plays: the window follows a resize from the window system and repaints,
+    // and the bar moves.
+    const int firstValue = controls(form).PlayProgress->value();
+    const int paints = counter.paints;
+    const QSize size = form.size();
+    xdotool({"windowsize", QString::number(form.winId()), QString::number(size.width() + 40),
+             QString::number(size.height() + 20)});
+    QTRY_VERIFY_WITH_TIMEOUT(form.size() != size && counter.paints > paints, waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(controls(form).PlayProgress->value() > firstValue, waitMs);
+    QVERIFY2(controls(form).PlayProgress->value() < controls(form).PlayProgress->maximum(),
+             "the play ended before the window answered");
+
+    // Done: the bar is full, the report is cleared, and the controls are back.
+    QTRY_VERIFY_WITH_TIMEOUT(controls(form).LoadButton->isEnabled(), waitMs);
+    QCOMPARE(controls(form).PlayProgress->value(), controls(form).PlayProgress->maximum());
+    QVERIFY(controls(form).PlayReportLabel->text().isEmpty());
+    QVERIFY(controls(form).PlayButton->isEnabled());
+
+    const Wav wav = readWav(dir.filePath("trace/output-1.wav"));
+    QCOMPARE(wav.samples.size(), qsizetype(rows) * 8);
+    for (int r = 0; r < rows; ++r) {
+        const int expected[8] = {word0(r), 65535 - word0(r), 0, 0, 0, 0, 0, 0};
+        for (int c = 0; c < 8; ++c)
+            QCOMPARE(wav.samples[r * 8 + c] + 32768, expected[c]);
+    }
+}
+
+QTEST_MAIN(TestPlayerWindowX11)
+#include "tst_playerwindow_x11.moc"

@@ -1,0 +1,135 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+#include <memory>
+
+#include "PlayerControls.h"
+#include "window/PlayerWindow.h"
+#include "window/WavePreview.h"
+
+// The preview as a user sees it in the window: it shows what was loaded, and follows the channel
+// and board range boxes as they are changed with the keyboard, marking what a range clamps.
+class TestWavePreview final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void clampedSamplesShowInWarningColour_data();
+    void clampedSamplesShowInWarningColour();
+    void followsTheBoardRange();
+    void eachChannelInItsColour();
+    void failedLoadClearsThePlot();
+
+private:
+    void load(const QByteArray& table);
+    static void choose(QComboBox* combo, int index);
+    int pixelsOf(const QColor& colour) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<PlayerWindow> m_form;
+};
+
+namespace {
+
+// ±4 V sines on two channels, as a user exports them.
+QByteArray bipolarSines() {
+    QByteArray table = "sine\tcosine\n";
+    for (int r = 0; r < 1000; ++r)
+        table += QByteArray::number(4 * std::sin(r * 0.0126), 'f', 4) + '\t' +
+                 QByteArray::number(4 * std::cos(r * 0.0126), 'f', 4) + '\n';
+    return table;
+}
+
+} // namespace
+
+void TestWavePreview::init() {
+    qputenv("KIVUSB_REALTIME", "0");
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_form = std::make_unique<PlayerWindow>();
+    m_form->arrangeControls();
+    m_form->makeRoomForPreview();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void TestWavePreview::load(const QByteArray& table) {
+    QFile file(m_dir->filePath("table.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(table) == table.size());
+    file.close();
+    controls(*m_form).MainFileEdit->setText(file.fileName());
+    QTest::mouseClick(controls(*m_form).LoadButton, Qt::LeftButton);
+    QTRY_VERIFY(controls(*m_form).LoadButton->isEnabled());
+}
+
+void TestWavePreview::choose(QComboBox* combo, int index) {
+    // The keyboard walks a drop-down list's items without opening it.
+    combo->setFocus();
+    while (combo->currentIndex() < index)
+        QTest::keyClick(combo, Qt::Key_Down);
+    while (combo->currentIndex() > index)
+        QTest::keyClick(combo, Qt::Key_Up);
+}
+
+int TestWavePreview::pixelsOf(const QColor& colour) const {
+    const QImage image = controls(*m_form).Preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == colour.rgb();
+    return count;
+}
+
+void TestWavePreview::clampedSamplesShowInWarningColour_data() {
+    QTest::addColumn<int>("range");
+    QTest::addColumn<bool>("clamped");
+    QTest::newRow("0-5V cuts the negative half") << 0 << true;
+    QTest::newRow("±5V holds it") << 1 << false;
+    QTest::newRow("0-10V cuts the negative half") << 2 << true;
+    QTest::newRow("±10V holds it") << 3 << false;
+}
+
+void TestWavePreview::clampedSamplesShowInWarningColour() {
+    QFETCH(int, range);
+    QFETCH(bool, clamped);
+    choose(controls(*m_form).BoardRangeCombo, 1);
+    load(bipolarSines());
+    QCOMPARE(m_form->channelRangeCombos().size(), 2);
+    QCOMPARE(pixelsOf(WavePreview::warningColour), 0);
+    choose(m_form->channelRangeCombos()[0], range);
+    QCOMPARE(pixelsOf(WavePreview::warningColour) > 0, clamped);
+    // Back to the range that holds it: the marks go.
+    choose(m_form->channelRangeCombos()[0], 1);
+    QCOMPARE(pixelsOf(WavePreview::warningColour), 0);
+}
+
+void TestWavePreview::followsTheBoardRange() {
+    load(bipolarSines());
+    const QImage before = controls(*m_form).Preview->grab().toImage();
+    choose(controls(*m_form).BoardRangeCombo, 3);
+    const QImage wide = controls(*m_form).Preview->grab().toImage();
+    QVERIFY(wide != before);
+    choose(controls(*m_form).BoardRangeCombo, 1);
+    QVERIFY(controls(*m_form).Preview->grab().toImage() != wide);
+}
+
+void TestWavePreview::eachChannelInItsColour() {
+    load("1\t2\t3\n2\t3\t4\n");
+    for (int c = 0; c < 3; ++c)
+        QVERIFY2(pixelsOf(WavePreview::channelColour(c)) > 0, qPrintable(QString::number(c)));
+    QCOMPARE(pixelsOf(WavePreview::channelColour(3)), 0);
+}
+
+void TestWavePreview::failedLoadClearsThePlot() {
+    load("1\t2\t3\n2\t3\t4\n");
+    QVERIFY(pixelsOf(WavePreview::channelColour(0)) > 0);
+    controls(*m_form).MainFileEdit->setText(m_dir->filePath("missing.txt"));
+    QTest::mouseClick(controls(*m_form).LoadButton, Qt::LeftButton);
+    QTRY_COMPARE(pixelsOf(WavePreview::channelColour(0)), 0);
+}
+
+QTEST_MAIN(TestWavePreview)
+#include "tst_wavepreview.moc"
