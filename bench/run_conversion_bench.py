@@ -42,7 +42,8 @@ def build_revision(revision, tmp):
     with tarfile.open(archive_path) as tar:
         tar.extractall(source)
     build_dir = os.path.join(tmp, "baseline-build")
-    subprocess.run(["cmake", "-S", source, "-B", build_dir, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"],
+    subprocess.run(["cmake", "-S", source, "-B", build_dir, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
+                    "-DBUILD_TESTING=ON"],
                    check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", build_dir, "--target", "conversion_bench"], check=True,
                    stdout=subprocess.DEVNULL)

@@ -42,7 +42,8 @@ print(best, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024 - before, 
 
 
 def build(build_dir):
-    subprocess.run(["cmake", "-S", SOURCE, "-B", build_dir, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"],
+    subprocess.run(["cmake", "-S", SOURCE, "-B", build_dir, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
+                    "-DBUILD_TESTING=ON"],
                    check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", build_dir, "--target", "loader_bench"], check=True,
                    stdout=subprocess.DEVNULL)
