@@ -10,8 +10,12 @@
 #include "CommandLine.h"
 #include "FileNameBytes.h"
 #include "cli/PlayerCommandLine.h"
+#include "cli/StopOnSignals.h"
 #include "core/BoardCalls.h"
+#include "core/ClipSummary.h"
+#include "core/Passes.h"
 #include "core/PlaySteps.h"
+#include "core/SampleConversion.h"
 #include "core/TableLoader.h"
 
 namespace {
@@ -53,16 +57,31 @@ int playWithoutWindow(const PlayRequest& request) {
     // As in the window, channels start at the board's range when it was chosen before loading.
     std::vector<BoardRange> ranges(std::size_t(table->columnCount()), request.boardRange);
     std::copy(request.channelRanges.begin(), request.channelRanges.end(), ranges.begin());
+    const QStringList clips = clipLines(channelClips(*table), ranges);
+    for (const QString& line : clips)
+        say(line);
+    if (request.strict && !clips.isEmpty()) {
+        say(QStringLiteral("Not played: the table clips, and --strict was given."));
+        return 1;
+    }
+    say(parsingReport());
+    std::optional<SampleBuffer> buffer;
     try {
-        if (const std::optional<BoardError> error =
-                playTable(*table, ranges, request.boardRange, sampleRates[startRateItem], say)) {
-            say(error->text);
-            return 1;
-        }
+        buffer = convertTable(*table, ranges, request.boardRange);
     } catch (const std::exception& error) {
         // What the window's error report shows for a cell that is no number.
         say(QString::fromUtf8(error.what()));
         return 1;
     }
+    say(playingReport(playSeconds(*buffer, request.rate)));
+    const StopOnSignals interrupts;
+    const PassesPlayed played =
+        playPasses(*buffer, request.rate, request.passes, StopOnSignals::stopRequested(), [](int) {});
+    if (played.error) {
+        say(played.error->text);
+        return 1;
+    }
+    if (played.stopped)
+        say(QStringLiteral("Stopped after pass %1.").arg(played.passes));
     return 0;
 }

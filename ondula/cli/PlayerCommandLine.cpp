@@ -1,6 +1,7 @@
 #include "cli/PlayerCommandLine.h"
 
 #include "core/BoardRange.h"
+#include "core/PlaySteps.h"
 
 namespace {
 
@@ -12,6 +13,28 @@ QString rangeChoices() {
 
 QString unknownRange(const QString& name) {
     return u'\'' + name + QStringLiteral("' is not a range; the ranges are ") + rangeChoices() + u'.';
+}
+
+QString rateChoices() {
+    QStringList rates;
+    for (const double rate : sampleRates)
+        rates.append(QString::number(rate));
+    return rates.mid(0, rates.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") + rates.last();
+}
+
+std::optional<double> rateNamed(const QString& text) {
+    for (const double rate : sampleRates)
+        if (text == QString::number(rate))
+            return rate;
+    return std::nullopt;
+}
+
+std::optional<int> passCount(const QString& text) {
+    bool number = false;
+    const int count = text.toInt(&number);
+    if (!number || count < 1 || count > Passes::maxCount)
+        return std::nullopt;
+    return count;
 }
 
 } // namespace
@@ -30,11 +53,27 @@ PlayerCommandLine::PlayerCommandLine()
     , m_channelRanges(QStringLiteral("channel-ranges"),
                       QStringLiteral("With --play: the ranges of channels 1, 2, … separated by commas; "
                                      "channels not named take the board's range."),
-                      QStringLiteral("ranges")) {
+                      QStringLiteral("ranges"))
+    , m_rate(QStringLiteral("rate"),
+             QStringLiteral("With --play: rows per second, ") + rateChoices() + QStringLiteral(" (default 1000)."),
+             QStringLiteral("hz"))
+    , m_repeat(QStringLiteral("repeat"),
+               QStringLiteral("With --play: play the table <n> times, 1 to %1, one pass after the other.")
+                   .arg(Passes::maxCount),
+               QStringLiteral("n"))
+    , m_loop(QStringLiteral("loop"),
+             QStringLiteral("With --play: play the table again and again; the first interrupt (Ctrl+C) "
+                            "stops after the pass being played, a second one at once."))
+    , m_strict(QStringLiteral("strict"),
+               QStringLiteral("With --play: do not play a table that a channel's range would clip.")) {
     QCommandLineParser& parser = m_line.parser();
     parser.addOption(m_play);
     parser.addOption(m_boardRange);
     parser.addOption(m_channelRanges);
+    parser.addOption(m_rate);
+    parser.addOption(m_repeat);
+    parser.addOption(m_loop);
+    parser.addOption(m_strict);
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A table to load at start."),
                                  QStringLiteral("[file]"));
 }
@@ -55,8 +94,9 @@ QString PlayerCommandLine::check() {
     const QCommandLineParser& parser = m_line.parser();
     const QStringList files = parser.positionalArguments();
     if (!parser.isSet(m_play)) {
-        if (parser.isSet(m_boardRange) || parser.isSet(m_channelRanges))
-            return QStringLiteral("--board-range and --channel-ranges go with --play.");
+        for (const QCommandLineOption* option : {&m_boardRange, &m_channelRanges, &m_rate, &m_repeat, &m_loop, &m_strict})
+            if (parser.isSet(*option))
+                return QStringLiteral("--") + option->names().constFirst() + QStringLiteral(" goes with --play.");
         if (files.size() > 1)
             return QStringLiteral("Give one file to load.");
         m_startFile = files.value(0);
@@ -81,6 +121,22 @@ QString PlayerCommandLine::check() {
             request.channelRanges.append(*range);
         }
     }
+    if (parser.isSet(m_rate)) {
+        const std::optional<double> rate = rateNamed(parser.value(m_rate));
+        if (!rate)
+            return QStringLiteral("--rate takes ") + rateChoices() + QStringLiteral(" rows per second.");
+        request.rate = *rate;
+    }
+    if (parser.isSet(m_repeat) && parser.isSet(m_loop))
+        return QStringLiteral("--repeat and --loop do not go together: give one.");
+    if (parser.isSet(m_repeat)) {
+        request.passes.count = passCount(parser.value(m_repeat));
+        if (!request.passes.count)
+            return QStringLiteral("--repeat takes a number of passes from 1 to %1.").arg(Passes::maxCount);
+    }
+    if (parser.isSet(m_loop))
+        request.passes.count.reset();
+    request.strict = parser.isSet(m_strict);
     m_request = request;
     return {};
 }

@@ -8,17 +8,22 @@
 
 #include "CommandLine.h"
 #include "core/BoardRange.h"
+#include "core/Passes.h"
 
 // What a script asks the player to play without a window.
 struct PlayRequest {
     QString file;
     BoardRange boardRange = BoardRange::Unipolar5V;
     QList<BoardRange> channelRanges; // the first channels'; the others take the board's range
+    double rate = 1000;
+    Passes passes;
+    bool strict = false; // a table that clips is not played
 };
 
 // The player's command line:
 //   ondula [FILE]                  the window, with FILE loaded at start (a file manager's "open")
-//   ondula --play FILE --board-range R [--channel-ranges R1,R2,…]
+//   ondula --play FILE --board-range R [--channel-ranges R1,R2,…] [--rate 500|1000|2000]
+//          [--repeat N | --loop] [--strict]
 //                                  confirms, loads, converts and plays without a window
 class PlayerCommandLine final {
 public:
@@ -46,6 +51,10 @@ private:
     QCommandLineOption m_play;
     QCommandLineOption m_boardRange;
     QCommandLineOption m_channelRanges;
+    QCommandLineOption m_rate;
+    QCommandLineOption m_repeat;
+    QCommandLineOption m_loop;
+    QCommandLineOption m_strict;
     std::optional<PlayRequest> m_request;
     QString m_startFile;
     QString m_error;

@@ -41,14 +41,3 @@ QString playingReport(double seconds) {
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return QStringLiteral("Playing ") + locale.toString(seconds, 'g', 15) + QStringLiteral("-sec file…");
 }
-
-std::optional<BoardError> playTable(const LoadedTable& table, std::span<const BoardRange> channelRanges,
-                                    BoardRange boardRange, double sampleRate,
-                                    const std::function<void(const QString&)>& report) {
-    report(parsingReport());
-    const SampleBuffer buffer = convertTable(table, channelRanges, boardRange);
-    report(playingReport(playSeconds(buffer, sampleRate)));
-    std::optional<BoardError> error = outputProcess(buffer, sampleRate);
-    report(QString());
-    return error;
-}

@@ -5,11 +5,9 @@
 #include <array>
 #include <cstddef>
 #include <exception>
-#include <functional>
-#include <optional>
 #include <span>
 
-#include "core/BoardCalls.h"
+#include "core/BoardRange.h"
 
 class LoadedTable;
 struct SampleBuffer;
@@ -42,12 +40,3 @@ double playSeconds(const SampleBuffer& buffer, double sampleRate);
 
 // The play report while the board plays: "Playing …-sec file…".
 QString playingReport(double seconds);
-
-// The steps above one after the other, then the board call, as the window runs them. `report`
-// gets each text of the play report as the user should see it before the next step starts:
-// "Parsing file…", "Playing …-sec file…", then the empty text once the board is done. Throws
-// ConversionError for a cell that is no number, with nothing sent to the board; answers the
-// board's error, if any.
-std::optional<BoardError> playTable(const LoadedTable& table, std::span<const BoardRange> channelRanges,
-                                    BoardRange boardRange, double sampleRate,
-                                    const std::function<void(const QString&)>& report);

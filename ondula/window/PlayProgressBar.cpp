@@ -20,13 +20,25 @@ PlayProgressBar::PlayProgressBar(QWidget* parent)
     connect(&m_ticks, &QTimer::timeout, this, platform::handler(this, &PlayProgressBar::advance));
 }
 
-void PlayProgressBar::start(double seconds) {
+void PlayProgressBar::start(double seconds, Passes passes) {
     m_seconds = seconds;
+    m_passes = passes;
+    setTextVisible(true);
+    startPass(1);
+    m_ticks.start();
+}
+
+void PlayProgressBar::startPass(int pass) {
+    m_pass = pass;
     m_clock.start();
     setValue(0);
-    setTextVisible(true);
     advance();
-    m_ticks.start();
+}
+
+void PlayProgressBar::clear() {
+    m_ticks.stop();
+    setValue(0);
+    setTextVisible(false);
 }
 
 void PlayProgressBar::finish() {
@@ -42,6 +54,12 @@ void PlayProgressBar::advance() {
     setValue(int(part * steps));
     const double left = std::max(m_seconds - elapsed, 0.0);
     const int seconds = int(std::ceil(left));
-    setFormat(seconds < 60 ? QStringLiteral("%1 s left").arg(seconds)
-                           : QStringLiteral("%1 min %2 s left").arg(seconds / 60).arg(seconds % 60));
+    const QString timeLeft = seconds < 60 ? QStringLiteral("%1 s left").arg(seconds)
+                                          : QStringLiteral("%1 min %2 s left").arg(seconds / 60).arg(seconds % 60);
+    if (m_passes.count == 1)
+        setFormat(timeLeft);
+    else if (m_passes.count)
+        setFormat(QStringLiteral("pass %1 of %2: ").arg(m_pass).arg(*m_passes.count) + timeLeft);
+    else
+        setFormat(QStringLiteral("pass %1: ").arg(m_pass) + timeLeft);
 }

@@ -19,7 +19,9 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSpinBox>
 #include <QThreadPool>
+#include <QVBoxLayout>
 
 #include "BackgroundWork.h"
 #include "DirectoryListBox.h"
@@ -129,8 +131,19 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     m_rateRadios->setTitle(QStringLiteral("Sample Hz"));
     m_rateRadios->setItems({QStringLiteral("&500"), QStringLiteral("&1,000"), QStringLiteral("&2,000")});
     m_rateRadios->setItemIndex(startRateItem);
-    m_rateRadios->hide();
     platform::setAlign(m_rateRadios, Align::Left);
+    m_rateRadios->OnClick = platform::handler([this](QObject*) { rateChosen(); });
+    // Right of the rate, how many times Play sends the table.
+    m_passesGroup = place(new QGroupBox(QStringLiteral("Passes"), m_topPanel), "PassesGroup", 322, 0, 161, 73);
+    platform::setAlign(m_passesGroup, Align::Left);
+    m_passesCombo = place(new QComboBox(m_passesGroup), "PassesCombo", 8, 16, 145, 21);
+    m_passesCombo->addItems({QStringLiteral("Once"), QStringLiteral("Repeat"), QStringLiteral("Until Stop")});
+    m_passesCombo->setAccessibleName(QStringLiteral("Passes"));
+    m_passesSpin = place(new QSpinBox(m_passesGroup), "PassesSpin", 8, 40, 145, 25);
+    m_passesSpin->setRange(2, Passes::maxCount);
+    m_passesSpin->setSuffix(QStringLiteral(" passes"));
+    m_passesSpin->setAccessibleName(QStringLiteral("Number of passes"));
+    m_passesSpin->setEnabled(false);
 
     m_channelRangeGroup =
         place(new QGroupBox(QStringLiteral("Channel Ranges"), m_mainPanel), "ColRangeGroup", 0, 73, 585, 64);
@@ -148,9 +161,30 @@ PlayerWindow::PlayerWindow(QWidget* parent)
         place(new QPushButton(QStringLiteral("&Play"), m_mainPanel), "PlayButton", 408, 309, 169, 25);
     m_playButton->setEnabled(false);
     platform::setAnchors(m_playButton, akRight | akBottom);
-    m_preview = place(new WavePreview(m_mainPanel), "Preview", 8, 165, 569, 124);
-    platform::setAnchors(m_preview, akLeft | akTop | akRight | akBottom);
-    m_progress = place(new PlayProgressBar(m_mainPanel), "PlayProgress", 91, 311, 309, 21);
+    m_stopButton =
+        place(new QPushButton(QStringLiteral("&Stop"), m_mainPanel), "StopButton", 323, 309, 77, 25);
+    m_stopButton->setEnabled(false);
+    m_stopButton->setToolTip(QStringLiteral("Stops after the pass being played: the board cannot be "
+                                            "interrupted within a pass."));
+    platform::setAnchors(m_stopButton, akRight | akBottom);
+    // The preview, with what the ranges will clip in words below it: the lines take room from the
+    // plot as they appear.
+    m_previewArea = place(new QWidget(m_mainPanel), "PreviewArea", 8, 165, 569, 124);
+    platform::setAnchors(m_previewArea, akLeft | akTop | akRight | akBottom);
+    m_preview = new WavePreview(m_previewArea);
+    m_preview->setObjectName(QStringLiteral("Preview"));
+    m_clipLabel = new QLabel(m_previewArea);
+    m_clipLabel->setObjectName(QStringLiteral("ClipLabel"));
+    m_clipLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_clipLabel->setStyleSheet(QStringLiteral("color: %1").arg(WavePreview::warningColour.name()));
+    m_clipLabel->hide();
+    auto* previewLayout = new QVBoxLayout(m_previewArea);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    previewLayout->setSpacing(2);
+    previewLayout->addWidget(m_preview, 1);
+    previewLayout->addWidget(m_clipLabel);
+    previewLayout->activate(); // so that it follows the area's size from here on, shown or not
+    m_progress = place(new PlayProgressBar(m_mainPanel), "PlayProgress", 91, 311, 224, 21);
     platform::setAnchors(m_progress, akLeft | akRight | akBottom);
 
     m_driveCombo->setDirList(m_dirList);
@@ -169,6 +203,9 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     connect(m_confirmButton, &QPushButton::clicked, this,
             platform::handler(this, &PlayerWindow::confirmBoardRange));
     connect(m_playButton, &QPushButton::clicked, this, platform::handler(this, &PlayerWindow::play));
+    connect(m_stopButton, &QPushButton::clicked, this, platform::handler(this, &PlayerWindow::stop));
+    connect(m_passesCombo, &QComboBox::currentIndexChanged, this,
+            platform::handler(this, &PlayerWindow::passesChosen));
     connect(m_loadButton, &QPushButton::clicked, this, platform::handler(this, &PlayerWindow::load));
 
     useSystemMessageFont(m_font);
@@ -176,6 +213,8 @@ PlayerWindow::PlayerWindow(QWidget* parent)
 }
 
 PlayerWindow::~PlayerWindow() {
+    if (m_stopRequest)
+        m_stopRequest->store(true); // a play until Stop ends after its pass
     // A play's worker reads the table until the board is done with it.
     QThreadPool::globalInstance()->waitForDone();
 }
@@ -295,18 +334,58 @@ void PlayerWindow::play() {
 
 void PlayerWindow::playBuffer(std::shared_ptr<const SampleBuffer> buffer, double rate) {
     const double seconds = playSeconds(*buffer, rate);
+    const Passes passes = chosenPasses();
     report(playingReport(seconds));
-    m_progress->start(seconds);
+    m_progress->start(seconds, passes);
+    m_stopRequest = std::make_shared<std::atomic<bool>>(false);
+    m_stopButton->setEnabled(passes.count != 1);
+    // The worker goes from one pass to the next by itself; the bar hears of each pass by a queued
+    // call, which the worker does not wait for.
+    const auto passStarting = [progress = m_progress](int pass) {
+        QMetaObject::invokeMethod(
+            progress, platform::handler([progress, pass] { progress->startPass(pass); }), Qt::QueuedConnection);
+    };
     platform::runInBackground(
-        this, [buffer, rate] { return outputProcess(*buffer, rate); },
-        [this](platform::WorkOutcome<std::optional<BoardError>> outcome) {
-            const std::optional<BoardError> error = outcome.take(); // the board call throws nothing
+        this,
+        [buffer, rate, passes, stop = m_stopRequest, passStarting] {
+            return playPasses(*buffer, rate, passes, *stop, passStarting);
+        },
+        [this](platform::WorkOutcome<PassesPlayed> outcome) {
+            const PassesPlayed played = outcome.take(); // the board call throws nothing
             m_progress->finish();
+            m_stopButton->setEnabled(false);
             report(QString());
             setWork(Work::None);
-            if (error)
-                showBoardError(*error, this);
+            if (played.error)
+                showBoardError(*played.error, this);
         });
+}
+
+void PlayerWindow::stop() {
+    if (!m_stopRequest || m_work != Work::Playing)
+        return;
+    m_stopRequest->store(true);
+    m_stopButton->setEnabled(false);
+    report(QStringLiteral("Stopping after this pass…"));
+}
+
+Passes PlayerWindow::chosenPasses() const {
+    switch (m_passesCombo->currentIndex()) {
+    case 1:
+        return {m_passesSpin->value()};
+    case 2:
+        return {std::nullopt};
+    default:
+        return {1};
+    }
+}
+
+void PlayerWindow::passesChosen() {
+    m_passesSpin->setEnabled(m_passesCombo->currentIndex() == 1 && m_work == Work::None);
+}
+
+void PlayerWindow::rateChosen() {
+    m_preview->setRowsPerSecond(sampleRate().value_or(sampleRates[startRateItem]));
 }
 
 void PlayerWindow::loadAtStart(const QString& fileName) {
@@ -316,7 +395,10 @@ void PlayerWindow::loadAtStart(const QString& fileName) {
 
 void PlayerWindow::load() {
     m_table.reset();
+    m_clips.clear();
+    updateClipLines();
     m_fileLabel->clear();
+    m_progress->clear(); // it told of the previous table's play
     m_preview->setTable({}, 1);
     const QString name = m_fileEdit->text();
     setWork(Work::Loading);
@@ -329,6 +411,7 @@ void PlayerWindow::load() {
             auto loaded = std::make_shared<LoadedForPlayer>();
             loaded->table = loadTableFile(path, decimalPoint);
             loaded->envelopes = minMaxEnvelopes(channelVolts(loaded->table), plotWidth);
+            loaded->clips = channelClips(loaded->table);
             return loaded;
         },
         [this, name](platform::WorkOutcome<std::shared_ptr<LoadedForPlayer>> outcome) {
@@ -336,6 +419,7 @@ void PlayerWindow::load() {
             try {
                 const std::shared_ptr<LoadedForPlayer> loaded = outcome.take();
                 m_table = std::move(loaded->table);
+                m_clips = std::move(loaded->clips);
                 setChannelCount(m_table->columnCount());
                 m_fileLabel->setText(loadedReport(name, m_table->size()));
                 m_preview->setTable(channelVolts(*m_table), sampleRate().value_or(1000.0),
@@ -345,6 +429,8 @@ void PlayerWindow::load() {
             } catch (const std::exception& error) {
                 // A file that cannot be loaded leaves no table, and the label says why.
                 m_table.reset();
+                m_clips.clear();
+                updateClipLines();
                 m_fileLabel->setText(notLoadedReport(name, error));
             }
             updatePlayEnabled();
@@ -365,6 +451,10 @@ void PlayerWindow::setWork(Work work) {
     m_confirmButton->setEnabled(idle && chosenBoardRange().has_value());
     for (const ChannelControl& channel : std::as_const(m_channels))
         channel.combo->setEnabled(idle);
+    // A play keeps the rate and passes it began with.
+    m_rateRadios->setEnabled(idle);
+    m_passesCombo->setEnabled(idle);
+    passesChosen();
     if (work == Work::Loading)
         setCursor(Qt::BusyCursor);
     else
@@ -429,6 +519,14 @@ QList<BoardRange> PlayerWindow::channelRanges() const {
 
 void PlayerWindow::updatePreviewRanges() {
     m_preview->setChannelRanges(channelRanges());
+    updateClipLines();
+}
+
+void PlayerWindow::updateClipLines() {
+    const QList<BoardRange> ranges = channelRanges();
+    const QStringList lines = clipLines(m_clips, ranges);
+    m_clipLabel->setText(lines.join(u'\n'));
+    m_clipLabel->setVisible(!lines.isEmpty());
 }
 
 void PlayerWindow::updateTabOrder() {
@@ -436,9 +534,10 @@ void PlayerWindow::updateTabOrder() {
                           m_fileEdit,   m_boardRangeCombo, m_confirmButton};
     for (QRadioButton* button : m_rateRadios->findChildren<QRadioButton*>())
         chain.append(button);
+    chain << m_passesCombo << m_passesSpin;
     for (const ChannelControl& channel : std::as_const(m_channels))
         chain.append(channel.combo);
-    chain << m_loadButton << m_playButton;
+    chain << m_loadButton << m_stopButton << m_playButton;
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }

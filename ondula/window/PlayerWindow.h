@@ -3,12 +3,15 @@
 #include <QList>
 #include <QMainWindow>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/BoardRange.h"
+#include "core/ClipSummary.h"
 #include "core/LoadedTable.h"
+#include "core/Passes.h"
 #include "core/WaveEnvelope.h"
 #include "window/FormFont.h"
 
@@ -19,6 +22,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
+class QWidget;
 class DirectoryListBox;
 class DriveComboBox;
 class FileListBox;
@@ -31,7 +36,7 @@ class Splitter;
 } // namespace platform
 
 // The player's one window. Left, a file browser names the table file; right, the board range
-// with its Confirm button, the hidden sample rate, one range per channel, Load and Play.
+// with its Confirm button, the sample rate, the passes, one range per channel, Load, Stop and Play.
 //
 // "Load File" reads the named table on a worker thread and gives each of its columns a label and
 // a range box. "Confirm" sends the board range to the device library. Play is enabled once both
@@ -76,6 +81,7 @@ private:
     struct LoadedForPlayer {
         LoadedTable table;
         std::vector<std::vector<EnvelopePixel>> envelopes;
+        std::vector<ChannelClips> clips;
     };
     // Long work runs off the GUI thread; meanwhile the controls that start more are disabled.
     enum class Work { None, Loading, Playing };
@@ -90,6 +96,11 @@ private:
     void load();
     void play();
     void playBuffer(std::shared_ptr<const SampleBuffer> buffer, double rate);
+    void stop();
+    Passes chosenPasses() const;
+    void rateChosen();
+    void passesChosen();
+    void updateClipLines();
     void updatePlayEnabled();
     void setChannelCount(int count);
     QList<BoardRange> channelRanges() const;
@@ -113,17 +124,26 @@ private:
     QComboBox* m_boardRangeCombo;
     QPushButton* m_confirmButton;
     platform::RadioGroup* m_rateRadios;
+    QGroupBox* m_passesGroup;
+    QComboBox* m_passesCombo;
+    QSpinBox* m_passesSpin;
     QGroupBox* m_channelRangeGroup;
     QPushButton* m_loadButton;
     QPushButton* m_playButton;
+    QPushButton* m_stopButton;
     QLabel* m_fileLabel;
     QLabel* m_reportLabel;
     // Between the file label and the buttons: the table as it will play, and how far a play is.
+    QWidget* m_previewArea;
     WavePreview* m_preview;
+    QLabel* m_clipLabel; // what the channels' ranges will clip, in words
     PlayProgressBar* m_progress;
 
     QList<ChannelControl> m_channels; // at most 8, in m_channelRangeGroup
     std::optional<LoadedTable> m_table;
+    std::vector<ChannelClips> m_clips; // the loaded table's
+    // Set by Stop; the play's worker looks at it between passes.
+    std::shared_ptr<std::atomic<bool>> m_stopRequest;
     FormFont m_font;
     bool m_placed = false;
     Work m_work = Work::None;

@@ -54,6 +54,13 @@ void WavePreview::setTable(std::vector<StridedVolts> channels, double rowsPerSec
     invalidate();
 }
 
+void WavePreview::setRowsPerSecond(double rowsPerSecond) {
+    if (rowsPerSecond == m_rowsPerSecond)
+        return;
+    m_rowsPerSecond = rowsPerSecond;
+    invalidate();
+}
+
 void WavePreview::setChannelRanges(const QList<BoardRange>& ranges) {
     if (ranges == m_ranges)
         return;

@@ -34,6 +34,8 @@ public:
     // call; no channels show an empty plot. `envelopes`, when given, are the channels' envelopes
     // (minMaxEnvelopes) on some width, computed off the GUI thread for a table loaded there.
     void setTable(std::vector<StridedVolts> channels, double rowsPerSecond, Envelopes envelopes = {});
+    // The play rate, which sets the time axis.
+    void setRowsPerSecond(double rowsPerSecond);
     // Each shown channel's range.
     void setChannelRanges(const QList<BoardRange>& ranges);
     // The board's range; none when none is chosen.

@@ -70,7 +70,7 @@ void TestPlayerCommandLine::readsArguments_data() {
         << true << "a.txt"
         << "" << 0 << none << -1;
     QTest::newRow("play and an unknown option")
-        << QStringList{"--play", "a.txt", "--board-range", "0-5V", "--loop"} << false << ""
+        << QStringList{"--play", "a.txt", "--board-range", "0-5V", "--bogus"} << false << ""
         << "" << 0 << none << 1;
 }
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 #include <memory>
 #include <optional>
@@ -154,8 +155,13 @@ void TestPlayerWindow::startupState() {
     QVERIFY(!controls(*form).BoardRangeConfirmButton->isEnabled());
     QCOMPARE(controls(*form).BoardRangeConfirmButton->text(), QStringLiteral("Confirm"));
     QCOMPARE(controls(*form).BoardRangeCombo->currentIndex(), -1);
-    QVERIFY(controls(*form).HzRadios->isHidden());
+    QVERIFY(!controls(*form).HzRadios->isHidden()); // the rate is the user's to choose
     QCOMPARE(controls(*form).HzRadios->ItemIndex(), 1);
+    // One pass, as a play has always been; Stop waits for a play of several.
+    QCOMPARE(PlayerControls::named<QComboBox>(*form, "PassesCombo")->currentText(), QStringLiteral("Once"));
+    QVERIFY(!PlayerControls::named<QSpinBox>(*form, "PassesSpin")->isEnabled());
+    QVERIFY(!PlayerControls::named<QPushButton>(*form, "StopButton")->isEnabled());
+    QVERIFY(PlayerControls::named<QLabel>(*form, "ClipLabel")->isHidden());
     QVERIFY(controls(*form).FileLabel->text().isEmpty());
     QVERIFY(controls(*form).PlayReportLabel->text().isEmpty());
     QVERIFY(!(form->table() != nullptr));
@@ -166,7 +172,7 @@ void TestPlayerWindow::startupState() {
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QCOMPARE(form->centralWidget()->size(), QSize(773, 305));
-    QVERIFY(controls(*form).HzRadios->isHidden());
+    QVERIFY(controls(*form).HzRadios->isVisible());
 }
 
 void TestPlayerWindow::layout_data() {
@@ -282,8 +288,12 @@ void TestPlayerWindow::tabOrder() {
     const QList<QWidget*> expected{controls(*form).MainDriveCombo,  controls(*form).MainDirList,
                                    controls(*form).MainFileList,    controls(*form).MainFileEdit,
                                    controls(*form).BoardRangeCombo, controls(*form).BoardRangeConfirmButton,
+                                   controls(*form).HzRadios->button(0),
+                                   PlayerControls::named<QComboBox>(*form, "PassesCombo"),
                                    form->channelRangeCombos()[0],   form->channelRangeCombos()[1],
-                                   controls(*form).LoadButton,      controls(*form).PlayButton};
+                                   controls(*form).LoadButton,
+                                   PlayerControls::named<QPushButton>(*form, "StopButton"),
+                                   controls(*form).PlayButton};
     QList<QWidget*> chain;
     QWidget* widget = controls(*form).MainDriveCombo;
     do {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QStringList>
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "core/BoardRange.h"
+
+class LoadedTable;
+
+// How much of one channel each range would clamp (clipOf), worked out for all four ranges in one
+// pass at load, so that choosing another range costs nothing.
+struct ChannelClips {
+    struct OnRange {
+        std::size_t clipped = 0;
+        std::size_t firstRow = 0; // from 0; meaningful when clipped > 0
+    };
+    std::size_t samples = 0; // rows where the channel has a number
+    std::array<OnRange, boardRanges.size()> ranges{};
+
+    const OnRange& on(BoardRange range) const { return ranges[std::size_t(rangeCode(range))]; }
+};
+
+std::vector<ChannelClips> channelClips(const LoadedTable& table);
+
+// One line for each channel that its range clamps, for example
+// "Ch 1 clips 250 of 1001 samples on 0-5V, first in row 252." (rows counted from 1, as the loader
+// counts them); none when nothing clips.
+QStringList clipLines(std::span<const ChannelClips> clips, std::span<const BoardRange> ranges);
