@@ -55,7 +55,8 @@ PlayerCommandLine::PlayerCommandLine()
                                      "channels not named take the board's range."),
                       QStringLiteral("ranges"))
     , m_rate(QStringLiteral("rate"),
-             QStringLiteral("With --play: rows per second, ") + rateChoices() + QStringLiteral(" (default 1000)."),
+             QStringLiteral("With --play: rows per second, ") + rateChoices() +
+                 QStringLiteral(" (default 1000)."),
              QStringLiteral("hz"))
     , m_repeat(QStringLiteral("repeat"),
                QStringLiteral("With --play: play the table <n> times, 1 to %1, one pass after the other.")
@@ -94,9 +95,11 @@ QString PlayerCommandLine::check() {
     const QCommandLineParser& parser = m_line.parser();
     const QStringList files = parser.positionalArguments();
     if (!parser.isSet(m_play)) {
-        for (const QCommandLineOption* option : {&m_boardRange, &m_channelRanges, &m_rate, &m_repeat, &m_loop, &m_strict})
+        for (const QCommandLineOption* option :
+             {&m_boardRange, &m_channelRanges, &m_rate, &m_repeat, &m_loop, &m_strict})
             if (parser.isSet(*option))
-                return QStringLiteral("--") + option->names().constFirst() + QStringLiteral(" goes with --play.");
+                return QStringLiteral("--") + option->names().constFirst() +
+                       QStringLiteral(" goes with --play.");
         if (files.size() > 1)
             return QStringLiteral("Give one file to load.");
         m_startFile = files.value(0);

@@ -18,8 +18,8 @@ struct Passes {
 
 // What a play of passes came to.
 struct PassesPlayed {
-    int passes = 0;       // passes the board played to their end
-    bool stopped = false; // a stop request ended it before all were played
+    int passes = 0;                  // passes the board played to their end
+    bool stopped = false;            // a stop request ended it before all were played
     std::optional<BoardError> error; // the board's answer to the pass after those
 };
 

@@ -54,8 +54,9 @@ void PlayProgressBar::advance() {
     setValue(int(part * steps));
     const double left = std::max(m_seconds - elapsed, 0.0);
     const int seconds = int(std::ceil(left));
-    const QString timeLeft = seconds < 60 ? QStringLiteral("%1 s left").arg(seconds)
-                                          : QStringLiteral("%1 min %2 s left").arg(seconds / 60).arg(seconds % 60);
+    const QString timeLeft = seconds < 60
+                                 ? QStringLiteral("%1 s left").arg(seconds)
+                                 : QStringLiteral("%1 min %2 s left").arg(seconds / 60).arg(seconds % 60);
     if (m_passes.count == 1)
         setFormat(timeLeft);
     else if (m_passes.count)

@@ -134,7 +134,8 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     platform::setAlign(m_rateRadios, Align::Left);
     m_rateRadios->OnClick = platform::handler([this](QObject*) { rateChosen(); });
     // Right of the rate, how many times Play sends the table.
-    m_passesGroup = place(new QGroupBox(QStringLiteral("Passes"), m_topPanel), "PassesGroup", 322, 0, 161, 73);
+    m_passesGroup =
+        place(new QGroupBox(QStringLiteral("Passes"), m_topPanel), "PassesGroup", 322, 0, 161, 73);
     platform::setAlign(m_passesGroup, Align::Left);
     m_passesCombo = place(new QComboBox(m_passesGroup), "PassesCombo", 8, 16, 145, 21);
     m_passesCombo->addItems({QStringLiteral("Once"), QStringLiteral("Repeat"), QStringLiteral("Until Stop")});
@@ -342,8 +343,9 @@ void PlayerWindow::playBuffer(std::shared_ptr<const SampleBuffer> buffer, double
     // The worker goes from one pass to the next by itself; the bar hears of each pass by a queued
     // call, which the worker does not wait for.
     const auto passStarting = [progress = m_progress](int pass) {
-        QMetaObject::invokeMethod(
-            progress, platform::handler([progress, pass] { progress->startPass(pass); }), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(progress,
+                                  platform::handler([progress, pass] { progress->startPass(pass); }),
+                                  Qt::QueuedConnection);
     };
     platform::runInBackground(
         this,

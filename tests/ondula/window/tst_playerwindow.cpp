@@ -285,15 +285,14 @@ void TestPlayerWindow::tabOrder() {
     load(*form, writeFile("two.txt", "1\t2\n"));
     QCOMPARE(form->channelRangeCombos().size(), 2);
 
-    const QList<QWidget*> expected{controls(*form).MainDriveCombo,  controls(*form).MainDirList,
-                                   controls(*form).MainFileList,    controls(*form).MainFileEdit,
-                                   controls(*form).BoardRangeCombo, controls(*form).BoardRangeConfirmButton,
-                                   controls(*form).HzRadios->button(0),
-                                   PlayerControls::named<QComboBox>(*form, "PassesCombo"),
-                                   form->channelRangeCombos()[0],   form->channelRangeCombos()[1],
-                                   controls(*form).LoadButton,
-                                   PlayerControls::named<QPushButton>(*form, "StopButton"),
-                                   controls(*form).PlayButton};
+    const QList<QWidget*> expected{
+        controls(*form).MainDriveCombo,      controls(*form).MainDirList,
+        controls(*form).MainFileList,        controls(*form).MainFileEdit,
+        controls(*form).BoardRangeCombo,     controls(*form).BoardRangeConfirmButton,
+        controls(*form).HzRadios->button(0), PlayerControls::named<QComboBox>(*form, "PassesCombo"),
+        form->channelRangeCombos()[0],       form->channelRangeCombos()[1],
+        controls(*form).LoadButton,          PlayerControls::named<QPushButton>(*form, "StopButton"),
+        controls(*form).PlayButton};
     QList<QWidget*> chain;
     QWidget* widget = controls(*form).MainDriveCombo;
     do {
