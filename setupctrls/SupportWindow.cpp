@@ -4,7 +4,19 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 
+#include "AccessibleClasses.h"
 #include "FrameExtents.h"
+
+namespace {
+
+// A window named by its caption, not an anonymous area.
+void registerAccessible() {
+    platform::registerAccessibleRole(SupportWindow::staticMetaObject, QAccessible::Window);
+}
+
+} // namespace
+
+Q_CONSTRUCTOR_FUNCTION(registerAccessible)
 
 SupportWindow::SupportWindow(QWidget* owner, const QString& name, const QString& caption)
     : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint) {
