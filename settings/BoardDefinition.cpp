@@ -77,7 +77,7 @@ const QList<PanelDef> panels{
 // jumper's left position, the right label that of its right position.
 const QList<ControlDef> controls{
     // panel             kind               name            bounds              caption                                 settings
-    {"DCINPanel",        Kind::Image,       "Image1",       {66, 16, 117, 48}},
+    {"DCINPanel",        Kind::Image,       "Image1",       {66, 16, 117, 48},  QStringLiteral("DC jack polarity: centre pin +12V, outer ring GND")},
 
     {"TTLPanel",         Kind::Label,       "Label1",       {16, 8, 41, 17},    QStringLiteral("3.3V"),                 rightAligned},
     {"TTLPanel",         Kind::Label,       "Label2",       {72, 8, 41, 17},    QStringLiteral("5V"),                   leftAligned},
@@ -144,6 +144,7 @@ void createControl(QWidget* panel, const ControlDef& def) {
         picture.loadFromFile(QString::fromLatin1(jackResource));
         image->setPixmap(QPixmap::fromImage(picture.image()));
         image->resize(picture.width(), picture.height());
+        image->setAccessibleName(def.caption);
         break;
     }
     case Kind::Jumper: {

@@ -34,9 +34,10 @@ enum class Kind { Label, Image, Jumper, RadioGroup, RadioButton };
 
 // One control inside an option panel, listed in creation order, which is also the tab order.
 // Which settings apply depends on the kind: labels take caption and alignment, radio groups
-// caption and items, radio buttons caption and checked. Jumpers all start on the right pair with
-// no open position; for assistive technology their caption says what they set and their two items
-// name the choices of the left and the right position.
+// caption and items, radio buttons caption and checked; a picture's caption is what a screen
+// reader says of it. Jumpers all start on the right pair with no open position; for assistive
+// technology their caption says what they set and their two items name the choices of the left
+// and the right position.
 struct ControlDef {
     const char* panel;
     Kind kind;
