@@ -20,6 +20,17 @@ void registerAccessible(const QMetaObject& widgetClass, AccessibleMaker make);
 // accessible name, or a window's caption.
 void registerAccessibleRole(const QMetaObject& widgetClass, QAccessible::Role role);
 
+// Registers when the program starts, from the file that defines the class:
+//     const platform::AccessibleAtStart accessible(TThreeJumper::staticMetaObject, QAccessible::Graphic);
+struct AccessibleAtStart {
+    AccessibleAtStart(const QMetaObject& widgetClass, AccessibleMaker make) {
+        registerAccessible(widgetClass, std::move(make));
+    }
+    AccessibleAtStart(const QMetaObject& widgetClass, QAccessible::Role role) {
+        registerAccessibleRole(widgetClass, role);
+    }
+};
+
 // Tells assistive technology, when any listens, that the widget's name has changed.
 void notifyAccessibleName(QWidget* widget);
 

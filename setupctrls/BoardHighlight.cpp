@@ -37,15 +37,11 @@ RingLook ringLook(THighlightType type) {
     return {0x0000FFFF, 0.5f, 1.0f, 0.75f};
 }
 
-void registerAccessible() {
-    platform::registerAccessible(TBoardHighlight::staticMetaObject, [](QWidget* widget) {
-        return new HighlightAccessible(static_cast<TBoardHighlight*>(widget));
-    });
-}
+const platform::AccessibleAtStart accessible(TBoardHighlight::staticMetaObject, [](QWidget* widget) {
+    return new HighlightAccessible(static_cast<TBoardHighlight*>(widget));
+});
 
 } // namespace
-
-Q_CONSTRUCTOR_FUNCTION(registerAccessible)
 
 bool isExactHighlight(const QObject* object) {
     return hasExactClass(object, "TBoardHighlight");

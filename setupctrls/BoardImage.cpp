@@ -21,13 +21,9 @@
 namespace {
 
 // The photograph, named by the host; its circles are its children.
-void registerAccessible() {
-    platform::registerAccessibleRole(TBoardImage::staticMetaObject, QAccessible::Graphic);
-}
+const platform::AccessibleAtStart accessible(TBoardImage::staticMetaObject, QAccessible::Graphic);
 
 } // namespace
-
-Q_CONSTRUCTOR_FUNCTION(registerAccessible)
 
 TBoardImage::TBoardImage(QWidget* owner)
     : QWidget(owner)

@@ -14,13 +14,9 @@
 namespace {
 
 // A window named by its caption, not an anonymous area.
-void registerAccessible() {
-    platform::registerAccessibleRole(TPopupForm::staticMetaObject, QAccessible::Window);
-}
+const platform::AccessibleAtStart accessible(TPopupForm::staticMetaObject, QAccessible::Window);
 
 } // namespace
-
-Q_CONSTRUCTOR_FUNCTION(registerAccessible)
 
 TPopupForm::TPopupForm(TBoardHighlight* owner)
     // A tool window shows a close box only.

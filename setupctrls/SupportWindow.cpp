@@ -10,13 +10,9 @@
 namespace {
 
 // A window named by its caption, not an anonymous area.
-void registerAccessible() {
-    platform::registerAccessibleRole(SupportWindow::staticMetaObject, QAccessible::Window);
-}
+const platform::AccessibleAtStart accessible(SupportWindow::staticMetaObject, QAccessible::Window);
 
 } // namespace
-
-Q_CONSTRUCTOR_FUNCTION(registerAccessible)
 
 SupportWindow::SupportWindow(QWidget* owner, const QString& name, const QString& caption)
     : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint) {

@@ -35,13 +35,9 @@ QRectF outlined(int left, int top, int right, int bottom) {
     return QRectF(left + 0.5, top + 0.5, right - left - 1, bottom - top - 1);
 }
 
-void registerAccessible() {
-    platform::registerAccessibleRole(TThreeJumper::staticMetaObject, QAccessible::Graphic);
-}
+const platform::AccessibleAtStart accessible(TThreeJumper::staticMetaObject, QAccessible::Graphic);
 
 } // namespace
-
-Q_CONSTRUCTOR_FUNCTION(registerAccessible)
 
 TThreeJumper::TThreeJumper(QWidget* owner)
     : QWidget(owner) {
