@@ -1,13 +1,19 @@
 # qx_add_test(<name> SOURCES ... [LIBS ...] [X11 [WINDOW_MANAGERS wm ...]] [ENVIRONMENT VAR=value ...])
+# qx_add_test(<name> COMMAND program args... [X11 ...] [ENVIRONMENT ...])
 #
-# Builds a QtTest executable and registers it with CTest. Tests run offscreen unless
-# marked X11; those run on their own Xvfb display, with no other test beside them. With
-# WINDOW_MANAGERS the suite is registered once per window manager, as <name>_<wm>, and runs
-# under that manager.
+# Builds a QtTest executable and registers it with CTest; with COMMAND, registers that command
+# (a script) instead. Tests run offscreen unless marked X11; those run on their own Xvfb display,
+# with no other test beside them. With WINDOW_MANAGERS the suite is registered once per window
+# manager, as <name>_<wm>, and runs under that manager.
 function(qx_add_test name)
-    cmake_parse_arguments(T "X11" "" "SOURCES;LIBS;ENVIRONMENT;WINDOW_MANAGERS" ${ARGN})
-    add_executable(${name} ${T_SOURCES})
-    target_link_libraries(${name} PRIVATE qx_defaults Qt6::Test ${T_LIBS})
+    cmake_parse_arguments(T "X11" "" "SOURCES;LIBS;ENVIRONMENT;WINDOW_MANAGERS;COMMAND" ${ARGN})
+    if(T_COMMAND)
+        set(program ${T_COMMAND})
+    else()
+        add_executable(${name} ${T_SOURCES})
+        target_link_libraries(${name} PRIVATE qx_defaults Qt6::Test ${T_LIBS})
+        set(program $<TARGET_FILE:${name}>)
+    endif()
     if(T_X11)
         set(runs ${name})
         if(T_WINDOW_MANAGERS)
@@ -30,7 +36,7 @@ function(qx_add_test name)
                 string(REPLACE "${name}_" "" wm ${run})
                 list(APPEND command --window-manager ${wm})
             endif()
-            list(APPEND command $<TARGET_FILE:${name}>)
+            list(APPEND command ${program})
             # -noreset: by default the server resets whenever its last client leaves (a short-lived
             # xdotool or xprop), and a program connecting during the reset is refused. The
             # server's own messages go to the test's output.
@@ -41,7 +47,7 @@ function(qx_add_test name)
         endforeach()
     else()
         set(runs ${name})
-        add_test(NAME ${name} COMMAND ${name})
+        add_test(NAME ${name} COMMAND ${program})
         list(APPEND T_ENVIRONMENT QT_QPA_PLATFORM=offscreen)
         set_tests_properties(${name} PROPERTIES TIMEOUT 600)
     endif()

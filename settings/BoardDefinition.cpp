@@ -17,9 +17,19 @@ namespace board {
 
 namespace {
 const QStringList levelItems{QStringLiteral("5V (CMOS)"), QStringLiteral("3.3V (LVTTL)")};
+// The choices of a jumper's left and right position, as its labels name them.
+const QStringList levelJumperChoices{QStringLiteral("3.3V"), QStringLiteral("5V")};
+const QStringList rangeJumperChoices{QStringLiteral("±5V"), QStringLiteral("0-10V")};
 constexpr Qt::Alignment rightAligned = Qt::AlignRight | Qt::AlignTop;
 constexpr Qt::Alignment leftAligned = Qt::AlignLeft | Qt::AlignTop;
 } // namespace
+
+const QString photoName = QStringLiteral("QX-4016 board");
+const QString photoDescription = QStringLiteral(
+    "Photograph of the board from above: a 37-pin connector along the top and one along the bottom "
+    "edge, the USB socket, the power jack, the LED and the alternate USB connector on the left, the "
+    "digital level jumpers near the top middle and the analog range jumpers on the right. Circles over "
+    "them explain each part.");
 
 // clang-format off
 
@@ -67,21 +77,21 @@ const QList<PanelDef> panels{
 // jumper's left position, the right label that of its right position.
 const QList<ControlDef> controls{
     // panel             kind               name            bounds              caption                                 settings
-    {"DCINPanel",        Kind::Image,       "Image1",       {66, 16, 117, 48}},
+    {"DCINPanel",        Kind::Image,       "Image1",       {66, 16, 117, 48},  QStringLiteral("DC jack polarity: centre pin +12V, outer ring GND")},
 
     {"TTLPanel",         Kind::Label,       "Label1",       {16, 8, 41, 17},    QStringLiteral("3.3V"),                 rightAligned},
     {"TTLPanel",         Kind::Label,       "Label2",       {72, 8, 41, 17},    QStringLiteral("5V"),                   leftAligned},
     {"TTLPanel",         Kind::Label,       "Label5",       {144, 8, 41, 17},   QStringLiteral("3.3V"),                 rightAligned},
     {"TTLPanel",         Kind::Label,       "Label6",       {200, 8, 41, 17},   QStringLiteral("5V"),                   leftAligned},
-    {"TTLPanel",         Kind::Jumper,      "TTLJumper1",   {40, 24, 43, 18}},
-    {"TTLPanel",         Kind::Jumper,      "TTLJumper0",   {168, 24, 43, 18}},
+    {"TTLPanel",         Kind::Jumper,      "TTLJumper1",   {40, 24, 43, 18},   QStringLiteral("Digital Bits 8-15"),    {}, levelJumperChoices},
+    {"TTLPanel",         Kind::Jumper,      "TTLJumper0",   {168, 24, 43, 18},  QStringLiteral("Digital Bits 0-7"),     {}, levelJumperChoices},
     {"TTLPanel",         Kind::RadioGroup,  "TTLRadios0",   {8, 64, 241, 41},   QStringLiteral(" Digital Bits 0-7 "),   {}, levelItems},
     {"TTLPanel",         Kind::RadioGroup,  "TTLRadios1",   {8, 112, 241, 41},  QStringLiteral(" Digital Bits 8-15 "),  {}, levelItems},
 
     {"AnalogRangePanel", Kind::Label,       "Label3",       {160, 8, 41, 17},   QStringLiteral("+/-5V"),                rightAligned},
     {"AnalogRangePanel", Kind::Label,       "Label4",       {216, 8, 41, 17},   QStringLiteral("0-10V"),                leftAligned},
-    {"AnalogRangePanel", Kind::Jumper,      "RangeJumper1", {184, 42, 43, 18}},
-    {"AnalogRangePanel", Kind::Jumper,      "RangeJumper0", {184, 24, 43, 18}},
+    {"AnalogRangePanel", Kind::Jumper,      "RangeJumper1", {184, 42, 43, 18},  QStringLiteral("Analog Range, lower jumper"), {}, rangeJumperChoices},
+    {"AnalogRangePanel", Kind::Jumper,      "RangeJumper0", {184, 24, 43, 18},  QStringLiteral("Analog Range, upper jumper"), {}, rangeJumperChoices},
     {"AnalogRangePanel", Kind::RadioButton, "B5Radio",      {32, 16, 113, 17},  QStringLiteral("±5V")},
     {"AnalogRangePanel", Kind::RadioButton, "U10Radio",     {32, 40, 113, 17},  QStringLiteral("0-10V"),                {}, {}, true},
 };
@@ -134,12 +144,14 @@ void createControl(QWidget* panel, const ControlDef& def) {
         picture.loadFromFile(QString::fromLatin1(jackResource));
         image->setPixmap(QPixmap::fromImage(picture.image()));
         image->resize(picture.width(), picture.height());
+        image->setAccessibleName(def.caption);
         break;
     }
     case Kind::Jumper: {
         auto* jumper = create<TThreeJumper>(panel, def.name, def.bounds);
         jumper->setJumperState(jsRight);
         jumper->setAllowOpen(false);
+        jumper->setSpokenNames(def.caption, def.items.value(0), def.items.value(1));
         break;
     }
     case Kind::RadioGroup: {
@@ -179,11 +191,16 @@ void loadBoard(TMainForm& form) {
     boardImage->setAutoSize(false);
     boardImage->setStretch(true);
     boardImage->Picture()->loadFromFile(QString::fromLatin1(photoResource));
+    boardImage->setAccessibleName(photoName);
+    boardImage->setAccessibleDescription(photoDescription);
     for (const CircleDef& def : circles) {
         auto* circle = create<TBoardHighlight>(boardImage, def.name, def.bounds);
         circle->setHighlightType(def.type);
         circle->setTitle(def.title);
     }
+    boardImage->orderCircleFocus();
+    // Holding the focus, the photograph is what a screen reader names first; Tab goes on to the circles.
+    boardImage->setFocus();
 
     // Focus follows creation order: each panel by its tab order, directly followed by its controls.
     QList<PanelDef> byTabOrder = panels;

@@ -34,8 +34,10 @@ enum class Kind { Label, Image, Jumper, RadioGroup, RadioButton };
 
 // One control inside an option panel, listed in creation order, which is also the tab order.
 // Which settings apply depends on the kind: labels take caption and alignment, radio groups
-// caption and items, radio buttons caption and checked. Jumpers all start on the right pair with
-// no open position.
+// caption and items, radio buttons caption and checked; a picture's caption is what a screen
+// reader says of it. Jumpers all start on the right pair with no open position; for assistive
+// technology their caption says what they set and their two items name the choices of the left
+// and the right position.
 struct ControlDef {
     const char* panel;
     Kind kind;
@@ -58,6 +60,10 @@ extern const QList<CircleDef> circles;
 extern const QList<PanelDef> panels;
 extern const QList<ControlDef> controls;
 extern const QList<EventDef> events;
+
+// What a screen reader says of the photograph.
+extern const QString photoName;
+extern const QString photoDescription;
 
 inline constexpr const char* photoResource = ":/settings/board.jpg";
 inline constexpr const char* jackResource = ":/settings/dcjack.bmp";

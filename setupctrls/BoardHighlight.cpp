@@ -5,10 +5,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "AccessibleClasses.h"
+
 #include "BoardImage.h"
 #include "ControlMessage.h"
 #include "DesignMode.h"
 #include "ExactClass.h"
+#include "Handler.h"
+#include "HighlightAccessible.h"
 #include "HighlightTitle.h"
 #include "MessageBox.h"
 #include "PopupForm.h"
@@ -33,6 +37,10 @@ RingLook ringLook(THighlightType type) {
     return {0x0000FFFF, 0.5f, 1.0f, 0.75f};
 }
 
+const platform::AccessibleAtStart accessible(TBoardHighlight::staticMetaObject, [](QWidget* widget) {
+    return new HighlightAccessible(static_cast<TBoardHighlight*>(widget));
+});
+
 } // namespace
 
 bool isExactHighlight(const QObject* object) {
@@ -42,6 +50,8 @@ bool isExactHighlight(const QObject* object) {
 TBoardHighlight::TBoardHighlight(QWidget* owner)
     : QWidget(owner) {
     resize(65, 65);
+    // Tab only: a click does what it always did and leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     setHighlightType(htSettings);
 }
 
@@ -65,6 +75,11 @@ void TBoardHighlight::setTitle(const QString& value) {
     m_title = value;
     FPopupCaption = StripAmpersands(value);
     FNameBase = MakeIdentifier(value);
+    platform::notifyAccessibleName(this);
+}
+
+QString TBoardHighlight::explanation() const {
+    return m_radioPanel ? m_radioPanel->explanation() : QString();
 }
 
 TBoardImage* TBoardHighlight::boardImage() const {
@@ -189,6 +204,16 @@ void TBoardHighlight::Click() {
     Pin();
 }
 
+void TBoardHighlight::visit(std::intptr_t wParam, std::intptr_t lParam) {
+    platform::sendControlMessage(this, platform::CM_MOUSEENTER, wParam, lParam);
+    Click();
+    platform::sendControlMessage(this, platform::CM_MOUSELEAVE, wParam, lParam);
+}
+
+void TBoardHighlight::activate() {
+    platform::handler([this] { visit(); })();
+}
+
 void TBoardHighlight::mousePressEvent(QMouseEvent* event) {
     m_pressed = event->button() == Qt::LeftButton;
 }
@@ -198,7 +223,42 @@ void TBoardHighlight::mouseReleaseEvent(QMouseEvent* event) {
         m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     if (click)
-        Click();
+        platform::handler(this, &TBoardHighlight::Click)();
+}
+
+void TBoardHighlight::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool press = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (!press || event->isAutoRepeat() || (event->modifiers() & ~Qt::KeypadModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    activate();
+}
+
+// The mark stays while the focus is away in another window (the popup it opened) and comes back
+// with it; moving the focus within the window by any other means than the keyboard drops it.
+void TBoardHighlight::focusInEvent(QFocusEvent* event) {
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        m_focusMarked = true;
+        break;
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+        break;
+    default:
+        m_focusMarked = false;
+        break;
+    }
+    QWidget::focusInEvent(event);
+}
+
+void TBoardHighlight::focusOutEvent(QFocusEvent* event) {
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        m_focusMarked = false;
+    QWidget::focusOutEvent(event);
 }
 
 void TBoardHighlight::Pin() {
@@ -281,5 +341,19 @@ void TBoardHighlight::paintEvent(QPaintEvent*) {
     const QImage& bitmap = FLit && FPopupActive   ? FGlowBitmap
                            : FLit || FPopupActive ? FLitBitmap
                                                   : FIdleBitmap;
-    QPainter(this).drawImage(QPoint(0, 0), bitmap);
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), bitmap);
+    if (m_focusMarked && hasFocus())
+        drawFocusMark(painter);
+}
+
+// A white line under black dashes along the rim shows on any part of the photograph.
+void TBoardHighlight::drawFocusMark(QPainter& painter) const {
+    const QRectF rim = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 3));
+    painter.drawEllipse(rim);
+    painter.setPen(QPen(Qt::black, 2, Qt::DashLine));
+    painter.drawEllipse(rim);
 }

@@ -11,6 +11,7 @@
 #include "RadioPanel.h"
 
 class QMenuBar;
+class QPainter;
 class TBoardImage;
 class TPopupForm;
 
@@ -52,6 +53,15 @@ public:
     // Raises OnClick, then pins the group's popup window.
     virtual void Click();
 
+    // As if the pointer came onto the circle, clicked it and left: the group lights up and its
+    // popup window opens, pinned. Enter, Space and assistive technology press the circle this way.
+    void visit(std::intptr_t wParam = 0, std::intptr_t lParam = 0);
+    // The same from an event handler: an exception goes to the error report, not into Qt.
+    void activate();
+
+    // What the popup window explains: its option panel's text.
+    QString explanation() const;
+
     void ShowPopup();
     void Pin();
     void PinPopup();
@@ -77,12 +87,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void MouseEnter(std::intptr_t wParam);
     void MouseLeave(std::intptr_t wParam);
     void RenderBitmaps();
     void Prepare();
+    void drawFocusMark(QPainter& painter) const;
     void broadcast(unsigned message);
     void walk(int step);
     TBoardImage* boardImage() const;
@@ -109,6 +123,8 @@ private:
     QString FNameBase;
     QPointer<QMenuBar> FBoardMenu;
     bool m_pressed = false;
+    // The focus came from the keyboard: only then is it marked, so a pointer user sees no change.
+    bool m_focusMarked = false;
 };
 
 // Exactly this class: descendants of the circle class take no part in linking or panel checks.

@@ -117,11 +117,15 @@ void TBoardHighlight::ShowPopup() {
                             akLeft | akTop | akRight | akBottom);
     memo->setReadOnly(true);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Focus goes down the window as it is drawn: the panel, the memo, then the buttons left to right.
+    QWidget::setTabOrder(memo, previous);
+    QWidget::setTabOrder(previous, next);
+    QWidget::setTabOrder(next, done);
     connect(previous, &QPushButton::clicked, this, platform::handler(this, &TBoardHighlight::PreviousClick));
     connect(next, &QPushButton::clicked, this, platform::handler(this, &TBoardHighlight::NextClick));
     connect(done, &QPushButton::clicked, this, platform::handler(this, &TBoardHighlight::DoneClick));
     if (panel) {
-        memo->setPlainText(panel->Lines().join(u'\n'));
+        memo->setPlainText(panel->explanation());
         panel->FPopupMemo = memo;
     }
     popup->watchControls();

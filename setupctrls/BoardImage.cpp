@@ -1,17 +1,29 @@
 #include "BoardImage.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "AccessibleClasses.h"
 #include "BoardHighlight.h"
 #include "ControlMessage.h"
 #include "DesignMode.h"
 #include "Handler.h"
 #include "Layout.h"
+#include "MenuGroup.h"
+
+namespace {
+
+// The photograph, named by the host; its circles are its children.
+const platform::AccessibleAtStart accessible(TBoardImage::staticMetaObject, QAccessible::Graphic);
+
+} // namespace
 
 TBoardImage::TBoardImage(QWidget* owner)
     : QWidget(owner)
@@ -19,6 +31,8 @@ TBoardImage::TBoardImage(QWidget* owner)
     connect(FPicture, &platform::Picture::changed, this,
             platform::handler(this, &TBoardImage::PictureUpdated));
     resize(105, 105);
+    // It may hold the focus, where a screen reader names it, but Tab passes it by for its circles.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 void TBoardImage::setPicture(const platform::Picture* value) {
@@ -56,6 +70,27 @@ void TBoardImage::setScale(bool value) {
     PictureUpdated();
 }
 
+void TBoardImage::orderCircleFocus() {
+    QList<TBoardHighlight*> circles;
+    for (QObject* child : children()) {
+        if (isExactHighlight(child))
+            circles.append(static_cast<TBoardHighlight*>(child));
+    }
+    QHash<const TBoardHighlight*, std::pair<int, qsizetype>> entryPlace;
+    for (const TBoardHighlight* circle : circles)
+        entryPlace.insert(
+            circle, {groupRank(circle->HighlightType()), circles.indexOf(circle->linkedCircles().first())});
+    std::stable_sort(circles.begin(), circles.end(),
+                     [&entryPlace](const TBoardHighlight* a, const TBoardHighlight* b) {
+                         return entryPlace.value(a) < entryPlace.value(b);
+                     });
+    QWidget* previous = this;
+    for (TBoardHighlight* circle : circles) {
+        QWidget::setTabOrder(previous, circle);
+        previous = circle;
+    }
+}
+
 QRect TBoardImage::PictureRect() const {
     if (m_stretch)
         return rect();
@@ -90,13 +125,8 @@ bool TBoardImage::event(QEvent* event) {
         auto* message = static_cast<platform::ControlMessage*>(event);
         if (message->message == platform::WM_STARTTOUR) {
             // The walk starts as if the mouse had come onto the first circle and clicked it.
-            if (TBoardHighlight* first = m_first) {
-                platform::sendControlMessage(first, platform::CM_MOUSEENTER, message->wParam,
-                                             message->lParam);
-                first->Click();
-                platform::sendControlMessage(first, platform::CM_MOUSELEAVE, message->wParam,
-                                             message->lParam);
-            }
+            if (TBoardHighlight* first = m_first)
+                first->visit(message->wParam, message->lParam);
             return true;
         }
     }

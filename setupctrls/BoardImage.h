@@ -59,6 +59,11 @@ public:
 
     QRect PictureRect() const;
 
+    // Puts the circles in the focus chain right after the panel, as their menus list them: the
+    // groups in menu-bar order, within a group in child order, linked circles side by side at the
+    // place of the first.
+    void orderCircleFocus();
+
     // The auto-size query: adjusts the proposed size to the picture; always agrees.
     bool CanAutoSize(int& NewWidth, int& NewHeight) const;
     QSize sizeHint() const override;

@@ -16,5 +16,8 @@ struct MenuGroup {
 
 MenuGroup menuGroup(THighlightType type);
 
+// The group's place in the menu bar: settings first, then calibration, then options.
+int groupRank(THighlightType type);
+
 // Where a new group goes among the top-level captions: before the first listed one, else at the end.
 qsizetype groupPosition(const MenuGroup& group, const QStringList& topLevelCaptions);

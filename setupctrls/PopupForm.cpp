@@ -2,11 +2,21 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QKeyEvent>
 
+#include "AccessibleClasses.h"
 #include "BoardHighlight.h"
 #include "ControlMessage.h"
+#include "Handler.h"
 #include "PointerFollow.h"
 #include "WindowsFonts.h"
+
+namespace {
+
+// A window named by its caption, not an anonymous area.
+const platform::AccessibleAtStart accessible(TPopupForm::staticMetaObject, QAccessible::Window);
+
+} // namespace
 
 TPopupForm::TPopupForm(TBoardHighlight* owner)
     // A tool window shows a close box only.
@@ -48,6 +58,14 @@ bool TPopupForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Leave)
         platform::sendControlMessage(this, platform::CM_MOUSELEAVE);
     return QWidget::eventFilter(watched, event);
+}
+
+// Escape does what Done does, wherever the focus is in the window.
+void TPopupForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        platform::handler(FHighlight, &TBoardHighlight::DoneClick)();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void TPopupForm::leaveEvent(QEvent*) {

@@ -31,6 +31,8 @@ public:
 
     const QStringList& Lines() const { return m_lines; }
     void setLines(const QStringList& lines) { m_lines = lines; }
+    // The lines as one text, as the popup's memo shows them.
+    QString explanation() const { return m_lines.join(u'\n'); }
 
     // The popup window's memo, set when the popup is built; not owned.
     QPlainTextEdit* FPopupMemo = nullptr;

@@ -4,7 +4,15 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 
+#include "AccessibleClasses.h"
 #include "FrameExtents.h"
+
+namespace {
+
+// A window named by its caption, not an anonymous area.
+const platform::AccessibleAtStart accessible(SupportWindow::staticMetaObject, QAccessible::Window);
+
+} // namespace
 
 SupportWindow::SupportWindow(QWidget* owner, const QString& name, const QString& caption)
     : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint) {

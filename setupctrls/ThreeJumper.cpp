@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "AccessibleClasses.h"
 #include "ExactClass.h"
+#include "Handler.h"
 #include "RadioPanel.h"
 #include "SystemColors.h"
 
@@ -33,6 +35,8 @@ QRectF outlined(int left, int top, int right, int bottom) {
     return QRectF(left + 0.5, top + 0.5, right - left - 1, bottom - top - 1);
 }
 
+const platform::AccessibleAtStart accessible(TThreeJumper::staticMetaObject, QAccessible::Graphic);
+
 } // namespace
 
 TThreeJumper::TThreeJumper(QWidget* owner)
@@ -53,7 +57,25 @@ void TThreeJumper::setJumperState(TJumperState value) {
     if (value == m_jumperState || (value == jsOpen && !m_allowOpen))
         return;
     m_jumperState = value;
+    updateAccessibleName();
     update();
+}
+
+void TThreeJumper::setSpokenNames(const QString& subject, const QString& leftChoice,
+                                  const QString& rightChoice) {
+    m_subject = subject;
+    m_leftChoice = leftChoice;
+    m_rightChoice = rightChoice;
+    updateAccessibleName();
+}
+
+void TThreeJumper::updateAccessibleName() {
+    if (m_subject.isEmpty())
+        return;
+    const QString choice = m_jumperState == jsLeft    ? m_leftChoice
+                           : m_jumperState == jsRight ? m_rightChoice
+                                                      : QStringLiteral("open");
+    setAccessibleName(m_subject + QStringLiteral(": ") + choice);
 }
 
 void TThreeJumper::setBaseColor(const QColor& value) {
@@ -118,7 +140,7 @@ void TThreeJumper::mouseReleaseEvent(QMouseEvent* event) {
         m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     if (click)
-        Click();
+        platform::handler(this, &TThreeJumper::Click)();
 }
 
 void TThreeJumper::paintEvent(QPaintEvent*) {

@@ -46,6 +46,10 @@ public:
 
     TNotifyEvent OnClick;
 
+    // Names the drawing for assistive technology by what it sets and the choice that the cap's
+    // position stands for, for example "Digital Bits 0-7: 5V"; the name follows the cap.
+    void setSpokenNames(const QString& subject, const QString& leftChoice, const QString& rightChoice);
+
     // Moves the cap on, then raises OnClick, so that a handler sees the new state.
     virtual void Click();
 
@@ -57,6 +61,7 @@ protected:
 private:
     void drawUnturned();
     void turn();
+    void updateAccessibleName();
 
     TOrientationType m_orientation = otUp;
     TJumperState m_jumperState = jsOpen;
@@ -70,4 +75,7 @@ private:
     TBorderStyle m_borderStyle = bsSingle;
     bool m_allowOpen = true;
     bool m_pressed = false;
+    QString m_subject;
+    QString m_leftChoice;
+    QString m_rightChoice;
 };

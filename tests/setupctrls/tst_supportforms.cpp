@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -13,6 +14,7 @@
 #include "BoardImage.h"
 #include "ControlMessage.h"
 #include "HelpForm.h"
+#include "PCIForm.h"
 #include "RichText.h"
 #include "SupportTexts.h"
 #include "TechForm.h"
@@ -95,6 +97,8 @@ class TestSupportForms final : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { THelpForm::setScreenSize({}); }
+    void windowsForScreenReaders_data();
+    void windowsForScreenReaders();
     void documentMatchesUnrtf_data();
     void documentMatchesUnrtf();
     void documentOptionalParagraphs_data();
@@ -292,6 +296,30 @@ void TestSupportForms::techWindow() {
 
     QTest::keyClick(form->TechMemo, Qt::Key_Escape);
     QCOMPARE(clickedBy, form->CloseButton);
+}
+
+void TestSupportForms::windowsForScreenReaders_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("help") << "HelpForm"
+                          << "Instructions for Settings utility";
+    QTest::newRow("support") << "TechForm"
+                             << "Technical Support";
+    QTest::newRow("installed cards") << "PCIForm"
+                                     << "QX-4016 Cards installed";
+}
+
+// Windows, not anonymous areas, named by their captions.
+void TestSupportForms::windowsForScreenReaders() {
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    QMainWindow main;
+    new THelpForm(&main, document);
+    new TTechForm(&main, supportText(u"Tavrin"_qs, u"9 to 5"_qs), {});
+    new TPCIForm(&main, u"QX-4016"_qs, {});
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(main.findChild<QWidget*>(window));
+    QCOMPARE(iface->role(), QAccessible::Window);
+    QCOMPARE(iface->text(QAccessible::Name), caption);
 }
 
 QTEST_MAIN(TestSupportForms)
