@@ -1,0 +1,189 @@
+#include <QtTest>
+
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <cmath>
+#include <memory>
+
+#include "../../kivusb/WavReader.h"
+#include "MessageBox.h"
+#include "PlayerControls.h"
+#include "window/PlayerWindow.h"
+
+// The window's rate, passes and Stop, and its clip lines: what the board got, checked in its
+// trace, and what the window says.
+class TestPlayPasses final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void rateAndPasses_data();
+    void rateAndPasses();
+    void stopEndsAfterThePass();
+    void clipLinesFollowTheRanges();
+
+private:
+    void prepare(const QByteArray& table, int boardRange);
+    QStringList outputCalls() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<PlayerWindow> m_window;
+    platform::MessageBoxPresenter m_previousPresenter;
+    QStringList m_boxes;
+};
+
+namespace {
+
+// A ±4 V sine of `rows` rows, one cycle per 100.
+QByteArray sine(int rows) {
+    QByteArray text;
+    for (int r = 0; r < rows; ++r)
+        text += QByteArray::number(4 * std::sin(2 * M_PI * r / 100), 'f', 6) + '\n';
+    return text;
+}
+
+// Picks an item of a combo box with the keyboard, as a user does.
+void choose(QComboBox* combo, int index) {
+    combo->setFocus();
+    while (combo->currentIndex() < index)
+        QTest::keyClick(combo, Qt::Key_Down);
+    while (combo->currentIndex() > index)
+        QTest::keyClick(combo, Qt::Key_Up);
+}
+
+} // namespace
+
+void TestPlayPasses::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    qputenv("KIVUSB_TRACE_DIR", m_dir->path().toLocal8Bit());
+    m_boxes.clear();
+    m_previousPresenter =
+        platform::setMessageBoxPresenter([this](const platform::MessageBoxRequest& request) {
+            m_boxes.append(request.text);
+            return int(platform::IDOK);
+        });
+    m_window = std::make_unique<PlayerWindow>();
+    m_window->arrangeControls();
+    m_window->makeRoomForPreview();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestPlayPasses::cleanup() {
+    m_window.reset();
+    platform::setMessageBoxPresenter(m_previousPresenter);
+    qunsetenv("KIVUSB_TRACE_DIR");
+    qunsetenv("KIVUSB_REALTIME");
+    m_dir.reset();
+}
+
+void TestPlayPasses::prepare(const QByteArray& table, int boardRange) {
+    const QString path = m_dir->filePath("table.txt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(table), table.size());
+    file.close();
+    const PlayerControls ui(*m_window);
+    choose(ui.BoardRangeCombo, boardRange);
+    QTest::mouseClick(ui.BoardRangeConfirmButton, Qt::LeftButton);
+    ui.MainFileEdit->setText(path);
+    QTest::mouseClick(ui.LoadButton, Qt::LeftButton);
+    QTRY_VERIFY(!m_window->isWorking());
+    QVERIFY(ui.PlayButton->isEnabled());
+}
+
+QStringList TestPlayPasses::outputCalls() const {
+    QFile log(m_dir->filePath("calls.log"));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll()).split(u'\n').filter(QStringLiteral("DACOutputProcess"));
+}
+
+void TestPlayPasses::rateAndPasses_data() {
+    QTest::addColumn<int>("rateItem");
+    QTest::addColumn<int>("passesItem");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("clock");
+    QTest::addColumn<int>("calls");
+    QTest::newRow("once at 1000") << 1 << 0 << 0 << "clock=500," << 1;
+    QTest::newRow("3 passes at 500") << 0 << 1 << 3 << "clock=250," << 3;
+    QTest::newRow("2 passes at 2000") << 2 << 1 << 2 << "clock=1000," << 2;
+}
+
+void TestPlayPasses::rateAndPasses() {
+    QFETCH(int, rateItem);
+    QFETCH(int, passesItem);
+    QFETCH(int, count);
+    QFETCH(QString, clock);
+    QFETCH(int, calls);
+    qputenv("KIVUSB_REALTIME", "0");
+    prepare(sine(100), 1);
+    const PlayerControls ui(*m_window);
+    QRadioButton* rate = ui.HzRadios->button(rateItem);
+    QTest::mouseClick(rate, Qt::LeftButton, {}, QPoint(8, rate->height() / 2)); // on its circle
+    QCOMPARE(ui.HzRadios->ItemIndex(), rateItem);
+    auto* spin = PlayerControls::named<QSpinBox>(*m_window, "PassesSpin");
+    choose(PlayerControls::named<QComboBox>(*m_window, "PassesCombo"), passesItem);
+    QCOMPARE(spin->isEnabled(), passesItem == 1);
+    if (count > 0)
+        spin->setValue(count);
+    QTest::mouseClick(ui.PlayButton, Qt::LeftButton);
+    QTRY_VERIFY(!m_window->isWorking());
+    QCOMPARE(m_boxes, QStringList());
+    const QStringList made = outputCalls();
+    QCOMPARE(made.size(), calls);
+    const Wav first = readWav(m_dir->filePath("output-1.wav"));
+    for (int pass = 1; pass <= calls; ++pass) {
+        QVERIFY2(made[pass - 1].contains(clock), qPrintable(made[pass - 1]));
+        QCOMPARE(readWav(m_dir->filePath(QStringLiteral("output-%1.wav").arg(pass))).samples, first.samples);
+    }
+}
+
+void TestPlayPasses::stopEndsAfterThePass() {
+    prepare(sine(100), 1); // 0.1 s a pass
+    const PlayerControls ui(*m_window);
+    auto* stop = PlayerControls::named<QPushButton>(*m_window, "StopButton");
+    choose(PlayerControls::named<QComboBox>(*m_window, "PassesCombo"), 2); // until Stop
+    QVERIFY(!stop->isEnabled());
+    QTest::mouseClick(ui.PlayButton, Qt::LeftButton);
+    QTRY_VERIFY(stop->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(ui.PlayProgress->text().startsWith(QStringLiteral("pass 2:")), 30000);
+    QTest::mouseClick(stop, Qt::LeftButton);
+    QCOMPARE(ui.PlayReportLabel->text(), QStringLiteral("Stopping after this pass…"));
+    QVERIFY(!stop->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->isWorking(), 30000);
+    // The pass under way when Stop was pressed is played to its end, and no other.
+    const qsizetype passes = outputCalls().size();
+    QVERIFY(passes == 2 || passes == 3);
+    QCOMPARE(readWav(m_dir->filePath(QStringLiteral("output-%1.wav").arg(passes))).samples.size(), 100 * 8);
+    QVERIFY(ui.PlayReportLabel->text().isEmpty());
+    QVERIFY(ui.PlayButton->isEnabled());
+}
+
+void TestPlayPasses::clipLinesFollowTheRanges() {
+    qputenv("KIVUSB_REALTIME", "0");
+    QByteArray twoChannels;
+    for (const QByteArray& row : sine(1001).split('\n'))
+        if (!row.isEmpty())
+            twoChannels += row + "\t1\n";
+    prepare(twoChannels, 0); // 0-5V: the sine's negative half is lost
+    auto* clipLabel = PlayerControls::named<QLabel>(*m_window, "ClipLabel");
+    QTRY_VERIFY(clipLabel->isVisible());
+    // Rows 52 to 100 of each cycle are below 0 V: 10 cycles of 49 and row 1001 at 0 V.
+    QCOMPARE(clipLabel->text(), QStringLiteral("Ch 1 clips 490 of 1001 samples on 0-5V, first in row 52."));
+    choose(m_window->channelRangeCombos()[0], 1);
+    QTRY_VERIFY(clipLabel->isHidden());
+    choose(m_window->channelRangeCombos()[1], 0);
+    choose(m_window->channelRangeCombos()[0], 2);
+    QCOMPARE(clipLabel->text(), QStringLiteral("Ch 1 clips 490 of 1001 samples on 0-10V, first in row 52."));
+    // Play still plays.
+    QTest::mouseClick(PlayerControls(*m_window).PlayButton, Qt::LeftButton);
+    QTRY_VERIFY(!m_window->isWorking());
+    QCOMPARE(outputCalls().size(), 1);
+}
+
+QTEST_MAIN(TestPlayPasses)
+#include "tst_playpasses.moc"
