@@ -3,7 +3,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 
 #include <memory>
 
@@ -26,9 +29,12 @@ private slots:
     void initTestCase();
     void missingFileSaysWhyAndMarkedTablePlays();
     void windowAnswersWhilePlaying();
+    void passesAndStopWithThePointer();
 
 private:
     void click(QWidget* control);
+    void clickAt(QWidget* control, QPoint at);
+    void chooseWithPointer(QComboBox* combo, int index);
     void typeInto(QLineEdit* edit, const QString& text);
 };
 
@@ -72,6 +78,22 @@ void TestPlayerWindowX11::initTestCase() {
 void TestPlayerWindowX11::click(QWidget* control) {
     const QPoint at = control->mapToGlobal(control->rect().center());
     xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+}
+
+void TestPlayerWindowX11::clickAt(QWidget* control, QPoint at) {
+    const QPoint global = control->mapToGlobal(at);
+    xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y()), "click", "1"});
+}
+
+void TestPlayerWindowX11::chooseWithPointer(QComboBox* combo, int index) {
+    click(combo);
+    QAbstractItemView* list = combo->view();
+    QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), waitMs);
+    QTest::qWait(300); // the list may still be sliding open
+    // Near the item's left end: a narrow box's list may be cut to the box's width.
+    const QRect item = list->visualRect(combo->model()->index(index, 0));
+    clickAt(list->viewport(), QPoint(item.left() + 8, item.center().y()));
+    QTRY_COMPARE_WITH_TIMEOUT(combo->currentIndex(), index, waitMs);
 }
 
 void TestPlayerWindowX11::typeInto(QLineEdit* edit, const QString& text) {
@@ -185,6 +207,76 @@ void TestPlayerWindowX11::windowAnswersWhilePlaying() {
         const int expected[8] = {word0(r), 65535 - word0(r), 0, 0, 0, 0, 0, 0};
         for (int c = 0; c < 8; ++c)
             QCOMPARE(wav.samples[r * 8 + c] + 32768, expected[c]);
+    }
+}
+
+// Rate "&500" and 3 passes picked with the pointer, Stop pressed during pass 2: two passes played,
+// alike, at 500 rows a second. The clip line of a ±4 V sine on "0-5V" goes away on "±5V".
+void TestPlayerWindowX11::passesAndStopWithThePointer() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    qputenv("KIVUSB_TRACE_DIR", dir.filePath("trace").toLocal8Bit());
+    qputenv("KIVUSB_REALTIME", "1");
+    QByteArray table;
+    for (int r = 0; r < 1000; ++r) // 2 s a pass at 500 rows a second
+        table += QByteArray::number(4 * std::sin(2 * M_PI * r / 100), 'f', 6) + '\n';
+    QFile file(dir.filePath("sine.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(table) == table.size());
+    file.close();
+
+    PlayerWindow form;
+    form.arrangeControls();
+    form.makeRoomForPreview();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form, waitMs));
+    form.activateWindow();
+    const PlayerControls ui(form);
+    auto* passes = PlayerControls::named<QComboBox>(form, "PassesCombo");
+    auto* count = PlayerControls::named<QSpinBox>(form, "PassesSpin");
+    auto* stop = PlayerControls::named<QPushButton>(form, "StopButton");
+    auto* clipLabel = PlayerControls::named<QLabel>(form, "ClipLabel");
+
+    chooseWithPointer(ui.BoardRangeCombo, 0);
+    click(ui.BoardRangeConfirmButton);
+    QTRY_COMPARE_WITH_TIMEOUT(ui.BoardRangeConfirmButton->text(), QStringLiteral("Confirmed"), waitMs);
+    ui.MainFileEdit->setText(file.fileName());
+    click(ui.LoadButton);
+    QTRY_VERIFY_WITH_TIMEOUT(ui.PlayButton->isEnabled(), waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(clipLabel->text(),
+                              QStringLiteral("Ch 1 clips 490 of 1000 samples on 0-5V, first in row 52."),
+                              waitMs);
+    QVERIFY(clipLabel->isVisible());
+    chooseWithPointer(form.channelRangeCombos()[0], 1);
+    QTRY_VERIFY_WITH_TIMEOUT(clipLabel->isHidden(), waitMs);
+
+    QRadioButton* rate500 = ui.HzRadios->button(0);
+    clickAt(rate500, QPoint(8, rate500->height() / 2));
+    QTRY_VERIFY_WITH_TIMEOUT(rate500->isChecked(), waitMs);
+    chooseWithPointer(passes, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(count->isEnabled(), waitMs);
+    QCOMPARE(count->value(), 2);
+    clickAt(count, QPoint(count->width() - 6, count->height() / 4)); // its up arrow
+    QTRY_COMPARE_WITH_TIMEOUT(count->value(), 3, waitMs);
+
+    click(ui.PlayButton);
+    QTRY_COMPARE_WITH_TIMEOUT(ui.PlayProgress->text().section(u':', 0, 0), QStringLiteral("pass 2 of 3"),
+                              waitMs);
+    click(stop);
+    QTRY_COMPARE_WITH_TIMEOUT(ui.PlayReportLabel->text(), QStringLiteral("Stopping after this pass…"),
+                              waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(ui.LoadButton->isEnabled(), waitMs);
+
+    QVERIFY(!QFile::exists(dir.filePath("trace/output-3.wav")));
+    const Wav first = readWav(dir.filePath("trace/output-1.wav"));
+    const Wav second = readWav(dir.filePath("trace/output-2.wav"));
+    QCOMPARE(int(first.rate), 500);
+    QCOMPARE(int(second.rate), 500);
+    QCOMPARE(first.samples.size(), 1000 * 8);
+    QCOMPARE(second.samples, first.samples);
+    // The words of one pass: the sine on "±5V".
+    for (int r = 0; r < 1000; r += 25) {
+        const double volts = QByteArray::number(4 * std::sin(2 * M_PI * r / 100), 'f', 6).toDouble();
+        QCOMPARE(first.samples[r * 8] + 32768, int(std::nearbyint((volts / 5 + 1) / 2 * 65536)));
     }
 }
 
