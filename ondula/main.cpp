@@ -25,10 +25,12 @@ int main(int argc, char** argv) {
     PlayerWindow window;
     window.arrangeControls();
     window.makeRoomForPreview();
+    window.restoreSettings();
     if (const QString file = line.startFile(); !file.isEmpty())
         window.loadAtStart(file);
     window.show();
     const int status = application.exec();
+    window.saveSettings();
     // Quitting during a play: the board call cannot be stopped, and ending normally would wait
     // for it. The virtual board leaves no half-written file.
     if (window.isWorking())

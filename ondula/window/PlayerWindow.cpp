@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSettings>
 #include <QSpinBox>
 #include <QThreadPool>
 #include <QVBoxLayout>
@@ -382,6 +384,17 @@ Passes PlayerWindow::chosenPasses() const {
     }
 }
 
+void PlayerWindow::setPasses(Passes passes) {
+    if (!passes.count) {
+        m_passesCombo->setCurrentIndex(2);
+    } else if (*passes.count > 1) {
+        m_passesSpin->setValue(*passes.count);
+        m_passesCombo->setCurrentIndex(1);
+    } else {
+        m_passesCombo->setCurrentIndex(0);
+    }
+}
+
 void PlayerWindow::passesChosen() {
     m_passesSpin->setEnabled(m_passesCombo->currentIndex() == 1 && m_work == Work::None);
 }
@@ -542,6 +555,52 @@ void PlayerWindow::updateTabOrder() {
     chain << m_loadButton << m_stopButton << m_playButton;
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+namespace {
+
+QSettings storedSettings() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("qx4016"),
+                     QStringLiteral("ondula"));
+}
+
+const QString geometryKey = QStringLiteral("window/geometry");
+const QString folderKey = QStringLiteral("browser/folder");
+const QString fileNameKey = QStringLiteral("browser/fileName");
+const QString rateKey = QStringLiteral("play/rate");
+const QString passesKey = QStringLiteral("play/passes"); // a count, or "until Stop"
+const QString untilStop = QStringLiteral("until Stop");
+
+} // namespace
+
+void PlayerWindow::restoreSettings() {
+    const QSettings settings = storedSettings();
+    if (restoreGeometry(settings.value(geometryKey).toByteArray()))
+        m_placed = true; // where the user left it, not centred
+    const QString folder = settings.value(folderKey).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        m_dirList->setDirectory(folder);
+    if (const QString name = settings.value(fileNameKey).toString(); !name.isEmpty())
+        m_fileEdit->setText(name);
+    bool number = false;
+    if (const int rate = settings.value(rateKey).toInt(&number);
+        number && rate >= 0 && rate < int(sampleRates.size()))
+        m_rateRadios->setItemIndex(rate);
+    const QString passes = settings.value(passesKey).toString();
+    if (passes == untilStop)
+        setPasses({std::nullopt});
+    else if (const int count = passes.toInt(&number); number && count >= 1 && count <= Passes::maxCount)
+        setPasses({count});
+}
+
+void PlayerWindow::saveSettings() const {
+    QSettings settings = storedSettings();
+    settings.setValue(geometryKey, saveGeometry());
+    settings.setValue(folderKey, m_dirList->directory());
+    settings.setValue(fileNameKey, m_fileEdit->text());
+    settings.setValue(rateKey, m_rateRadios->ItemIndex());
+    const Passes passes = chosenPasses();
+    settings.setValue(passesKey, passes.count ? QString::number(*passes.count) : untilStop);
 }
 
 void PlayerWindow::showEvent(QShowEvent* event) {

@@ -58,6 +58,12 @@ public:
     // What opening a table with the program does: the name goes into the edit and is loaded.
     void loadAtStart(const QString& fileName);
 
+    // What the window keeps between runs, in the user's configuration folder: its place and size,
+    // the browser's folder, the file name, the rate and the passes. Never the board range, which
+    // the user confirms in every run. Anything missing or unusable keeps the start state.
+    void restoreSettings();
+    void saveSettings() const;
+
     // True while a load or a play runs off the GUI thread.
     bool isWorking() const { return m_work != Work::None; }
     // The loaded table; none when no load has succeeded since the last one began.
@@ -100,6 +106,7 @@ private:
     Passes chosenPasses() const;
     void rateChosen();
     void passesChosen();
+    void setPasses(Passes passes);
     void updateClipLines();
     void updatePlayEnabled();
     void setChannelCount(int count);

@@ -1,0 +1,154 @@
+#include <QtTest>
+
+#include <QSpinBox>
+
+#include <memory>
+
+#include "DirectoryListBox.h"
+#include "PlayerControls.h"
+#include "window/PlayerWindow.h"
+
+// What the player keeps between runs, in the configuration folder that XDG_CONFIG_HOME names: a
+// window saved and another made afterwards, as two runs of the program do; the board range never
+// kept; an unreadable or nonsensical file giving the start state.
+class TestPlayerSettings final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void restoredInTheNextRun();
+    void nothingStoredGivesTheStartState();
+    void unusableFileGivesTheStartState_data();
+    void unusableFileGivesTheStartState();
+
+private:
+    std::unique_ptr<PlayerWindow> newWindow();
+    QString settingsFile() const;
+
+    QTemporaryDir m_config;
+};
+
+namespace {
+
+QComboBox* passesCombo(const PlayerWindow& window) {
+    return PlayerControls::named<QComboBox>(window, "PassesCombo");
+}
+
+QSpinBox* passesSpin(const PlayerWindow& window) {
+    return PlayerControls::named<QSpinBox>(window, "PassesSpin");
+}
+
+} // namespace
+
+void TestPlayerSettings::initTestCase() {
+    QVERIFY(m_config.isValid());
+    // Before anything reads the settings' location.
+    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+}
+
+void TestPlayerSettings::init() {
+    QFile::remove(settingsFile());
+}
+
+QString TestPlayerSettings::settingsFile() const {
+    return m_config.filePath(QStringLiteral("qx4016/ondula.ini"));
+}
+
+std::unique_ptr<PlayerWindow> TestPlayerSettings::newWindow() {
+    auto window = std::make_unique<PlayerWindow>();
+    window->arrangeControls();
+    window->makeRoomForPreview();
+    window->restoreSettings();
+    return window;
+}
+
+void TestPlayerSettings::restoredInTheNextRun() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QRect place(40, 50, 900, 520);
+    {
+        const auto first = newWindow();
+        first->show();
+        QVERIFY(QTest::qWaitForWindowExposed(first.get()));
+        first->setGeometry(place);
+        const PlayerControls ui(*first);
+        QVERIFY(ui.MainDirList->setDirectory(folder.path()));
+        ui.MainFileEdit->setText(QStringLiteral("sine.txt"));
+        ui.HzRadios->setItemIndex(2);
+        passesSpin(*first)->setValue(25);
+        passesCombo(*first)->setCurrentIndex(1);
+        ui.BoardRangeCombo->setCurrentIndex(3);
+        QTest::mouseClick(ui.BoardRangeConfirmButton, Qt::LeftButton);
+        QCOMPARE(ui.BoardRangeConfirmButton->text(), QStringLiteral("Confirmed"));
+        first->saveSettings();
+    }
+    QVERIFY(QFile::exists(settingsFile()));
+
+    const auto second = newWindow();
+    second->show();
+    QVERIFY(QTest::qWaitForWindowExposed(second.get()));
+    const PlayerControls ui(*second);
+    QCOMPARE(second->geometry(), place);
+    QCOMPARE(ui.MainDirList->directory(), folder.path());
+    QCOMPARE(ui.MainFileEdit->text(), QStringLiteral("sine.txt"));
+    QCOMPARE(ui.HzRadios->ItemIndex(), 2);
+    QCOMPARE(passesCombo(*second)->currentIndex(), 1);
+    QCOMPARE(passesSpin(*second)->value(), 25);
+    QVERIFY(passesSpin(*second)->isEnabled());
+    // The board range is confirmed anew in every run.
+    QCOMPARE(ui.BoardRangeCombo->currentIndex(), -1);
+    QCOMPARE(ui.BoardRangeConfirmButton->text(), QStringLiteral("Confirm"));
+    QVERIFY(!ui.PlayButton->isEnabled());
+
+    passesCombo(*second)->setCurrentIndex(2);
+    second->saveSettings();
+    QCOMPARE(passesCombo(*newWindow())->currentIndex(), 2);
+}
+
+void TestPlayerSettings::nothingStoredGivesTheStartState() {
+    const auto window = newWindow();
+    const PlayerControls ui(*window);
+    QCOMPARE(ui.HzRadios->ItemIndex(), 1);
+    QCOMPARE(passesCombo(*window)->currentIndex(), 0);
+    QCOMPARE(ui.MainFileEdit->text(), QStringLiteral("*.*"));
+    QCOMPARE(ui.MainDirList->directory(), QDir::currentPath());
+}
+
+void TestPlayerSettings::unusableFileGivesTheStartState_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("bytes") << QByteArray("\x00\xff\xfe[\x01=\n\x80\x80") << true;
+    QTest::newRow("values out of range")
+        << QByteArray("[play]\nrate=7\npasses=0\n[browser]\nfolder=/no/such/folder\n"
+                      "[window]\ngeometry=nonsense\n")
+        << true;
+    QTest::newRow("wrong kinds") << QByteArray("[play]\nrate=fast\npasses=10001\n") << true;
+    QTest::newRow("unreadable") << QByteArray("[play]\nrate=2\n") << false;
+}
+
+void TestPlayerSettings::unusableFileGivesTheStartState() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, readable);
+    QVERIFY(QDir().mkpath(QFileInfo(settingsFile()).path()));
+    QFile file(settingsFile());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    if (!readable) {
+        QVERIFY(file.setPermissions({}));
+        if (QFile(settingsFile()).open(QIODevice::ReadOnly))
+            QSKIP("this user reads every file (root)");
+    }
+    const auto window = newWindow();
+    const PlayerControls ui(*window);
+    QCOMPARE(ui.HzRadios->ItemIndex(), 1);
+    QCOMPARE(passesCombo(*window)->currentIndex(), 0);
+    QCOMPARE(ui.MainDirList->directory(), QDir::currentPath());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->size(), newWindow()->size());
+}
+
+QTEST_MAIN(TestPlayerSettings)
+#include "tst_playersettings.moc"
