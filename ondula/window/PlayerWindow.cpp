@@ -113,6 +113,7 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     platform::setAnchors(m_fileList, akLeft | akTop | akRight | akBottom);
     m_fileEdit = place(new QLineEdit(QStringLiteral("*.*"), m_fileGroup), "MainFileEdit", 8, 309, 169, 21);
     platform::setAnchors(m_fileEdit, akLeft | akRight | akBottom);
+    m_fileEdit->setAccessibleName(QStringLiteral("File name"));
     m_fileSplitter = place(new platform::Splitter(client), "FileSplitter", 185, 0, 3, 342);
     platform::setAlign(m_fileSplitter, Align::Left);
 
@@ -176,6 +177,7 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     platform::setAnchors(m_previewArea, akLeft | akTop | akRight | akBottom);
     m_preview = new WavePreview(m_previewArea);
     m_preview->setObjectName(QStringLiteral("Preview"));
+    m_preview->setAccessibleName(QStringLiteral("Preview"));
     m_clipLabel = new QLabel(m_previewArea);
     m_clipLabel->setObjectName(QStringLiteral("ClipLabel"));
     m_clipLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -188,6 +190,7 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     previewLayout->addWidget(m_clipLabel);
     previewLayout->activate(); // so that it follows the area's size from here on, shown or not
     m_progress = place(new PlayProgressBar(m_mainPanel), "PlayProgress", 91, 311, 224, 21);
+    m_progress->setAccessibleName(QStringLiteral("Play progress"));
     platform::setAnchors(m_progress, akLeft | akRight | akBottom);
 
     m_driveCombo->setDirList(m_dirList);
@@ -213,6 +216,7 @@ PlayerWindow::PlayerWindow(QWidget* parent)
 
     useSystemMessageFont(m_font);
     setFont(m_font.toQFont());
+    updateClipLines();
 }
 
 PlayerWindow::~PlayerWindow() {
@@ -401,6 +405,7 @@ void PlayerWindow::passesChosen() {
 
 void PlayerWindow::rateChosen() {
     m_preview->setRowsPerSecond(sampleRate().value_or(sampleRates[startRateItem]));
+    updateClipLines(); // the description tells the duration at this rate
 }
 
 void PlayerWindow::loadAtStart(const QString& fileName) {
@@ -505,6 +510,11 @@ void PlayerWindow::setChannelCount(int count) {
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setGeometry(i * 72 + 8, 16, 64, 16);
         auto* combo = new QComboBox(m_channelRangeGroup);
+        // A box is known by its label: its name is its value to assistive technology on this
+        // platform.
+        combo->setAccessibleName(QStringLiteral("Ch %1 range").arg(i + 1));
+        label->setAccessibleName(combo->accessibleName());
+        label->setBuddy(combo);
         combo->setGeometry(i * 72 + 8, 32, 64, 21);
         combo->addItems(ranges);
         combo->setCurrentIndex(std::max(0, m_boardRangeCombo->currentIndex()));
@@ -542,6 +552,22 @@ void PlayerWindow::updateClipLines() {
     const QStringList lines = clipLines(m_clips, ranges);
     m_clipLabel->setText(lines.join(u'\n'));
     m_clipLabel->setVisible(!lines.isEmpty());
+    describePreview(lines);
+}
+
+void PlayerWindow::describePreview(const QStringList& clipLines) {
+    QString text = QStringLiteral("No table loaded.");
+    if (m_table) {
+        const double rate = sampleRate().value_or(sampleRates[startRateItem]);
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        text = QStringLiteral("%1 channels, %2 s at %3 rows a second. ")
+                   .arg(m_table->columnCount())
+                   .arg(locale.toString(double(m_table->rowCount()) / rate, 'g', 6))
+                   .arg(rate);
+        text += clipLines.isEmpty() ? QStringLiteral("Nothing clips.") : clipLines.join(u' ');
+    }
+    m_preview->setAccessibleDescription(text);
 }
 
 void PlayerWindow::updateTabOrder() {

@@ -108,6 +108,7 @@ private:
     void passesChosen();
     void setPasses(Passes passes);
     void updateClipLines();
+    void describePreview(const QStringList& clipLines);
     void updatePlayEnabled();
     void setChannelCount(int count);
     QList<BoardRange> channelRanges() const;

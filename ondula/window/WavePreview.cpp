@@ -6,11 +6,15 @@
 
 #include <QPainter>
 
+#include "AccessibleClasses.h"
 #include "core/RangeClip.h"
 
 const QColor WavePreview::warningColour(0xd0, 0x10, 0x10);
 
 namespace {
+
+// A chart to assistive technology, whose description sums up what it shows.
+const platform::AccessibleAtStart accessible(WavePreview::staticMetaObject, QAccessible::Chart);
 
 // Eight colours told apart at a glance, none of them the warning red.
 const QColor channelPalette[] = {QColor(0x1f, 0x77, 0xb4), QColor(0x2c, 0xa0, 0x2c), QColor(0xff, 0x7f, 0x0e),

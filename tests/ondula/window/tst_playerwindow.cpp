@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QAccessible>
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -52,6 +54,9 @@ private slots:
     void nonUtf8FileNameListedAndLoaded();
     void channelCountGrowsAndShrinks();
     void fileGivenAtStartIsLoaded();
+    void namedForAssistiveTechnology_data();
+    void namedForAssistiveTechnology();
+    void previewDescribedInWords();
     void namesResolveInShownDirectory_data();
     void namesResolveInShownDirectory();
     void fileListFillsEdit();
@@ -505,6 +510,66 @@ void TestPlayerWindow::fileGivenAtStartIsLoaded() {
     QTRY_VERIFY_WITH_TIMEOUT(!form->isWorking(), 60000); // the load runs off the GUI thread
     QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("two rows.csv - 2 Rows"));
     QCOMPARE(form->channelRangeCombos().size(), 2);
+}
+
+void TestPlayerWindow::namedForAssistiveTechnology_data() {
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+    QTest::newRow("file name") << "MainFileEdit"
+                               << "File name" << int(QAccessible::EditableText);
+    QTest::newRow("preview") << "Preview"
+                             << "Preview" << int(QAccessible::Chart);
+    QTest::newRow("progress") << "PlayProgress"
+                              << "Play progress" << int(QAccessible::ProgressBar);
+    QTest::newRow("passes") << "PassesCombo"
+                            << "Passes" << int(QAccessible::ComboBox);
+    QTest::newRow("pass count") << "PassesSpin"
+                                << "Number of passes" << int(QAccessible::SpinBox);
+    QTest::newRow("stop") << "StopButton"
+                          << "Stop" << int(QAccessible::Button);
+    QTest::newRow("channel 1") << "channel 1"
+                               << "Ch 1 range" << int(QAccessible::ComboBox);
+    QTest::newRow("channel 2") << "channel 2"
+                               << "Ch 2 range" << int(QAccessible::ComboBox);
+}
+
+void TestPlayerWindow::namedForAssistiveTechnology() {
+    QFETCH(QString, objectName);
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    const auto form = makeForm();
+    load(*form, writeFile("two.txt", "1\t2\n"));
+    QWidget* widget = objectName.startsWith(QStringLiteral("channel "))
+                          ? form->channelRangeCombos().value(objectName.section(u' ', 1).toInt() - 1)
+                          : form->findChild<QWidget*>(objectName);
+    QVERIFY(widget);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible);
+    // Its own name, or for a box whose name is its value, the label it is known by.
+    QStringList names{accessible->text(QAccessible::Name).remove(u'&')};
+    for (const auto& [label, relation] : accessible->relations(QAccessible::Label))
+        names.append(label->text(QAccessible::Name));
+    QVERIFY2(names.contains(name), qPrintable(names.join(u'|')));
+    QCOMPARE(int(accessible->role()), role);
+    // Reachable from the keyboard, unless it only shows.
+    if (role != QAccessible::Chart && role != QAccessible::ProgressBar)
+        QVERIFY(widget->focusPolicy() & Qt::TabFocus);
+}
+
+// What the preview shows, in words, for a reader that cannot see it.
+void TestPlayerWindow::previewDescribedInWords() {
+    const auto form = makeForm();
+    QAccessibleInterface* preview = QAccessible::queryAccessibleInterface(controls(*form).Preview);
+    QCOMPARE(preview->text(QAccessible::Description), QStringLiteral("No table loaded."));
+    load(*form, writeFile("sine.txt", "0\t1\n-4\t1\n4\t1\n-1\t1\n"));
+    QCOMPARE(preview->text(QAccessible::Description),
+             QStringLiteral("2 channels, 0.004 s at 1000 rows a second. "
+                            "Ch 1 clips 2 of 4 samples on 0-5V, first in row 2."));
+    form->channelRangeCombos()[0]->setCurrentIndex(1);
+    controls(*form).HzRadios->setItemIndex(0);
+    QCOMPARE(preview->text(QAccessible::Description),
+             QStringLiteral("2 channels, 0.008 s at 500 rows a second. Nothing clips."));
 }
 
 void TestPlayerWindow::namesResolveInShownDirectory_data() {
