@@ -175,7 +175,7 @@ void TestFileBrowser::fileListFollowsFolder() {
     QTRY_COMPARE(browser.files(), (QStringList{"a.txt", "c.txt"}));
     QCOMPARE(browser.edit->text(), QStringLiteral("new.txt"));
 
-    // Another folder shown, changes to this one no longer reach the list.
+    // Another folder shown, the list follows that one.
     QVERIFY(browser.dirList->setDirectory(fileNameText(path + "/sub")));
     writeFile(path + "/d.txt");
     writeFile(path + "/sub/e.txt");
