@@ -1,10 +1,9 @@
 #include "DirectoryListBox.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
+#include "DirectoryAccess.h"
 #include "FileListBox.h"
 #include "Handler.h"
 
@@ -38,27 +37,35 @@ DirectoryListBox::DirectoryListBox(QWidget* parent)
 }
 
 bool DirectoryListBox::setDirectory(const QString& path) {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (canonical.isEmpty() || !QFileInfo(canonical).isDir() || !QDir::setCurrent(canonical))
+    QString reason;
+    const QString canonical = canonicalPath(path, &reason);
+    DirectoryEntries children;
+    if (!canonical.isEmpty()) {
+        children = readDirectory(canonical, EntryKind::Directory);
+        reason = children.error;
+    }
+    if (canonical.isEmpty() || !reason.isEmpty() || !enterDirectory(canonical, &reason)) {
+        // The entry the user activated was highlighted on the way; the list stays on the one shown.
+        setCurrentRow(m_shownRow);
+        emit directoryNotOpened(path, reason);
         return false;
+    }
     m_directory = canonical;
 
     clear();
-    QStringList chain;
-    for (QDir dir(canonical);; dir.cdUp()) {
-        chain.prepend(dir.absolutePath());
-        if (dir.isRoot())
-            break;
+    // The chain by the path's text alone: its names need not be UTF-8, which QDir cannot follow.
+    const QStringList names = canonical.split(u'/', Qt::SkipEmptyParts);
+    addEntry(QStringLiteral("/"), QStringLiteral("/"), 0, true);
+    QString parent;
+    for (qsizetype depth = 1; depth <= names.size(); ++depth) {
+        parent += u'/' + names[depth - 1];
+        addEntry(names[depth - 1], parent, int(depth), true);
     }
-    for (int depth = 0; depth < chain.size(); ++depth) {
-        const QString name = depth == 0 ? chain[0] : QFileInfo(chain[depth]).fileName();
-        addEntry(name, chain[depth], depth, true);
-    }
-    setCurrentRow(int(chain.size()) - 1);
-    const QFileInfoList children =
-        QDir(canonical).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& child : children)
-        addEntry(child.fileName(), child.absoluteFilePath(), int(chain.size()), false);
+    m_shownRow = int(names.size());
+    setCurrentRow(m_shownRow);
+    const QString prefix = canonical.endsWith(u'/') ? canonical : canonical + u'/';
+    for (const QString& child : std::as_const(children.names))
+        addEntry(child, prefix + child, m_shownRow + 1, false);
 
     if (m_fileList)
         m_fileList->setDirectory(m_directory);

@@ -1,13 +1,12 @@
 #include "FileListBox.h"
 
-#include <algorithm>
-
 #include <QDir>
+#include <QFileSystemWatcher>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalBlocker>
 
-#include <dirent.h>
-#include <sys/stat.h>
-
+#include "DirectoryAccess.h"
 #include "FileNameBytes.h"
 #include "Handler.h"
 
@@ -23,38 +22,26 @@ QStringList nameFilters(const QString& mask) {
     return filters;
 }
 
-// The directory's visible files (links to files included), named by fileNameText: Qt's own
-// listing leaves out names that are not valid UTF-8, which could then never be loaded.
-QStringList fileNames(const QString& directory) {
-    QStringList names;
-    const QByteArray path = fileNameBytes(directory);
-    DIR* dir = ::opendir(path.constData());
-    if (!dir)
-        return names;
-    while (const dirent* entry = ::readdir(dir)) {
-        struct stat info {};
-        if (entry->d_name[0] == '.' || ::stat((path + '/' + entry->d_name).constData(), &info) != 0 ||
-            !S_ISREG(info.st_mode))
-            continue;
-        names.append(fileNameText(entry->d_name));
-    }
-    ::closedir(dir);
-    return names;
-}
-
 } // namespace
 
 FileListBox::FileListBox(QWidget* parent)
-    : QListWidget(parent) {
+    : QListWidget(parent)
+    , m_watcher(new QFileSystemWatcher(this)) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemSelectionChanged, this,
             platform::handler(this, &FileListBox::updateEdit));
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this,
+            platform::handler(this, &FileListBox::followChange));
 }
 
 void FileListBox::setDirectory(const QString& path) {
     m_directory = path;
-    // A bare file name typed into the edit names a file in the directory shown.
-    QDir::setCurrent(path);
+    if (const QStringList watched = m_watcher->directories(); !watched.isEmpty())
+        m_watcher->removePaths(watched);
+    // A bare file name typed into the edit names a file in the directory shown. Entered, the
+    // directory is watched as ".": the watcher cannot name one whose name is not UTF-8.
+    if (enterDirectory(path))
+        m_watcher->addPath(QStringLiteral("."));
     reload();
 }
 
@@ -71,22 +58,36 @@ void FileListBox::setFileEdit(QLineEdit* edit) {
 }
 
 void FileListBox::reload() {
+    fill();
+    updateEdit();
+}
+
+void FileListBox::fill() {
     clear();
     if (m_directory.isEmpty())
         return;
     const QStringList filters = nameFilters(m_mask);
-    QStringList names;
-    for (const QString& name : fileNames(m_directory))
+    for (const QString& name : readDirectory(m_directory, EntryKind::File).names) {
         // Patterns cannot match the escapes of bytes that are no UTF-8; they stand for any character.
-        if (QDir::match(filters, QString::fromUtf8(fileNameBytes(name))))
-            names.append(name);
-    std::sort(names.begin(), names.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    for (const QString& name : std::as_const(names)) {
+        if (!QDir::match(filters, QString::fromUtf8(fileNameBytes(name))))
+            continue;
         auto* item = new QListWidgetItem(name, this);
         item->setSizeHint(QSize(0, 13));
     }
-    updateEdit();
+}
+
+// The user's choice stays: the same file selected, the list where it was scrolled to, and the edit
+// as it is, whatever it holds.
+void FileListBox::followChange() {
+    const QList<QListWidgetItem*> selected = selectedItems();
+    const QString selectedName = selected.isEmpty() ? QString() : selected.first()->text();
+    const int scrolled = verticalScrollBar()->value();
+    const QSignalBlocker quiet(this);
+    fill();
+    if (const QList<QListWidgetItem*> same = findItems(selectedName, Qt::MatchExactly);
+        !selectedName.isEmpty() && !same.isEmpty())
+        setCurrentItem(same.first());
+    verticalScrollBar()->setValue(scrolled);
 }
 
 void FileListBox::updateEdit() {

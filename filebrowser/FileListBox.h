@@ -2,11 +2,13 @@
 
 #include <QListWidget>
 
+class QFileSystemWatcher;
 class QLineEdit;
 
 // The files of one directory that match a mask ("*.*" is every file, several masks are separated
 // by ";", case is ignored). Selecting a file puts its bare name into the linked edit; while none is
-// selected the edit shows the mask.
+// selected the edit shows the mask. Files created or deleted in the directory come and go in the
+// list while it shows it, the edit left as it is.
 class FileListBox final : public QListWidget {
     Q_OBJECT
 public:
@@ -20,9 +22,12 @@ public:
 
 private:
     void reload();
+    void fill();
+    void followChange();
     void updateEdit();
 
     QString m_directory;
     QString m_mask = QStringLiteral("*.*");
     QLineEdit* m_edit = nullptr;
+    QFileSystemWatcher* m_watcher;
 };

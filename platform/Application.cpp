@@ -2,9 +2,12 @@
 
 #include <exception>
 
+#include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QWidget>
 
 #include "Handler.h"
+#include "KeyRules.h"
 #include "MessageBox.h"
 
 namespace platform {
@@ -15,6 +18,9 @@ Application::Application(int& argc, char** argv)
 bool Application::notify(QObject* receiver, QEvent* event) {
     // The last net: handlers connected through handler() report their own errors.
     try {
+        if (event->type() == QEvent::KeyPress && receiver->isWidgetType() &&
+            applyKeyRules(static_cast<QWidget*>(receiver), static_cast<QKeyEvent*>(event)))
+            return true;
         return QApplication::notify(receiver, event);
     } catch (...) {
         reportCurrentException();

@@ -7,7 +7,8 @@ namespace platform {
 // The application object: an exception escaping an event handler is shown in a message box
 // (stop icon, the application's title as caption) and the program keeps running. The title is
 // QCoreApplication::applicationName(), the executable's name unless the program sets another;
-// unlike the display name it does not change window captions.
+// unlike the display name it does not change window captions. Key presses follow the programs'
+// keyboard rules (KeyRules.h).
 class Application final : public QApplication {
     Q_OBJECT
 public:

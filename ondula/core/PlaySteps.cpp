@@ -22,6 +22,10 @@ QString notLoadedReport(const QString& fileName, const std::exception& reason) {
     return fileNamePart(fileName) + QStringLiteral(" - not loaded: ") + QString::fromUtf8(reason.what());
 }
 
+QString notOpenedReport(const QString& folder, const QString& reason) {
+    return fileNamePart(folder) + QStringLiteral(" - not opened: ") + reason;
+}
+
 QString parsingReport() {
     return QStringLiteral("Parsing file…");
 }

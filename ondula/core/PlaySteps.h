@@ -27,6 +27,10 @@ QString loadedReport(const QString& fileName, std::size_t rows);
 // What the file label shows when a load fails: the file name part, " - not loaded: " and the reason.
 QString notLoadedReport(const QString& fileName, const std::exception& reason);
 
+// What the file label shows when the file browser cannot open a folder: the folder's name,
+// " - not opened: " and the system's reason.
+QString notOpenedReport(const QString& folder, const QString& reason);
+
 // The play report's first text, shown while the table is converted.
 QString parsingReport();
 

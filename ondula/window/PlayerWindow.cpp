@@ -213,6 +213,12 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     connect(m_passesCombo, &QComboBox::currentIndexChanged, this,
             platform::handler(this, &PlayerWindow::passesChosen));
     connect(m_loadButton, &QPushButton::clicked, this, platform::handler(this, &PlayerWindow::load));
+    // Enter in the name loads it, as the button does, and not while the button is disabled.
+    connect(m_fileEdit, &QLineEdit::returnPressed, m_loadButton, &QPushButton::click);
+    connect(m_dirList, &DirectoryListBox::directoryNotOpened, this,
+            platform::handler([this](const QString& path, const QString& reason) {
+                m_fileLabel->setText(notOpenedReport(path, reason));
+            }));
 
     useSystemMessageFont(m_font);
     setFont(m_font.toQFont());

@@ -14,8 +14,10 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "Application.h"
 #include "DirectoryListBox.h"
 #include "DriveComboBox.h"
 #include "FileListBox.h"
@@ -65,8 +67,14 @@ private slots:
     void confirmationError_data();
     void confirmationError();
     void boardRangeChangeAfterConfirmation();
+    void enterLoads_data();
+    void enterLoads();
+    void lettersOfDisabledButtonsLeaveName();
+    void folderWithoutRightsSaysWhy_data();
+    void folderWithoutRightsSaysWhy();
 
 private:
+    std::unique_ptr<PlayerWindow> makeShownForm();
     std::unique_ptr<PlayerWindow> makeForm();
     QString writeFile(const QString& name, const QByteArray& content);
     void load(PlayerWindow& form, const QString& name);
@@ -129,6 +137,16 @@ void TestPlayerWindow::cleanup() {
 std::unique_ptr<PlayerWindow> TestPlayerWindow::makeForm() {
     auto form = std::make_unique<PlayerWindow>();
     form->arrangeControls();
+    return form;
+}
+
+// Shown and active, as the keyboard needs it: a control's mnemonic works only in the active window.
+std::unique_ptr<PlayerWindow> TestPlayerWindow::makeShownForm() {
+    auto form = makeForm();
+    form->show();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form.get()))
+        qFatal("the player window does not become active");
     return form;
 }
 
@@ -716,5 +734,133 @@ void TestPlayerWindow::boardRangeChangeAfterConfirmation() {
     QCOMPARE(selections(*form), (QList<int>{1, 1, 3}));
 }
 
-QTEST_MAIN(TestPlayerWindow)
+void TestPlayerWindow::enterLoads_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return in the name") << "MainFileEdit" << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Enter in the name") << "MainFileEdit" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Return on Load File") << "LoadButton" << int(Qt::Key_Return) << int(Qt::NoModifier);
+}
+
+void TestPlayerWindow::enterLoads() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    writeFile("table.txt", "1\t2\n3\t4\n");
+    const auto form = makeShownForm();
+    QVERIFY(controls(*form).MainDirList->setDirectory(m_dir->path()));
+    QTest::mouseClick(
+        controls(*form).MainFileList->viewport(), Qt::LeftButton, {},
+        controls(*form).MainFileList->visualItemRect(controls(*form).MainFileList->item(0)).center());
+    QCOMPARE(controls(*form).MainFileEdit->text(), QStringLiteral("table.txt"));
+
+    QWidget* focused = control(*form, focus);
+    focused->setFocus();
+    QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(form->isWorking());
+    QTRY_VERIFY(!form->isWorking());
+    QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("table.txt - 2 Rows"));
+}
+
+// While a load runs, Load File and Play are disabled: Alt and their letters, typed in the name
+// edit, change nothing, and the next load finds the file. Idle, Play's letter is still nothing.
+void TestPlayerWindow::lettersOfDisabledButtonsLeaveName() {
+    writeFile("table.txt", "1\t2\n3\t4\n");
+    const auto form = makeShownForm();
+    QVERIFY(controls(*form).MainDirList->setDirectory(m_dir->path()));
+    QLineEdit* edit = controls(*form).MainFileEdit;
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->selectAll();
+    QTest::keyClicks(edit, "table.txt");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(!controls(*form).LoadButton->isEnabled());
+
+    for (const Qt::Key key : {Qt::Key_L, Qt::Key_P, Qt::Key_L})
+        QTest::keyClick(edit, key, Qt::AltModifier);
+    QVERIFY(form->isWorking()); // the keys came while the load ran
+    QCOMPARE(edit->text(), QStringLiteral("table.txt"));
+    QTRY_VERIFY(!form->isWorking());
+
+    QVERIFY(!controls(*form).PlayButton->isEnabled());
+    QTest::keyClick(edit, Qt::Key_P, Qt::AltModifier);
+    QCOMPARE(edit->text(), QStringLiteral("table.txt"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_VERIFY(!form->isWorking());
+    QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("table.txt - 2 Rows"));
+}
+
+void TestPlayerWindow::folderWithoutRightsSaysWhy_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("gone");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no rights") << 0 << false << "Permission denied";
+    QTest::newRow("entered, not read") << 0100 << false << "Permission denied";
+    QTest::newRow("read, not entered") << 0400 << false << "Permission denied";
+    QTest::newRow("gone since shown") << 0755 << true << "No such file or directory";
+}
+
+// Double-clicked in the tree, a folder that cannot be opened leaves the tree and the file list on
+// the folder shown, so a file picked from the list is that folder's; the file label says why.
+void TestPlayerWindow::folderWithoutRightsSaysWhy() {
+    if (::geteuid() == 0) {
+        // Root reads every folder: the check runs again as a user without rights.
+        const QString test =
+            QStringLiteral("%1:%2").arg(QTest::currentTestFunction(), QTest::currentDataTag());
+        QProcess asNobody;
+        asNobody.setProcessChannelMode(QProcess::MergedChannels);
+        asNobody.start(QStringLiteral("setpriv"), {"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                                   QCoreApplication::applicationFilePath(), "-platform",
+                                                   QGuiApplication::platformName(), test});
+        QVERIFY(asNobody.waitForFinished(300000));
+        const QByteArray output = asNobody.readAll();
+        QVERIFY2(asNobody.exitStatus() == QProcess::NormalExit && asNobody.exitCode() == 0,
+                 output.constData());
+        QVERIFY2(output.contains(QStringLiteral("PASS   : TestPlayerWindow::%1(%2)")
+                                     .arg(QTest::currentTestFunction(), QTest::currentDataTag())
+                                     .toUtf8()),
+                 output.constData());
+        return;
+    }
+    QFETCH(int, mode);
+    QFETCH(bool, gone);
+    QFETCH(QString, reason);
+    const QString shown = QFileInfo(m_dir->path()).canonicalFilePath();
+    writeFile("shown.txt", "1\n");
+    writeFile("locked/inner.txt", "1\n2\n");
+    const QString locked = m_dir->filePath("locked");
+    const auto form = makeShownForm();
+    QVERIFY(controls(*form).MainDirList->setDirectory(shown));
+    QCOMPARE(::chmod(QFile::encodeName(locked).constData(), mode_t(mode)), 0);
+    const auto restore = qScopeGuard([&] { ::chmod(QFile::encodeName(locked).constData(), 0755); });
+    if (gone)
+        QVERIFY(QDir(locked).removeRecursively());
+
+    DirectoryListBox* tree = controls(*form).MainDirList;
+    const QList<QListWidgetItem*> entries = tree->findItems(QStringLiteral("locked"), Qt::MatchExactly);
+    QCOMPARE(entries.size(), 1);
+    const QPoint at = tree->visualItemRect(entries[0]).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+
+    QCOMPARE(tree->directory(), shown);
+    QCOMPARE(tree->currentItem()->text(), QFileInfo(shown).fileName());
+    QCOMPARE(QDir::currentPath(), shown);
+    QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("locked - not opened: ") + reason);
+    FileListBox* files = controls(*form).MainFileList;
+    QCOMPARE(files->count(), 1);
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
+    QTest::mouseClick(controls(*form).LoadButton, Qt::LeftButton);
+    QTRY_VERIFY(!form->isWorking());
+    QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("shown.txt - 1 Rows"));
+}
+
+int main(int argc, char** argv) {
+    // The programs' application, with their keyboard rules.
+    platform::Application app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestPlayerWindow test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_playerwindow.moc"
