@@ -16,10 +16,12 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSpinBox>
 #include <QThreadPool>
@@ -102,6 +104,8 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     auto* client = new QWidget(this);
     setCentralWidget(client);
     setClientSize(QSize(773, 342));
+    // No smaller than the start-up layout, where every control is whole and no text overlaps.
+    setMinimumSize(size() - centralWidget()->size() + QSize(773, 305));
 
     m_fileGroup = place(new QGroupBox(QStringLiteral("File"), client), "FileGroup", 0, 0, 185, 342);
     platform::setAlign(m_fileGroup, Align::Left);
@@ -140,6 +144,11 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     m_passesGroup =
         place(new QGroupBox(QStringLiteral("Passes"), m_topPanel), "PassesGroup", 322, 0, 161, 73);
     platform::setAlign(m_passesGroup, Align::Left);
+    m_boardRangeNote = place(new QLabel(m_topPanel), "BoardRangeNote", 487, 4, 94, 65);
+    m_boardRangeNote->setWordWrap(true);
+    m_boardRangeNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_boardRangeNote->setStyleSheet(QStringLiteral("color: %1").arg(WavePreview::warningColour.name()));
+    platform::setAnchors(m_boardRangeNote, akLeft | akTop | akRight);
     m_passesCombo = place(new QComboBox(m_passesGroup), "PassesCombo", 8, 16, 145, 21);
     m_passesCombo->addItems({QStringLiteral("Once"), QStringLiteral("Repeat"), QStringLiteral("Until Stop")});
     m_passesCombo->setAccessibleName(QStringLiteral("Passes"));
@@ -171,24 +180,7 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     m_stopButton->setToolTip(QStringLiteral("Stops after the pass being played: the board cannot be "
                                             "interrupted within a pass."));
     platform::setAnchors(m_stopButton, akRight | akBottom);
-    // The preview, with what the ranges will clip in words below it: the lines take room from the
-    // plot as they appear.
-    m_previewArea = place(new QWidget(m_mainPanel), "PreviewArea", 8, 165, 569, 124);
-    platform::setAnchors(m_previewArea, akLeft | akTop | akRight | akBottom);
-    m_preview = new WavePreview(m_previewArea);
-    m_preview->setObjectName(QStringLiteral("Preview"));
-    m_preview->setAccessibleName(QStringLiteral("Preview"));
-    m_clipLabel = new QLabel(m_previewArea);
-    m_clipLabel->setObjectName(QStringLiteral("ClipLabel"));
-    m_clipLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_clipLabel->setStyleSheet(QStringLiteral("color: %1").arg(WavePreview::warningColour.name()));
-    m_clipLabel->hide();
-    auto* previewLayout = new QVBoxLayout(m_previewArea);
-    previewLayout->setContentsMargins(0, 0, 0, 0);
-    previewLayout->setSpacing(2);
-    previewLayout->addWidget(m_preview, 1);
-    previewLayout->addWidget(m_clipLabel);
-    previewLayout->activate(); // so that it follows the area's size from here on, shown or not
+    createPreviewArea();
     m_progress = place(new PlayProgressBar(m_mainPanel), "PlayProgress", 91, 311, 224, 21);
     m_progress->setAccessibleName(QStringLiteral("Play progress"));
     platform::setAnchors(m_progress, akLeft | akRight | akBottom);
@@ -223,6 +215,35 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     useSystemMessageFont(m_font);
     setFont(m_font.toQFont());
     updateClipLines();
+}
+
+void PlayerWindow::createPreviewArea() {
+    // The preview, with what the ranges will clip in words below it: the lines take room from the
+    // plot as they appear, at most three lines' worth, past which they scroll.
+    m_previewArea = place(new QWidget(m_mainPanel), "PreviewArea", 8, 165, 569, 124);
+    platform::setAnchors(m_previewArea, akLeft | akTop | akRight | akBottom);
+    m_preview = new WavePreview(m_previewArea);
+    m_preview->setObjectName(QStringLiteral("Preview"));
+    m_preview->setAccessibleName(QStringLiteral("Preview"));
+    m_preview->setMinimumHeight(40);
+    m_clipLabel = new QLabel;
+    m_clipLabel->setObjectName(QStringLiteral("ClipLabel"));
+    m_clipLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_clipLabel->setStyleSheet(QStringLiteral("color: %1").arg(WavePreview::warningColour.name()));
+    m_clipLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_clipScroll = new QScrollArea(m_previewArea);
+    m_clipScroll->setFrameShape(QFrame::NoFrame);
+    m_clipScroll->setWidgetResizable(true);
+    m_clipScroll->setWidget(m_clipLabel);
+    m_clipScroll->setMaximumHeight(3 * fontMetrics().lineSpacing() + 4);
+    m_clipScroll->setFocusPolicy(Qt::NoFocus);
+    m_clipScroll->hide();
+    auto* layout = new QVBoxLayout(m_previewArea);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(m_preview, 1);
+    layout->addWidget(m_clipScroll);
+    layout->activate(); // so that it follows the area's size from here on, shown or not
 }
 
 PlayerWindow::~PlayerWindow() {
@@ -292,7 +313,17 @@ void PlayerWindow::updatePlayEnabled() {
 
 void PlayerWindow::boardRangeChosen() {
     m_confirmButton->setEnabled(chosenBoardRange().has_value());
-    m_preview->setBoardRange(chosenBoardRange());
+    showBoardRange();
+}
+
+void PlayerWindow::showBoardRange() {
+    // Once the board has a range, the band shows it, and a box changed since says it is not sent.
+    const std::optional<BoardRange> chosen = chosenBoardRange();
+    m_preview->setBoardRange(m_boardAt ? m_boardAt : chosen);
+    const bool unsent = m_boardAt && chosen && *chosen != *m_boardAt;
+    m_boardRangeNote->setText(unsent ? QStringLiteral("Board at %1: press Confirm to send %2")
+                                           .arg(rangeName(*m_boardAt), rangeName(*chosen))
+                                     : QString());
 }
 
 std::optional<BoardRange> PlayerWindow::chosenBoardRange() const {
@@ -308,6 +339,8 @@ void PlayerWindow::confirmBoardRange() {
         return;
     }
     m_confirmButton->setText(confirmedCaption);
+    m_boardAt = range;
+    showBoardRange();
     updatePlayEnabled();
 }
 
@@ -372,6 +405,8 @@ void PlayerWindow::playBuffer(std::shared_ptr<const SampleBuffer> buffer, double
             setWork(Work::None);
             if (played.error)
                 showBoardError(*played.error, this);
+            if (m_askingToQuit)
+                withdrawQuitQuestion();
         });
 }
 
@@ -490,15 +525,27 @@ void PlayerWindow::setWork(Work work) {
 
 void PlayerWindow::closeEvent(QCloseEvent* event) {
     // The board cannot be stopped once it plays: quitting leaves it to finish on its own.
-    if (m_work == Work::Playing &&
-        platform::messageBox(QStringLiteral("A waveform is still playing on the board. Quit anyway?"),
-                             windowTitle(),
-                             platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2,
-                             this) != platform::IDYES) {
+    if (m_work == Work::Playing && !askToQuitWhilePlaying()) {
         event->ignore();
         return;
     }
     QMainWindow::closeEvent(event);
+}
+
+bool PlayerWindow::askToQuitWhilePlaying() {
+    m_askingToQuit = true;
+    const int answer = platform::messageBox(
+        QStringLiteral("A waveform is still playing on the board. Quit anyway?"), windowTitle(),
+        platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2, this);
+    m_askingToQuit = false;
+    return answer == platform::IDYES;
+}
+
+void PlayerWindow::withdrawQuitQuestion() {
+    // The play it asked about is over: the window closes, as the user asked it to.
+    for (QMessageBox* question : findChildren<QMessageBox*>())
+        if (QAbstractButton* yes = question->button(QMessageBox::Yes))
+            yes->click();
 }
 
 void PlayerWindow::setChannelCount(int count) {
@@ -557,7 +604,7 @@ void PlayerWindow::updateClipLines() {
     const QList<BoardRange> ranges = channelRanges();
     const QStringList lines = clipLines(m_clips, ranges);
     m_clipLabel->setText(lines.join(u'\n'));
-    m_clipLabel->setVisible(!lines.isEmpty());
+    m_clipScroll->setVisible(!lines.isEmpty());
     describePreview(lines);
 }
 

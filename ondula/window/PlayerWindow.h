@@ -22,6 +22,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QWidget;
 class DirectoryListBox;
@@ -97,8 +98,12 @@ private:
     };
 
     static void useSystemMessageFont(FormFont& font);
+    void createPreviewArea();
     void confirmBoardRange();
     void boardRangeChosen();
+    void showBoardRange();
+    bool askToQuitWhilePlaying();
+    void withdrawQuitQuestion();
     void load();
     void play();
     void playBuffer(std::shared_ptr<const SampleBuffer> buffer, double rate);
@@ -131,6 +136,7 @@ private:
     QGroupBox* m_boardRangeGroup;
     QComboBox* m_boardRangeCombo;
     QPushButton* m_confirmButton;
+    QLabel* m_boardRangeNote; // says when the board is not at the chosen range
     platform::RadioGroup* m_rateRadios;
     QGroupBox* m_passesGroup;
     QComboBox* m_passesCombo;
@@ -145,6 +151,7 @@ private:
     QWidget* m_previewArea;
     WavePreview* m_preview;
     QLabel* m_clipLabel; // what the channels' ranges will clip, in words
+    QScrollArea* m_clipScroll;
     PlayProgressBar* m_progress;
 
     QList<ChannelControl> m_channels; // at most 8, in m_channelRangeGroup
@@ -153,6 +160,8 @@ private:
     // Set by Stop; the play's worker looks at it between passes.
     std::shared_ptr<std::atomic<bool>> m_stopRequest;
     FormFont m_font;
+    std::optional<BoardRange> m_boardAt; // the last range the board took
+    bool m_askingToQuit = false;
     bool m_placed = false;
     Work m_work = Work::None;
 };

@@ -92,8 +92,8 @@ void WavePreview::resizeEvent(QResizeEvent* event) {
 QRect WavePreview::plotArea() const {
     const QFontMetrics metrics = fontMetrics();
     const int left = metrics.horizontalAdvance(QStringLiteral("-10.0 V")) + 6;
-    // Room for the volts on the left and for half a time label on the right.
-    return rect().adjusted(left, metrics.height() / 2 + 2,
+    // Room for the legend above, the volts on the left and half a time label on the right.
+    return rect().adjusted(left, metrics.height() + 6,
                            -metrics.horizontalAdvance(QStringLiteral("00.0 s")) / 2 - 2,
                            -metrics.height() - 6);
 }
@@ -120,21 +120,42 @@ void WavePreview::paintEvent(QPaintEvent*) {
 void WavePreview::draw(QPainter& painter) const {
     painter.setFont(font());
     painter.fillRect(rect(), palette().color(QPalette::Window));
-    const PlotFrame frame{plotArea(), voltScale()};
-    painter.fillRect(frame.area, Qt::white);
-    if (frame.area.width() <= 0 || frame.area.height() <= 0)
+    const PlotFrame whole{plotArea(), voltScale()};
+    painter.fillRect(whole.area, Qt::white);
+    if (whole.area.width() <= 0 || whole.area.height() <= 0)
         return;
+    const QList<PlotFrame> lanes = laneFrames(whole);
     if (m_boardRange) {
         const RangeLimits board = rangeLimits(*m_boardRange);
-        painter.fillRect(QRectF(frame.area.left(), frame.y(board.high), frame.area.width(),
-                                frame.y(board.low) - frame.y(board.high)),
-                         QColor(0xee, 0xf2, 0xf7));
+        for (const PlotFrame& lane : lanes)
+            painter.fillRect(QRectF(lane.area.left(), lane.y(board.high), lane.area.width(),
+                                    lane.y(board.low) - lane.y(board.high)),
+                             QColor(0xee, 0xf2, 0xf7));
     }
-    drawAxes(painter, frame);
-    painter.setClipRect(frame.area);
-    drawTraces(painter, frame);
+    drawAxes(painter, whole, lanes);
+    for (int c = 0; c < int(m_envelopes.size()); ++c) {
+        const PlotFrame& lane = lanes[std::min<qsizetype>(c, lanes.size() - 1)];
+        painter.setClipRect(lane.area);
+        drawTrace(painter, lane, c);
+    }
     painter.setClipping(false);
-    drawLegend(painter, frame);
+    drawLegend(painter, whole);
+}
+
+QList<WavePreview::PlotFrame> WavePreview::laneFrames(const PlotFrame& whole) const {
+    // Two channels read well on one plot; more would hide one another, so each gets a lane of its
+    // own, on the same volt scale.
+    const int channels = int(m_envelopes.size());
+    if (channels <= 2)
+        return {whole};
+    constexpr int gap = 3;
+    const int height = (whole.area.height() - (channels - 1) * gap) / channels;
+    QList<PlotFrame> lanes;
+    for (int c = 0; c < channels; ++c)
+        lanes.append({QRect(whole.area.left(), whole.area.top() + c * (height + gap), whole.area.width(),
+                            std::max(height, 1)),
+                      whole.scale});
+    return lanes;
 }
 
 WavePreview::VoltScale WavePreview::voltScale() const {
@@ -164,22 +185,26 @@ WavePreview::VoltScale WavePreview::voltScale() const {
     return {scale.low - margin, scale.high + margin};
 }
 
-void WavePreview::drawAxes(QPainter& painter, const PlotFrame& frame) const {
-    // Volts on the left, seconds at the play rate below, with a light grid.
-    const QRect& area = frame.area;
+void WavePreview::drawAxes(QPainter& painter, const PlotFrame& whole, const QList<PlotFrame>& lanes) const {
+    // Volts on the left of each lane, seconds at the play rate below, with a light grid.
     const QFontMetrics metrics = painter.fontMetrics();
     const QColor grid(0xd8, 0xd8, 0xd8);
     const QColor text = palette().color(QPalette::WindowText);
-    const double voltStep =
-        niceStep(frame.scale.high - frame.scale.low, std::max(2, area.height() / (2 * metrics.height())));
-    for (double v = std::ceil(frame.scale.low / voltStep) * voltStep; v <= frame.scale.high; v += voltStep) {
-        const double y = frame.y(v);
-        painter.setPen(grid);
-        painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-        painter.setPen(text);
-        painter.drawText(QRectF(0, y - metrics.height(), area.left() - 4, 2 * metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, tickText(v, voltStep) + QStringLiteral(" V"));
+    for (const PlotFrame& lane : lanes) {
+        const QRect& area = lane.area;
+        const double voltStep =
+            niceStep(lane.scale.high - lane.scale.low, std::max(1, area.height() / (2 * metrics.height())));
+        for (double v = std::ceil(lane.scale.low / voltStep) * voltStep; v <= lane.scale.high;
+             v += voltStep) {
+            const double y = lane.y(v);
+            painter.setPen(grid);
+            painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+            painter.setPen(text);
+            painter.drawText(QRectF(0, y - metrics.height(), area.left() - 4, 2 * metrics.height()),
+                             Qt::AlignRight | Qt::AlignVCenter, tickText(v, voltStep) + QStringLiteral(" V"));
+        }
     }
+    const QRect& area = whole.area;
     const double seconds = m_channels.empty() ? 0 : double(m_channels.front().rows) / m_rowsPerSecond;
     if (seconds > 0) {
         const int labelWidth = metrics.horizontalAdvance(QStringLiteral("000.000 s"));
@@ -194,57 +219,58 @@ void WavePreview::drawAxes(QPainter& painter, const PlotFrame& frame) const {
         }
     }
     painter.setPen(QColor(0xa0, 0xa0, 0xa0));
-    painter.drawRect(area.adjusted(0, 0, -1, -1));
+    for (const PlotFrame& lane : lanes)
+        painter.drawRect(lane.area.adjusted(0, 0, -1, -1));
 }
 
-void WavePreview::drawTraces(QPainter& painter, const PlotFrame& frame) const {
-    // Each channel: a span per pixel column and a line joining it to the next; the part of a span
-    // beyond the channel's range is what the board clamps.
-    for (int c = 0; c < int(m_envelopes.size()); ++c) {
-        const std::vector<EnvelopePixel>& envelope = m_envelopes[std::size_t(c)];
-        const std::optional<BoardRange> range =
-            c < m_ranges.size() ? std::optional(m_ranges[c]) : std::nullopt;
-        QList<QLineF> trace;
-        QList<QLineF> cut;     // between the range's limit and the samples beyond it
-        QList<QLineF> clipped; // the samples beyond it
-        const EnvelopePixel* previous = nullptr;
-        for (std::size_t p = 0; p < envelope.size(); ++p) {
-            const EnvelopePixel& pixel = envelope[p];
-            if (std::isnan(pixel.first)) {
-                previous = nullptr;
-                continue;
-            }
-            const double x = frame.area.left() + double(p) + 0.5;
-            if (previous)
-                trace.append(QLineF(x - 1, frame.y(previous->last), x, frame.y(pixel.first)));
-            // A flat pixel is a dot: a line of no length draws nothing.
-            trace.append(QLineF(x, frame.y(pixel.min), x, frame.y(pixel.max) - 0.01));
-            if (range) {
-                const RangeLimits limits = rangeLimits(*range);
-                if (clipOf(pixel.max, *range) == Clip::High) {
-                    cut.append(QLineF(x, frame.y(pixel.max), x, frame.y(limits.high)));
-                    clipped.append(
-                        QLineF(x, frame.y(pixel.max) - 0.01, x, frame.y(std::max(pixel.min, limits.high))));
-                }
-                if (clipOf(pixel.min, *range) == Clip::Low) {
-                    cut.append(QLineF(x, frame.y(limits.low), x, frame.y(pixel.min)));
-                    clipped.append(
-                        QLineF(x, frame.y(std::min(pixel.max, limits.low)), x, frame.y(pixel.min) + 0.01));
-                }
-            }
-            previous = &pixel;
+void WavePreview::drawTrace(QPainter& painter, const PlotFrame& frame, int c) const {
+    // A span per pixel column and a line joining it to the next; the part of a span beyond the
+    // channel's range is what the board clamps: drawn in the channel's colour on a warning halo,
+    // with a pale warning veil from the range's limit to it.
+    const std::vector<EnvelopePixel>& envelope = m_envelopes[std::size_t(c)];
+    const std::optional<BoardRange> range = c < m_ranges.size() ? std::optional(m_ranges[c]) : std::nullopt;
+    QList<QLineF> trace;
+    QList<QLineF> cut;     // between the range's limit and the samples beyond it
+    QList<QLineF> clipped; // the samples beyond it
+    const EnvelopePixel* previous = nullptr;
+    for (std::size_t p = 0; p < envelope.size(); ++p) {
+        const EnvelopePixel& pixel = envelope[p];
+        if (std::isnan(pixel.first)) {
+            previous = nullptr;
+            continue;
         }
-        QColor veil = warningColour;
-        veil.setAlpha(60);
-        painter.setPen(QPen(veil, 1));
-        painter.drawLines(cut);
-        painter.setPen(QPen(channelColour(c), 1));
-        painter.drawLines(trace);
-        painter.setPen(QPen(warningColour, 2));
-        painter.drawLines(clipped);
+        const double x = frame.area.left() + double(p) + 0.5;
+        if (previous)
+            trace.append(QLineF(x - 1, frame.y(previous->last), x, frame.y(pixel.first)));
+        // A flat pixel is a dot: a line of no length draws nothing.
+        trace.append(QLineF(x, frame.y(pixel.min), x, frame.y(pixel.max) - 0.01));
+        if (range) {
+            const RangeLimits limits = rangeLimits(*range);
+            if (clipOf(pixel.max, *range) == Clip::High) {
+                cut.append(QLineF(x, frame.y(pixel.max), x, frame.y(limits.high)));
+                clipped.append(
+                    QLineF(x, frame.y(pixel.max) - 0.01, x, frame.y(std::max(pixel.min, limits.high))));
+            }
+            if (clipOf(pixel.min, *range) == Clip::Low) {
+                cut.append(QLineF(x, frame.y(limits.low), x, frame.y(pixel.min)));
+                clipped.append(
+                    QLineF(x, frame.y(std::min(pixel.max, limits.low)), x, frame.y(pixel.min) + 0.01));
+            }
+        }
+        previous = &pixel;
     }
-    for (int c = 0; c < int(m_channels.size()) && c < m_ranges.size(); ++c) {
-        const RangeLimits limits = rangeLimits(m_ranges[c]);
+    QColor veil = warningColour;
+    veil.setAlpha(60);
+    painter.setPen(QPen(veil, 1));
+    painter.drawLines(cut);
+    painter.setPen(QPen(channelColour(c), 1));
+    painter.drawLines(trace);
+    painter.setPen(QPen(warningColour, 4, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLines(clipped);
+    painter.setPen(QPen(channelColour(c), 2, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLines(clipped);
+    if (range) {
+        const RangeLimits limits = rangeLimits(*range);
         painter.setPen(QPen(channelColour(c), 1, Qt::DashLine));
         for (const double v : {limits.low, limits.high})
             painter.drawLine(QPointF(frame.area.left(), frame.y(v)), QPointF(frame.area.right(), frame.y(v)));
@@ -252,17 +278,15 @@ void WavePreview::drawTraces(QPainter& painter, const PlotFrame& frame) const {
 }
 
 void WavePreview::drawLegend(QPainter& painter, const PlotFrame& frame) const {
-    // Top right, on a veil over the traces: a short line in each channel's colour, then its name.
+    // Above the plot, right-aligned, where no sample is drawn: a short line in each channel's
+    // colour, then its name.
     const QFontMetrics metrics = painter.fontMetrics();
     const int lineLength = 14;
-    const int y = frame.area.top() + 4;
-    int x = frame.area.right() - 6;
+    const int y = frame.area.top() - metrics.height() - 3;
+    int x = frame.area.right() - 2;
     for (int c = int(m_channels.size()) - 1; c >= 0; --c) {
         const QString name = QStringLiteral("Ch %1").arg(c + 1);
         x -= metrics.horizontalAdvance(name);
-        painter.fillRect(
-            QRect(x - lineLength - 6, y, lineLength + metrics.horizontalAdvance(name) + 8, metrics.height()),
-            QColor(255, 255, 255, 220));
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(QPoint(x, y + metrics.ascent()), name);
         painter.setPen(QPen(channelColour(c), 2));

@@ -11,8 +11,9 @@
 #include "core/WaveEnvelope.h"
 
 // The loaded table as the board will play it: each channel's volts against time at the play rate,
-// one colour per channel with its "Ch n" in the legend, each channel's range limits dashed, and
-// the samples its range will clamp drawn in a warning colour. The board's range shows as a band.
+// one colour per channel with its "Ch n" in the legend above the plot, each channel's range limits
+// dashed, and the samples its range will clamp marked by a warning halo around the channel's own
+// colour. More than two channels get a lane each. The board's range shows as a band.
 //
 // It draws from a per-pixel min/max envelope, computed when the table or the plot's width
 // changes, and keeps the drawing until something it shows changes: a repaint costs one copy
@@ -64,8 +65,9 @@ private:
     void invalidate();
     void updateEnvelopes();
     void draw(QPainter& painter) const;
-    void drawAxes(QPainter& painter, const PlotFrame& frame) const;
-    void drawTraces(QPainter& painter, const PlotFrame& frame) const;
+    QList<PlotFrame> laneFrames(const PlotFrame& whole) const;
+    void drawAxes(QPainter& painter, const PlotFrame& whole, const QList<PlotFrame>& lanes) const;
+    void drawTrace(QPainter& painter, const PlotFrame& frame, int channel) const;
     void drawLegend(QPainter& painter, const PlotFrame& frame) const;
 
     std::vector<StridedVolts> m_channels;

@@ -56,6 +56,7 @@ private slots:
     void nonUtf8FileNameListedAndLoaded();
     void channelCountGrowsAndShrinks();
     void fileGivenAtStartIsLoaded();
+    void smallestWindowKeepsControlsWhole();
     void namedForAssistiveTechnology_data();
     void namedForAssistiveTechnology();
     void previewDescribedInWords();
@@ -184,7 +185,7 @@ void TestPlayerWindow::startupState() {
     QCOMPARE(PlayerControls::named<QComboBox>(*form, "PassesCombo")->currentText(), QStringLiteral("Once"));
     QVERIFY(!PlayerControls::named<QSpinBox>(*form, "PassesSpin")->isEnabled());
     QVERIFY(!PlayerControls::named<QPushButton>(*form, "StopButton")->isEnabled());
-    QVERIFY(PlayerControls::named<QLabel>(*form, "ClipLabel")->isHidden());
+    QVERIFY(!PlayerControls::named<QLabel>(*form, "ClipLabel")->isVisibleTo(form.get()));
     QVERIFY(controls(*form).FileLabel->text().isEmpty());
     QVERIFY(controls(*form).PlayReportLabel->text().isEmpty());
     QVERIFY(!(form->table() != nullptr));
@@ -519,6 +520,36 @@ void TestPlayerWindow::channelCountGrowsAndShrinks() {
     QVERIFY(controls(*form).ColRangeGroup->findChildren<QLabel*>().isEmpty());
 }
 
+// Made as small as it goes: every control inside its parent, none over another.
+void TestPlayerWindow::smallestWindowKeepsControlsWhole() {
+    const auto form = makeForm();
+    form->makeRoomForPreview();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    load(*form, writeFile("eight.txt", "-9\t-9\t-9\t-9\t-9\t-9\t-9\t-9\n"));
+    form->resize(300, 200);
+    QTRY_COMPARE(form->size(), form->minimumSize());
+    for (const char* parent :
+         {"FileGroup", "MainPanel", "Panel2", "GroupBox1", "ColRangeGroup", "PassesGroup"}) {
+        const auto* container = PlayerControls::named<QWidget>(*form, parent);
+        QList<QWidget*> children;
+        for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible())
+                children.append(child);
+        for (const QWidget* child : children) {
+            QVERIFY2(container->rect().contains(child->geometry()), qPrintable(child->objectName()));
+            // The play report's lowest pixel row touches Play's top, as laid out; no more.
+            for (const QWidget* other : children)
+                if (other != child)
+                    QVERIFY2(child->geometry().intersected(other->geometry()).height() <= 1,
+                             qPrintable(child->objectName() + u'/' + other->objectName()));
+        }
+    }
+    // Eight channels clip: the preview keeps room to be read, the lines scroll below it.
+    QVERIFY(PlayerControls::named<QLabel>(*form, "ClipLabel")->isVisibleTo(form.get()));
+    QVERIFY(controls(*form).Preview->height() >= 40);
+}
+
 // What opening a table from a file manager does: the name is in the edit and the table loaded.
 void TestPlayerWindow::fileGivenAtStartIsLoaded() {
     const QString path = writeFile("two rows.csv", "1,2\n3,4\n");
@@ -729,6 +760,14 @@ void TestPlayerWindow::boardRangeChangeAfterConfirmation() {
     QVERIFY(controls(*form).PlayButton->isEnabled());
     QCOMPARE(controls(*form).BoardRangeConfirmButton->text(), QStringLiteral("Confirmed"));
     QCOMPARE(selections(*form), (QList<int>{1, 1}));
+    // The board is still at the confirmed range, and the window says so until Confirm sends the new one.
+    auto* note = PlayerControls::named<QLabel>(*form, "BoardRangeNote");
+    QCOMPARE(note->text(), QStringLiteral("Board at ±5V: press Confirm to send ±10V"));
+    controls(*form).BoardRangeCombo->setCurrentIndex(1);
+    QVERIFY(note->text().isEmpty());
+    controls(*form).BoardRangeCombo->setCurrentIndex(3);
+    QTest::mouseClick(controls(*form).BoardRangeConfirmButton, Qt::LeftButton);
+    QVERIFY(note->text().isEmpty());
 
     load(*form, writeFile("t3.txt", "1\t2\t3\n"));
     QCOMPARE(selections(*form), (QList<int>{1, 1, 3}));

@@ -245,9 +245,9 @@ void TestPlayerWindowX11::passesAndStopWithThePointer() {
     QTRY_COMPARE_WITH_TIMEOUT(clipLabel->text(),
                               QStringLiteral("Ch 1 clips 490 of 1000 samples on 0-5V, first in row 52."),
                               waitMs);
-    QVERIFY(clipLabel->isVisible());
+    QVERIFY(clipLabel->isVisibleTo(&form));
     chooseWithPointer(form.channelRangeCombos()[0], 1);
-    QTRY_VERIFY_WITH_TIMEOUT(clipLabel->isHidden(), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!clipLabel->isVisibleTo(&form), waitMs);
 
     QRadioButton* rate500 = ui.HzRadios->button(0);
     clickAt(rate500, QPoint(8, rate500->height() / 2));

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -23,6 +24,7 @@ private slots:
     void rateAndPasses();
     void stopEndsAfterThePass();
     void clipLinesFollowTheRanges();
+    void quitQuestionWithdrawnWhenThePlayEnds();
 
 private:
     void prepare(const QByteArray& table, int boardRange);
@@ -171,17 +173,36 @@ void TestPlayPasses::clipLinesFollowTheRanges() {
             twoChannels += row + "\t1\n";
     prepare(twoChannels, 0); // 0-5V: the sine's negative half is lost
     auto* clipLabel = PlayerControls::named<QLabel>(*m_window, "ClipLabel");
-    QTRY_VERIFY(clipLabel->isVisible());
+    QTRY_VERIFY(clipLabel->isVisibleTo(m_window.get()));
     // Rows 52 to 100 of each cycle are below 0 V: 10 cycles of 49 and row 1001 at 0 V.
     QCOMPARE(clipLabel->text(), QStringLiteral("Ch 1 clips 490 of 1001 samples on 0-5V, first in row 52."));
     choose(m_window->channelRangeCombos()[0], 1);
-    QTRY_VERIFY(clipLabel->isHidden());
+    QTRY_VERIFY(!clipLabel->isVisibleTo(m_window.get()));
     choose(m_window->channelRangeCombos()[1], 0);
     choose(m_window->channelRangeCombos()[0], 2);
     QCOMPARE(clipLabel->text(), QStringLiteral("Ch 1 clips 490 of 1001 samples on 0-10V, first in row 52."));
     // Play still plays.
     QTest::mouseClick(PlayerControls(*m_window).PlayButton, Qt::LeftButton);
     QTRY_VERIFY(!m_window->isWorking());
+    QCOMPARE(outputCalls().size(), 1);
+}
+
+// Closing during a play asks; when the play ends first, the question goes and the window closes,
+// as the user asked.
+void TestPlayPasses::quitQuestionWithdrawnWhenThePlayEnds() {
+    prepare(sine(2000), 1);               // 2 s at 1000 rows a second
+    platform::setMessageBoxPresenter({}); // a real box, open until answered
+    QTest::mouseClick(PlayerControls(*m_window).PlayButton, Qt::LeftButton);
+    QTRY_VERIFY(PlayerControls(*m_window).PlayProgress->value() > 0);
+    // Should the question stay, it is answered No, so that the check below fails instead of hanging.
+    QTimer::singleShot(30000, m_window.get(), [this] {
+        for (QMessageBox* box : m_window->findChildren<QMessageBox*>())
+            box->button(QMessageBox::No)->click();
+    });
+    QVERIFY(m_window->isWorking());
+    QVERIFY(m_window->close());
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(!m_window->isWorking());
     QCOMPARE(outputCalls().size(), 1);
 }
 
