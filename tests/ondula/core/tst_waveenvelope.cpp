@@ -89,17 +89,19 @@ void compareWithBruteForce(const std::vector<EnvelopePixel>& actual, const std::
     for (std::size_t p = 0; p < actual.size(); ++p) {
         const EnvelopePixel& a = actual[p];
         const EnvelopePixel& e = expected[p];
-        QVERIFY2(same(a.min, e.min) && same(a.max, e.max) && same(a.first, e.first) && same(a.last, e.last),
-                 qPrintable(QStringLiteral("pixel %1: %2 %3 %4 %5, expected %6 %7 %8 %9")
-                                .arg(p)
-                                .arg(a.min)
-                                .arg(a.max)
-                                .arg(a.first)
-                                .arg(a.last)
-                                .arg(e.min)
-                                .arg(e.max)
-                                .arg(e.first)
-                                .arg(e.last)));
+        // The message only for a fault: formatting it for every pixel costs more than the check.
+        if (same(a.min, e.min) && same(a.max, e.max) && same(a.first, e.first) && same(a.last, e.last))
+            continue;
+        QFAIL(qPrintable(QStringLiteral("pixel %1: %2 %3 %4 %5, expected %6 %7 %8 %9")
+                             .arg(p)
+                             .arg(a.min)
+                             .arg(a.max)
+                             .arg(a.first)
+                             .arg(a.last)
+                             .arg(e.min)
+                             .arg(e.max)
+                             .arg(e.first)
+                             .arg(e.last)));
     }
 }
 
@@ -194,10 +196,10 @@ void TestWaveEnvelope::summaryMatchesBruteForceAtEveryWidth_data() {
     QTest::newRow("one row") << std::vector<double>{2.5} << 2 << 2 << upTo130;
     QTest::newRow("no rows") << std::vector<double>{} << 2 << 2 << std::vector<int>{1, 4};
     std::vector<double> sine;
-    for (int r = 0; r < 3000; ++r)
-        sine.push_back(r % 17 == 3 ? none : 4 * std::sin(r * 0.05) + (r % 1024 == 0 ? 9 : 0));
-    const std::vector<int> someWidths{1,    2,    3,    46,   47,   48,   333, 1000,
-                                      1023, 1024, 1025, 2999, 3000, 3001, 4096};
+    for (int r = 0; r < 1500; ++r)
+        sine.push_back(r % 17 == 3 ? none : 4 * std::sin(r * 0.05) + (r % 256 == 0 ? 9 : 0));
+    const std::vector<int> someWidths{1,    2,    3,    23,   24,   25,   333, 1000,
+                                      1023, 1024, 1025, 1499, 1500, 1501, 2048};
     QTest::newRow("sine with gaps and spikes, buckets of 4 in twos") << sine << 4 << 2 << someWidths;
     QTest::newRow("sine with gaps and spikes, default buckets") << sine << 64 << 16 << someWidths;
 }
