@@ -18,7 +18,7 @@ struct BucketShape {
 // Each level keeps, per bucket and channel, the least and greatest cell and the last one. A pixel's
 // rows are the buckets that lie wholly inside it plus the rows at its two edges, which are read
 // from the table itself, so envelopes(w) is exactly minMaxEnvelopes(channels, w) for every width w,
-// not an approximation. With the default shape the summary is under 5 % of the table's size.
+// not an approximation. With the default shape the summary is 5 % of the table's size.
 class EnvelopeSummary final {
 public:
     using Envelopes = std::vector<std::vector<EnvelopePixel>>;
