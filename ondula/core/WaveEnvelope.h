@@ -30,6 +30,7 @@ struct EnvelopePixel {
 
 std::vector<EnvelopePixel> minMaxEnvelope(StridedVolts volts, std::size_t pixels);
 
-// The envelopes of several channels of one table, all with the same rows, in one pass.
+// The envelopes of several channels of one table, all with the same rows, in one pass. For
+// many widths of one table, EnvelopeSummary gives the same without a pass each.
 std::vector<std::vector<EnvelopePixel>> minMaxEnvelopes(std::span<const StridedVolts> channels,
                                                         std::size_t pixels);

@@ -464,14 +464,14 @@ void PlayerWindow::load() {
     const QString name = m_fileEdit->text();
     setWork(Work::Loading);
     const std::string decimalPoint = QLocale().decimalPoint().toStdString();
-    const std::size_t plotWidth = m_preview->plotWidth();
     platform::runInBackground(
         this,
-        [path = fileNameBytes(name).toStdString(), decimalPoint, plotWidth] {
+        [path = fileNameBytes(name).toStdString(), decimalPoint] {
             // The table's numbers are read here, once, with the user's decimal separator beside ".".
             auto loaded = std::make_shared<LoadedForPlayer>();
             loaded->table = loadTableFile(path, decimalPoint);
-            loaded->envelopes = minMaxEnvelopes(channelVolts(loaded->table), plotWidth);
+            // Its views stay valid: the numbers do not move when the table moves to the window.
+            loaded->preview = EnvelopeSummary(channelVolts(loaded->table));
             loaded->clips = channelClips(loaded->table);
             return loaded;
         },
@@ -483,8 +483,7 @@ void PlayerWindow::load() {
                 m_clips = std::move(loaded->clips);
                 setChannelCount(m_table->columnCount());
                 m_fileLabel->setText(loadedReport(name, m_table->size()));
-                m_preview->setTable(channelVolts(*m_table), sampleRate().value_or(1000.0),
-                                    std::move(loaded->envelopes));
+                m_preview->setTable(std::move(loaded->preview), sampleRate().value_or(1000.0));
                 // A report left by the previous table's failed play is about that table.
                 m_reportLabel->clear();
             } catch (const std::exception& error) {

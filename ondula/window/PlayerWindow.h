@@ -10,9 +10,9 @@
 
 #include "core/BoardRange.h"
 #include "core/ClipSummary.h"
+#include "core/EnvelopeSummary.h"
 #include "core/LoadedTable.h"
 #include "core/Passes.h"
-#include "core/WaveEnvelope.h"
 #include "window/FormFont.h"
 
 struct SampleBuffer;
@@ -84,10 +84,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // What a load gives the window: the table, and its channels' envelopes for the preview.
+    // What a load gives the window: the table, and its channels' summary for the preview.
     struct LoadedForPlayer {
         LoadedTable table;
-        std::vector<std::vector<EnvelopePixel>> envelopes;
+        EnvelopeSummary preview;
         std::vector<ChannelClips> clips;
     };
     // Long work runs off the GUI thread; meanwhile the controls that start more are disabled.

@@ -51,10 +51,10 @@ std::size_t WavePreview::plotWidth() const {
     return std::size_t(std::max(plotArea().width(), 0));
 }
 
-void WavePreview::setTable(std::vector<StridedVolts> channels, double rowsPerSecond, Envelopes envelopes) {
-    m_channels = std::move(channels);
+void WavePreview::setTable(EnvelopeSummary table, double rowsPerSecond) {
+    m_table = std::move(table);
     m_rowsPerSecond = rowsPerSecond;
-    m_envelopes = std::move(envelopes);
+    m_envelopes.clear();
     invalidate();
 }
 
@@ -100,9 +100,9 @@ QRect WavePreview::plotArea() const {
 
 void WavePreview::updateEnvelopes() {
     const std::size_t width = plotWidth();
-    if (m_envelopes.size() != m_channels.size() ||
+    if (m_envelopes.size() != m_table.channels().size() ||
         (!m_envelopes.empty() && m_envelopes.front().size() != width))
-        m_envelopes = minMaxEnvelopes(m_channels, width);
+        m_envelopes = m_table.envelopes(width);
 }
 
 void WavePreview::paintEvent(QPaintEvent*) {
@@ -172,7 +172,7 @@ WavePreview::VoltScale WavePreview::voltScale() const {
             include(pixel.min);
             include(pixel.max);
         }
-    QList<BoardRange> ranges = m_ranges.mid(0, qsizetype(m_channels.size()));
+    QList<BoardRange> ranges = m_ranges.mid(0, qsizetype(m_table.channels().size()));
     if (m_boardRange)
         ranges.append(*m_boardRange);
     for (const BoardRange range : ranges) {
@@ -205,7 +205,7 @@ void WavePreview::drawAxes(QPainter& painter, const PlotFrame& whole, const QLis
         }
     }
     const QRect& area = whole.area;
-    const double seconds = m_channels.empty() ? 0 : double(m_channels.front().rows) / m_rowsPerSecond;
+    const double seconds = double(m_table.rows()) / m_rowsPerSecond;
     if (seconds > 0) {
         const int labelWidth = metrics.horizontalAdvance(QStringLiteral("000.000 s"));
         const double timeStep = niceStep(seconds, std::max(2, area.width() / labelWidth));
@@ -284,7 +284,7 @@ void WavePreview::drawLegend(QPainter& painter, const PlotFrame& frame) const {
     const int lineLength = 14;
     const int y = frame.area.top() - metrics.height() - 3;
     int x = frame.area.right() - 2;
-    for (int c = int(m_channels.size()) - 1; c >= 0; --c) {
+    for (int c = int(m_table.channels().size()) - 1; c >= 0; --c) {
         const QString name = QStringLiteral("Ch %1").arg(c + 1);
         x -= metrics.horizontalAdvance(name);
         painter.setPen(palette().color(QPalette::WindowText));

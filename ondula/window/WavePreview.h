@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "core/BoardRange.h"
-#include "core/WaveEnvelope.h"
+#include "core/EnvelopeSummary.h"
 
 // The loaded table as the board will play it: each channel's volts against time at the play rate,
 // one colour per channel with its "Ch n" in the legend above the plot, each channel's range limits
 // dashed, and the samples its range will clamp marked by a warning halo around the channel's own
 // colour. More than two channels get a lane each. The board's range shows as a band.
 //
-// It draws from a per-pixel min/max envelope, computed when the table or the plot's width
-// changes, and keeps the drawing until something it shows changes: a repaint costs one copy
-// whatever the table's size.
+// It draws from a per-pixel min/max envelope, taken from the table's summary when the table or the
+// plot's width changes (a new width costs no pass over the rows), and keeps the drawing until
+// something it shows changes: a repaint costs one copy whatever the table's size.
 class WavePreview final : public QWidget {
     Q_OBJECT
 public:
@@ -26,15 +26,9 @@ public:
 
     explicit WavePreview(QWidget* parent);
 
-    using Envelopes = std::vector<std::vector<EnvelopePixel>>;
-
-    // The pixel columns of the plot, as it is now.
-    std::size_t plotWidth() const;
-
-    // The table's channels at `rowsPerSecond`, views that the caller keeps valid until the next
-    // call; no channels show an empty plot. `envelopes`, when given, are the channels' envelopes
-    // (minMaxEnvelopes) on some width, computed off the GUI thread for a table loaded there.
-    void setTable(std::vector<StridedVolts> channels, double rowsPerSecond, Envelopes envelopes = {});
+    // The table's channels at `rowsPerSecond`, summed up off the GUI thread for a large table; the
+    // caller keeps the summary's views valid until the next call. No channels show an empty plot.
+    void setTable(EnvelopeSummary table, double rowsPerSecond);
     // The play rate, which sets the time axis.
     void setRowsPerSecond(double rowsPerSecond);
     // Each shown channel's range.
@@ -61,6 +55,8 @@ private:
     };
 
     QRect plotArea() const;
+    // The pixel columns of the plot, as it is now.
+    std::size_t plotWidth() const;
     VoltScale voltScale() const;
     void invalidate();
     void updateEnvelopes();
@@ -70,11 +66,11 @@ private:
     void drawTrace(QPainter& painter, const PlotFrame& frame, int channel) const;
     void drawLegend(QPainter& painter, const PlotFrame& frame) const;
 
-    std::vector<StridedVolts> m_channels;
+    EnvelopeSummary m_table;
     double m_rowsPerSecond = 1;
     QList<BoardRange> m_ranges;
     std::optional<BoardRange> m_boardRange;
 
-    Envelopes m_envelopes; // per channel, one per pixel column
+    EnvelopeSummary::Envelopes m_envelopes; // per channel, one per pixel column
     QPixmap m_drawing;
 };

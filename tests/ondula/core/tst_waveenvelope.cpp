@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
+#include <random>
 #include <vector>
 
+#include "core/EnvelopeSummary.h"
 #include "core/WaveEnvelope.h"
 
 // The plot's per-pixel summary against a literal reading of what each pixel shows: every row whose
 // interval overlaps the pixel, each holding its value (or the last one before it) until the next.
+// The summary kept for resizes must give the same at every width.
 class TestWaveEnvelope final : public QObject {
     Q_OBJECT
 
@@ -16,6 +20,8 @@ private slots:
     void matchesBruteForce_data();
     void matchesBruteForce();
     void keepsFirstAndLastSample();
+    void summaryMatchesBruteForceAtEveryWidth_data();
+    void summaryMatchesBruteForceAtEveryWidth();
 };
 
 namespace {
@@ -83,18 +89,46 @@ void compareWithBruteForce(const std::vector<EnvelopePixel>& actual, const std::
     for (std::size_t p = 0; p < actual.size(); ++p) {
         const EnvelopePixel& a = actual[p];
         const EnvelopePixel& e = expected[p];
-        QVERIFY2(same(a.min, e.min) && same(a.max, e.max) && same(a.first, e.first) && same(a.last, e.last),
-                 qPrintable(QStringLiteral("pixel %1: %2 %3 %4 %5, expected %6 %7 %8 %9")
-                                .arg(p)
-                                .arg(a.min)
-                                .arg(a.max)
-                                .arg(a.first)
-                                .arg(a.last)
-                                .arg(e.min)
-                                .arg(e.max)
-                                .arg(e.first)
-                                .arg(e.last)));
+        // The message only for a fault: formatting it for every pixel costs more than the check.
+        if (same(a.min, e.min) && same(a.max, e.max) && same(a.first, e.first) && same(a.last, e.last))
+            continue;
+        QFAIL(qPrintable(QStringLiteral("pixel %1: %2 %3 %4 %5, expected %6 %7 %8 %9")
+                             .arg(p)
+                             .arg(a.min)
+                             .arg(a.max)
+                             .arg(a.first)
+                             .arg(a.last)
+                             .arg(e.min)
+                             .arg(e.max)
+                             .arg(e.first)
+                             .arg(e.last)));
     }
+}
+
+// Columns read as the channels of a row-major table.
+struct RowMajorTable {
+    explicit RowMajorTable(std::vector<std::vector<double>> columnsOfTable)
+        : columns(std::move(columnsOfTable)) {
+        const std::size_t rows = columns.front().size();
+        for (std::size_t r = 0; r < rows; ++r)
+            for (const std::vector<double>& column : columns)
+                cells.push_back(column[r]);
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            channels.push_back({cells.data() + c, rows, columns.size()});
+    }
+
+    std::vector<std::vector<double>> columns;
+    std::vector<double> cells;
+    std::vector<StridedVolts> channels;
+};
+
+// `rows` as the middle one of three columns, between its reverse and one of its own gaps.
+std::vector<std::vector<double>> besideUnlikeChannels(const std::vector<double>& rows) {
+    std::vector<std::vector<double>> columns(3, rows);
+    std::reverse(columns[0].begin(), columns[0].end());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        columns[2][r] = r % 3 == 1 ? none : -double(r);
+    return columns;
 }
 
 } // namespace
@@ -109,21 +143,12 @@ void TestWaveEnvelope::matchesBruteForce() {
 
     // The same rows as the middle channel of a row-major table, read together with channels unlike
     // them: each channel keeps its own values.
-    std::vector<std::vector<double>> columns(3, rows);
-    std::reverse(columns[0].begin(), columns[0].end());
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        columns[2][r] = r % 3 == 1 ? none : -double(r);
-    std::vector<double> table;
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (const std::vector<double>& column : columns)
-            table.push_back(column[r]);
-    std::vector<StridedVolts> channels;
-    for (std::size_t c = 0; c < columns.size(); ++c)
-        channels.push_back({table.data() + c, rows.size(), columns.size()});
-    const std::vector<std::vector<EnvelopePixel>> envelopes = minMaxEnvelopes(channels, std::size_t(pixels));
-    QCOMPARE(envelopes.size(), columns.size());
-    for (std::size_t c = 0; c < columns.size() && !QTest::currentTestFailed(); ++c)
-        compareWithBruteForce(envelopes[c], columns[c], std::size_t(pixels));
+    const RowMajorTable table(besideUnlikeChannels(rows));
+    const std::vector<std::vector<EnvelopePixel>> envelopes =
+        minMaxEnvelopes(table.channels, std::size_t(pixels));
+    QCOMPARE(envelopes.size(), table.columns.size());
+    for (std::size_t c = 0; c < table.columns.size() && !QTest::currentTestFailed(); ++c)
+        compareWithBruteForce(envelopes[c], table.columns[c], std::size_t(pixels));
 }
 
 void TestWaveEnvelope::keepsFirstAndLastSample() {
@@ -139,6 +164,64 @@ void TestWaveEnvelope::keepsFirstAndLastSample() {
     QCOMPARE(envelope.back().last, 7.0);
     QCOMPARE(envelope.back().max, 7.0);
     QCOMPARE(envelope[5].min, 1.0);
+}
+
+void TestWaveEnvelope::summaryMatchesBruteForceAtEveryWidth_data() {
+    // Small buckets give small tables many levels, so that a pixel's rows start and end at every
+    // level, inside buckets and on their edges.
+    QTest::addColumn<std::vector<double>>("rows");
+    QTest::addColumn<int>("rowsPerBucket");
+    QTest::addColumn<int>("fanOut");
+    QTest::addColumn<std::vector<int>>("widths");
+    std::vector<int> upTo130(130);
+    std::iota(upTo130.begin(), upTo130.end(), 1);
+    std::vector<double> ramp(50);
+    std::iota(ramp.begin(), ramp.end(), 0.0);
+    QTest::newRow("ramp, one row per bucket") << ramp << 1 << 2 << upTo130;
+    QTest::newRow("ramp, buckets of 3 in fours") << ramp << 3 << 4 << upTo130;
+    QTest::newRow("ramp, one level only") << ramp << 64 << 16 << upTo130;
+    std::vector<double> walk; // a random walk with random gaps: spikes anywhere
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> step(-1, 1);
+    for (double v = 0; walk.size() < 120; v += step(random))
+        walk.push_back(random() % 4 == 0 ? none : v);
+    QTest::newRow("walk with gaps, buckets of 2 in twos") << walk << 2 << 2 << upTo130;
+    QTest::newRow("walk with gaps, buckets of 5 in threes") << walk << 5 << 3 << upTo130;
+    std::vector<double> late(100, none);
+    late[37] = 4;
+    late[38] = -2;
+    late[81] = 1;
+    QTest::newRow("nothing before row 37, then long holds") << late << 4 << 3 << upTo130;
+    QTest::newRow("no cell at all") << std::vector<double>(20, none) << 2 << 2 << upTo130;
+    QTest::newRow("one row") << std::vector<double>{2.5} << 2 << 2 << upTo130;
+    QTest::newRow("no rows") << std::vector<double>{} << 2 << 2 << std::vector<int>{1, 4};
+    std::vector<double> sine;
+    for (int r = 0; r < 1500; ++r)
+        sine.push_back(r % 17 == 3 ? none : 4 * std::sin(r * 0.05) + (r % 256 == 0 ? 9 : 0));
+    const std::vector<int> someWidths{1,    2,    3,    23,   24,   25,   333, 1000,
+                                      1023, 1024, 1025, 1499, 1500, 1501, 2048};
+    QTest::newRow("sine with gaps and spikes, buckets of 4 in twos") << sine << 4 << 2 << someWidths;
+    QTest::newRow("sine with gaps and spikes, default buckets") << sine << 64 << 16 << someWidths;
+}
+
+void TestWaveEnvelope::summaryMatchesBruteForceAtEveryWidth() {
+    QFETCH(std::vector<double>, rows);
+    QFETCH(int, rowsPerBucket);
+    QFETCH(int, fanOut);
+    QFETCH(std::vector<int>, widths);
+    const RowMajorTable table(besideUnlikeChannels(rows));
+    const EnvelopeSummary summary(table.channels, {std::size_t(rowsPerBucket), std::size_t(fanOut)});
+    for (const int width : widths) {
+        const EnvelopeSummary::Envelopes envelopes = summary.envelopes(std::size_t(width));
+        QCOMPARE(envelopes.size(), table.columns.size());
+        for (std::size_t c = 0; c < table.columns.size(); ++c) {
+            compareWithBruteForce(envelopes[c], table.columns[c], std::size_t(width));
+            if (QTest::currentTestFailed()) {
+                qWarning("channel %zu at width %d", c, width);
+                return;
+            }
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestWaveEnvelope)

@@ -23,6 +23,8 @@ private slots:
     void followsTheBoardRange();
     void eachChannelInItsColour();
     void failedLoadClearsThePlot();
+    void showsAfterAResizeWhatALoadShows_data();
+    void showsAfterAResizeWhatALoadShows();
 
 private:
     void load(const QByteArray& table);
@@ -129,6 +131,25 @@ void TestWavePreview::failedLoadClearsThePlot() {
     controls(*m_form).MainFileEdit->setText(m_dir->filePath("missing.txt"));
     QTest::mouseClick(controls(*m_form).LoadButton, Qt::LeftButton);
     QTRY_COMPARE(pixelsOf(WavePreview::channelColour(0)), 0);
+}
+
+void TestWavePreview::showsAfterAResizeWhatALoadShows_data() {
+    QTest::addColumn<int>("widthChange");
+    QTest::newRow("wider") << 240;
+    QTest::newRow("narrower") << -150;
+}
+
+void TestWavePreview::showsAfterAResizeWhatALoadShows() {
+    QFETCH(int, widthChange);
+    load(bipolarSines());
+    WavePreview* preview = controls(*m_form).Preview;
+    const int previewWidth = preview->width();
+    // The preview keeps its distance to both sides of the window, so it changes as much.
+    m_form->resize(m_form->width() + widthChange, m_form->height());
+    QTRY_COMPARE(preview->width(), previewWidth + widthChange);
+    const QImage resized = preview->grab().toImage();
+    load(bipolarSines());
+    QCOMPARE(preview->grab().toImage(), resized);
 }
 
 QTEST_MAIN(TestWavePreview)
