@@ -141,6 +141,10 @@ void TestWavePreview::showsAfterAResizeWhatALoadShows_data() {
 
 void TestWavePreview::showsAfterAResizeWhatALoadShows() {
     QFETCH(int, widthChange);
+    // From a roomy window, so that the window's smallest size leaves room to narrow it.
+    const int roomy = m_form->width() + 300;
+    m_form->resize(roomy, m_form->height());
+    QTRY_COMPARE(m_form->width(), roomy);
     load(bipolarSines());
     WavePreview* preview = controls(*m_form).Preview;
     const int previewWidth = preview->width();
