@@ -192,6 +192,8 @@ void WavePreview::drawAxes(QPainter& painter, const PlotFrame& whole, const QLis
     const QColor text = palette().color(QPalette::WindowText);
     for (const PlotFrame& lane : lanes) {
         const QRect& area = lane.area;
+        // A lane too low for two labels gets none rather than labels over one another.
+        const bool labelled = area.height() >= 2 * metrics.height();
         const double voltStep =
             niceStep(lane.scale.high - lane.scale.low, std::max(1, area.height() / (2 * metrics.height())));
         for (double v = std::ceil(lane.scale.low / voltStep) * voltStep; v <= lane.scale.high;
@@ -199,6 +201,8 @@ void WavePreview::drawAxes(QPainter& painter, const PlotFrame& whole, const QLis
             const double y = lane.y(v);
             painter.setPen(grid);
             painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+            if (!labelled)
+                continue;
             painter.setPen(text);
             painter.drawText(QRectF(0, y - metrics.height(), area.left() - 4, 2 * metrics.height()),
                              Qt::AlignRight | Qt::AlignVCenter, tickText(v, voltStep) + QStringLiteral(" V"));
