@@ -53,6 +53,24 @@ int word0(int row) {
     return row * wordStep % 65536;
 }
 
+QString writeTable(const QTemporaryDir& dir, const char* name, const QByteArray& table) {
+    const QString path = dir.filePath(QLatin1StringView(name));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(table) != table.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// The window as it starts, with room for the preview, shown and active.
+bool showWithPreview(PlayerWindow& form) {
+    form.arrangeControls();
+    form.makeRoomForPreview();
+    form.show();
+    const bool exposed = QTest::qWaitForWindowExposed(&form, waitMs);
+    form.activateWindow();
+    return exposed;
+}
+
 // Counts the paints of a widget.
 class PaintCounter final : public QObject {
 public:
@@ -158,22 +176,16 @@ void TestPlayerWindowX11::windowAnswersWhilePlaying() {
     QByteArray table;
     for (int r = 0; r < rows; ++r)
         table += voltsOf(word0(r)) + '\t' + voltsOf(65535 - word0(r)) + '\n';
-    QFile file(dir.filePath("ramp.txt"));
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(table) == table.size());
-    file.close();
+    const QString path = writeTable(dir, "ramp.txt", table);
 
     PlayerWindow form;
-    form.arrangeControls();
-    form.makeRoomForPreview();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form, waitMs));
-    form.activateWindow();
+    QVERIFY(showWithPreview(form));
 
     controls(form).BoardRangeCombo->setCurrentIndex(0); // "0-5V": the channels start there
     click(controls(form).BoardRangeConfirmButton);
     QTRY_COMPARE_WITH_TIMEOUT(controls(form).BoardRangeConfirmButton->text(), QStringLiteral("Confirmed"),
                               waitMs);
-    controls(form).MainFileEdit->setText(file.fileName());
+    controls(form).MainFileEdit->setText(path);
     click(controls(form).LoadButton);
     QTRY_VERIFY_WITH_TIMEOUT(controls(form).PlayButton->isEnabled(), waitMs);
 
@@ -220,16 +232,10 @@ void TestPlayerWindowX11::passesAndStopWithThePointer() {
     QByteArray table;
     for (int r = 0; r < 1000; ++r) // 2 s a pass at 500 rows a second
         table += QByteArray::number(4 * std::sin(2 * M_PI * r / 100), 'f', 6) + '\n';
-    QFile file(dir.filePath("sine.txt"));
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(table) == table.size());
-    file.close();
+    const QString path = writeTable(dir, "sine.txt", table);
 
     PlayerWindow form;
-    form.arrangeControls();
-    form.makeRoomForPreview();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form, waitMs));
-    form.activateWindow();
+    QVERIFY(showWithPreview(form));
     const PlayerControls ui(form);
     auto* passes = PlayerControls::named<QComboBox>(form, "PassesCombo");
     auto* count = PlayerControls::named<QSpinBox>(form, "PassesSpin");
@@ -239,7 +245,7 @@ void TestPlayerWindowX11::passesAndStopWithThePointer() {
     chooseWithPointer(ui.BoardRangeCombo, 0);
     click(ui.BoardRangeConfirmButton);
     QTRY_COMPARE_WITH_TIMEOUT(ui.BoardRangeConfirmButton->text(), QStringLiteral("Confirmed"), waitMs);
-    ui.MainFileEdit->setText(file.fileName());
+    ui.MainFileEdit->setText(path);
     click(ui.LoadButton);
     QTRY_VERIFY_WITH_TIMEOUT(ui.PlayButton->isEnabled(), waitMs);
     QTRY_COMPARE_WITH_TIMEOUT(clipLabel->text(),
