@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "../../install/Processes.h"
+#include "../../kivusb/TraceLog.h"
 #include "../../kivusb/WavReader.h"
 
 // `ondula --play` with a rate, passes, a loop ended by signals, and --strict: what the board got,
@@ -61,10 +62,7 @@ QString TestScriptPasses::writeTable(const QByteArray& text) {
 }
 
 QStringList TestScriptPasses::outputCalls() const {
-    QFile log(m_dir->filePath(QStringLiteral("trace/calls.log")));
-    if (!log.open(QIODevice::ReadOnly))
-        return {};
-    return lines(log.readAll()).filter(QStringLiteral("DACOutputProcess"));
+    return boardOutputCalls(m_dir->filePath(QStringLiteral("trace")));
 }
 
 QProcessEnvironment TestScriptPasses::environment(bool realTime) const {

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "../../kivusb/TraceLog.h"
 #include "../../kivusb/WavReader.h"
 #include "MessageBox.h"
 #include "PlayerControls.h"
@@ -138,10 +139,7 @@ void TestPlayback::prepare(const QByteArray& table, int boardRange, const QList<
 }
 
 QStringList TestPlayback::outputCalls() const {
-    QFile log(m_dir->filePath("calls.log"));
-    if (!log.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(log.readAll()).split(u'\n').filter(QStringLiteral("DACOutputProcess"));
+    return boardOutputCalls(m_dir->path());
 }
 
 void TestPlayback::playsTable_data() {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "../../kivusb/TraceLog.h"
 #include "../../kivusb/WavReader.h"
 #include "MessageBox.h"
 #include "PlayerControls.h"
@@ -98,10 +99,7 @@ void TestPlayPasses::prepare(const QByteArray& table, int boardRange) {
 }
 
 QStringList TestPlayPasses::outputCalls() const {
-    QFile log(m_dir->filePath("calls.log"));
-    if (!log.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(log.readAll()).split(u'\n').filter(QStringLiteral("DACOutputProcess"));
+    return boardOutputCalls(m_dir->path());
 }
 
 void TestPlayPasses::rateAndPasses_data() {
