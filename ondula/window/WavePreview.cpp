@@ -232,7 +232,7 @@ void WavePreview::drawTrace(QPainter& painter, const PlotFrame& frame, int c) co
     // channel's range is what the board clamps: drawn in the channel's colour on a warning halo,
     // with a pale warning veil from the range's limit to it.
     const std::vector<EnvelopePixel>& envelope = m_envelopes[std::size_t(c)];
-    const std::optional<BoardRange> range = c < m_ranges.size() ? std::optional(m_ranges[c]) : std::nullopt;
+    const BoardRange* range = c < m_ranges.size() ? &m_ranges[c] : nullptr;
     QList<QLineF> trace;
     QList<QLineF> cut;     // between the range's limit and the samples beyond it
     QList<QLineF> clipped; // the samples beyond it
