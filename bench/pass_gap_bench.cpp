@@ -6,9 +6,6 @@
 //
 //     build/release/bench/pass_gap_bench
 
-#include <QCoreApplication>
-#include <QObject>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -16,6 +13,7 @@
 #include <vector>
 
 #include "KivUSB.h"
+#include "core/PassClock.h"
 #include "core/Passes.h"
 #include "core/SampleConversion.h"
 
@@ -56,8 +54,7 @@ extern "C" uint32_t DACOutputProcess(int32_t, double*, int32_t, uint16_t*) {
     return 0;
 }
 
-int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+int main() {
     entries.reserve(passes);
     returns.reserve(passes);
     SampleBuffer buffer;
@@ -73,19 +70,14 @@ int main(int argc, char** argv) {
     playPasses(buffer, 1000, Passes{passes}, stop, [](int) {});
     const Gaps commandLine = gapsOfLastRun();
 
-    // The window's worker tells its progress bar of each pass by a queued call.
-    QObject progress;
-    int shown = 0;
-    playPasses(buffer, 1000, Passes{passes}, stop, [&](int pass) {
-        QMetaObject::invokeMethod(
-            &progress, [&shown, pass] { shown = pass; }, Qt::QueuedConnection);
-    });
+    // The window's worker marks each pass on a clock that its progress bar reads.
+    PassClock passClock;
+    playPasses(buffer, 1000, Passes{passes}, stop, [&passClock](int pass) { passClock.startPass(pass); });
     const Gaps window = gapsOfLastRun();
-    QCoreApplication::processEvents();
 
     std::printf("%d passes of a 100-row table, stand-in board\n", passes);
     print("bare loop of board calls", reference, reference);
     print("pass loop, as the command line", commandLine, reference);
     print("pass loop, as the window", window, reference);
-    return shown == passes ? 0 : 1;
+    return passClock.pass() == passes ? 0 : 1;
 }

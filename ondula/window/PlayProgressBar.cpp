@@ -20,19 +20,14 @@ PlayProgressBar::PlayProgressBar(QWidget* parent)
     connect(&m_ticks, &QTimer::timeout, this, platform::handler(this, &PlayProgressBar::advance));
 }
 
-void PlayProgressBar::start(double seconds, Passes passes) {
+void PlayProgressBar::start(double seconds, Passes passes, std::shared_ptr<const PassClock> clock) {
     m_seconds = seconds;
     m_passes = passes;
-    setTextVisible(true);
-    startPass(1);
-    m_ticks.start();
-}
-
-void PlayProgressBar::startPass(int pass) {
-    m_pass = pass;
-    m_clock.start();
+    m_clock = std::move(clock);
     setValue(0);
+    setTextVisible(true);
     advance();
+    m_ticks.start();
 }
 
 void PlayProgressBar::clear() {
@@ -48,7 +43,8 @@ void PlayProgressBar::finish() {
 }
 
 void PlayProgressBar::advance() {
-    const double elapsed = double(m_clock.elapsed()) / 1000;
+    const int pass = std::max(m_clock->pass(), 1); // the first pass may not have begun yet
+    const double elapsed = m_clock->pass() > 0 ? m_clock->secondsIntoPass() : 0;
     // Full only when the board says it is done.
     const double part = m_seconds > 0 ? std::min(elapsed / m_seconds, 0.999) : 0.999;
     setValue(int(part * steps));
@@ -60,7 +56,7 @@ void PlayProgressBar::advance() {
     if (m_passes.count == 1)
         setFormat(timeLeft);
     else if (m_passes.count)
-        setFormat(QStringLiteral("pass %1 of %2: ").arg(m_pass).arg(*m_passes.count) + timeLeft);
+        setFormat(QStringLiteral("pass %1 of %2: ").arg(pass).arg(*m_passes.count) + timeLeft);
     else
-        setFormat(QStringLiteral("pass %1: ").arg(m_pass) + timeLeft);
+        setFormat(QStringLiteral("pass %1: ").arg(pass) + timeLeft);
 }

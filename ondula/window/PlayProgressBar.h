@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QTimer>
 
+#include <memory>
+
+#include "core/PassClock.h"
 #include "core/Passes.h"
 
 // How far a play has got and how long it has left. The board reports nothing until it is done,
@@ -15,10 +17,8 @@ class PlayProgressBar final : public QProgressBar {
 public:
     explicit PlayProgressBar(QWidget* parent);
 
-    // A play of one pass's `seconds` begins.
-    void start(double seconds, Passes passes = {});
-    // Pass `pass` (from 1) begins.
-    void startPass(int pass);
+    // A play of `passes` of `seconds` each begins; `clock` tells which pass and since when.
+    void start(double seconds, Passes passes, std::shared_ptr<const PassClock> clock);
     void finish();
     // Nothing played yet: an empty bar without text.
     void clear();
@@ -26,9 +26,8 @@ public:
 private:
     void advance();
 
-    QElapsedTimer m_clock;
     QTimer m_ticks;
     double m_seconds = 0;
     Passes m_passes;
-    int m_pass = 1;
+    std::shared_ptr<const PassClock> m_clock;
 };

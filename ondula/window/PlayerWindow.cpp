@@ -382,20 +382,16 @@ void PlayerWindow::playBuffer(std::shared_ptr<const SampleBuffer> buffer, double
     const double seconds = playSeconds(*buffer, rate);
     const Passes passes = chosenPasses();
     report(playingReport(seconds));
-    m_progress->start(seconds, passes);
+    const auto clock = std::make_shared<PassClock>();
+    m_progress->start(seconds, passes, clock);
     m_stopRequest = std::make_shared<std::atomic<bool>>(false);
     m_stopButton->setEnabled(passes.count != 1);
-    // The worker goes from one pass to the next by itself; the bar hears of each pass by a queued
-    // call, which the worker does not wait for.
-    const auto passStarting = [progress = m_progress](int pass) {
-        QMetaObject::invokeMethod(progress,
-                                  platform::handler([progress, pass] { progress->startPass(pass); }),
-                                  Qt::QueuedConnection);
-    };
+    // The worker goes from one pass to the next by itself; the bar reads the pass from the clock
+    // at its own ticks.
     platform::runInBackground(
         this,
-        [buffer, rate, passes, stop = m_stopRequest, passStarting] {
-            return playPasses(*buffer, rate, passes, *stop, passStarting);
+        [buffer, rate, passes, stop = m_stopRequest, clock] {
+            return playPasses(*buffer, rate, passes, *stop, [&clock](int pass) { clock->startPass(pass); });
         },
         [this](platform::WorkOutcome<PassesPlayed> outcome) {
             const PassesPlayed played = outcome.take(); // the board call throws nothing
