@@ -12,10 +12,6 @@ const QString help = u"Instructions for Settings utility"_qs;
 const QString tour = u"5V/3.3V Digital"_qs;
 const QString connectors = u"37-pin Connectors"_qs;
 
-void pointTo(QPoint p) {
-    xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
-}
-
 } // namespace
 
 class TestSettingsScrollX11 final : public QObject {
