@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int headerHeight = 30;
+constexpr int headerHeight = 60;
 
 // A main window with a header across the top and, below it, a 300 x 300 board in a scroll area;
 // circles at the board's top left and bottom right share one option panel.
@@ -98,6 +98,11 @@ struct ScrolledBoard {
     }
 };
 
+// Swallows the leave events of the widgets it watches.
+struct LeaveUntold : QObject {
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Leave; }
+};
+
 } // namespace
 
 class TestBoardScrollArea final : public QObject {
@@ -113,7 +118,7 @@ private slots:
         QTest::newRow("narrow") << QSize(240, 560) << false << true;
         QTest::newRow("small") << QSize(240, 260) << false << false;
         // Room enough below the header, where centring on the window would put the board's top.
-        QTest::newRow("centred under the header") << QSize(700, 375) << true << true;
+        QTest::newRow("centred under the header") << QSize(700, 400) << true << true;
     }
 
     // The board keeps its size and, where it fits, stands where it would on the window without
@@ -133,6 +138,8 @@ private slots:
         QCOMPARE(f.area->verticalScrollBar()->maximum() == 0, fitsDown);
         if (QString(QTest::currentDataTag()) == "roomy")
             QCOMPARE(onForm, f.centredOnForm());
+        if (QString(QTest::currentDataTag()) == "centred under the header")
+            QVERIFY(f.centredOnForm().y() < f.area->y());
 
         QVERIFY(f.inView({0, 0}));
         f.scrollTo(f.area->horizontalScrollBar()->maximum(), f.area->verticalScrollBar()->maximum());
@@ -164,11 +171,14 @@ private slots:
     }
 
     // A circle scrolled out of view is no place for the pointer: a window opened from the other
-    // circle of the group closes when the pointer goes where the hidden circle lies.
+    // circle of the group closes when the pointer goes where the hidden circle lies, also when the
+    // window system tells the circle nothing (as when the pointer crosses a window frame).
     void pointerOverHiddenCircleHasLeftTheGroup() {
         ScrolledBoard f({700, 260});
         f.scrollTo(0, f.area->verticalScrollBar()->maximum());
         QVERIFY(!f.inView(f.top->geometry().center()));
+        LeaveUntold untold;
+        f.bottom->installEventFilter(&untold);
         QCursor::setPos(f.bottom->mapToGlobal(f.bottom->rect().center()));
         platform::sendControlMessage(f.bottom, platform::CM_MOUSEENTER);
         TPopupForm* popup = f.bottom->Popup();
