@@ -1,12 +1,13 @@
-# qx_add_test(<name> SOURCES ... [LIBS ...] [X11 [WINDOW_MANAGERS wm ...]] [ENVIRONMENT VAR=value ...])
+# qx_add_test(<name> SOURCES ... [LIBS ...] [X11 [SCREEN WxH] [WINDOW_MANAGERS wm ...]] [ENVIRONMENT VAR=value ...])
 # qx_add_test(<name> COMMAND program args... [X11 ...] [ENVIRONMENT ...])
 #
 # Builds a QtTest executable and registers it with CTest; with COMMAND, registers that command
 # (a script) instead. Tests run offscreen unless marked X11; those run on their own Xvfb display,
-# with no other test beside them. With WINDOW_MANAGERS the suite is registered once per window
-# manager, as <name>_<wm>, and runs under that manager.
+# with no other test beside them, on a 1280 x 1024 screen unless SCREEN gives another size. With
+# WINDOW_MANAGERS the suite is registered once per window manager, as <name>_<wm>, and runs under
+# that manager.
 function(qx_add_test name)
-    cmake_parse_arguments(T "X11" "" "SOURCES;LIBS;ENVIRONMENT;WINDOW_MANAGERS;COMMAND" ${ARGN})
+    cmake_parse_arguments(T "X11" "SCREEN" "SOURCES;LIBS;ENVIRONMENT;WINDOW_MANAGERS;COMMAND" ${ARGN})
     if(T_COMMAND)
         set(program ${T_COMMAND})
     else()
@@ -15,6 +16,9 @@ function(qx_add_test name)
         set(program $<TARGET_FILE:${name}>)
     endif()
     if(T_X11)
+        if(NOT T_SCREEN)
+            set(T_SCREEN 1280x1024)
+        endif()
         set(runs ${name})
         if(T_WINDOW_MANAGERS)
             set(runs "")
@@ -41,7 +45,7 @@ function(qx_add_test name)
             # xdotool or xprop), and a program connecting during the reset is refused. The
             # server's own messages go to the test's output.
             add_test(NAME ${run} COMMAND xvfb-run -a -n ${display} -e /dev/stderr
-                                         -s "-screen 0 1280x1024x24 -noreset" ${command})
+                                         -s "-screen 0 ${T_SCREEN}x24 -noreset" ${command})
             # Alone: real pointer motion and window timing must not compete with the heavy suites.
             set_tests_properties(${run} PROPERTIES LABELS x11 RUN_SERIAL TRUE TIMEOUT 600)
         endforeach()

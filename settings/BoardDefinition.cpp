@@ -6,6 +6,8 @@
 #include <QLabel>
 
 #include "BoardImage.h"
+#include "BoardScrollArea.h"
+#include "Layout.h"
 #include "MainForm.h"
 #include "Picture.h"
 #include "RadioButton.h"
@@ -187,7 +189,11 @@ TNotifyEvent* clickEventOf(QObject* control) {
 void loadBoard(TMainForm& form) {
     QWidget* client = form.centralWidget();
 
-    auto* boardImage = create<TBoardImage>(client, "BoardImage1", {150, 98, 600, 642});
+    // Below the header, the board scrolls where the window is smaller than it.
+    auto* boardArea = new BoardScrollArea(client);
+    boardArea->setObjectName(QStringLiteral("BoardArea"));
+    platform::setAlign(boardArea, platform::Align::Client);
+    auto* boardImage = create<TBoardImage>(boardArea->canvas(), "BoardImage1", {150, 98, 600, 642});
     boardImage->setAutoSize(false);
     boardImage->setStretch(true);
     boardImage->Picture()->loadFromFile(QString::fromLatin1(photoResource));

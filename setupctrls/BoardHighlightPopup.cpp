@@ -90,11 +90,13 @@ void TBoardHighlight::ShowPopup() {
 
     QPoint shift(0, 0);
     const QWidget* board = parentWidget();
-    if (const TBoardImage* image = boardImage())
+    const TBoardImage* image = boardImage();
+    if (image)
         shift = QPoint(image->originLeft(), image->originTop()) - designPos;
     if (!panel)
         shift = QPoint(0, -(board ? board->height() : 0) - 38);
-    const QPoint boardPos = board ? board->pos() : QPoint(0, 0);
+    // A scrolled board counts where it is seen, so that the window opens beside the circle.
+    const QPoint boardPos = image ? image->positionOnForm() : board ? board->pos() : QPoint(0, 0);
     const QPoint outerPos = boardPos - shift;
 
     popup->OnClose = [this](QObject*) { PopupClosed(); };

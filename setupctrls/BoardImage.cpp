@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -22,6 +23,13 @@ namespace {
 
 // The photograph, named by the host; its circles are its children.
 const platform::AccessibleAtStart accessible(TBoardImage::staticMetaObject, QAccessible::Graphic);
+
+// The scroll area whose canvas the widget is, if it is one.
+const QScrollArea* scrollAreaOf(const QWidget* canvas) {
+    const QWidget* viewport = canvas->parentWidget();
+    const auto* area = viewport ? qobject_cast<const QScrollArea*>(viewport->parentWidget()) : nullptr;
+    return area && area->widget() == canvas ? area : nullptr;
+}
 
 } // namespace
 
@@ -154,18 +162,40 @@ void TBoardImage::PictureUpdated() {
         update();
 }
 
-QPoint TBoardImage::centredPos() const {
+// The parent, or for a panel in a scroll area the widget that holds the area.
+const QWidget* TBoardImage::formClient() const {
     const QWidget* parent = parentWidget();
-    if (!parent)
+    if (const QScrollArea* area = parent ? scrollAreaOf(parent) : nullptr)
+        return area->parentWidget();
+    return parent;
+}
+
+QPoint TBoardImage::positionOnForm() const {
+    const QWidget* client = formClient();
+    return client ? mapTo(client, QPoint(0, 0)) : pos();
+}
+
+QPoint TBoardImage::centredPos() const {
+    const QWidget* client = formClient();
+    if (!client)
         return pos();
     // The form's outer size counts, also when the panel sits in a main window's client area.
-    QSize outer = parent->size();
-    if (parent->isWindow())
-        outer = parent->frameGeometry().size();
-    else if (auto* main = qobject_cast<const QMainWindow*>(parent->parentWidget());
-             main && main->centralWidget() == parent)
+    QSize outer = client->size();
+    if (client->isWindow())
+        outer = client->frameGeometry().size();
+    else if (auto* main = qobject_cast<const QMainWindow*>(client->parentWidget());
+             main && main->centralWidget() == client)
         outer = main->frameGeometry().size();
-    return {(outer.width() - width()) / 2, (outer.height() - height()) / 2};
+    const QPoint centred((outer.width() - width()) / 2, (outer.height() - height()) / 2);
+    const QScrollArea* area = scrollAreaOf(parentWidget());
+    if (!area)
+        return centred;
+    // Where it would stand on the form, moved only as far as it takes to fit the view; in a view
+    // too small for it, it starts at the view's edge and the area scrolls to the rest.
+    const QWidget* view = area->viewport();
+    const QPoint inView = centred - view->mapTo(client, QPoint(0, 0));
+    return {std::clamp(inView.x(), 0, std::max(0, view->width() - width())),
+            std::clamp(inView.y(), 0, std::max(0, view->height() - height()))};
 }
 
 const QPixmap& TBoardImage::drawnPixmap(const QSize& size) {
@@ -192,8 +222,9 @@ const QPixmap& TBoardImage::drawnPixmap(const QSize& size) {
 
 void TBoardImage::paintEvent(QPaintEvent*) {
     if (!FOriginSaved) {
-        FOriginLeft = x();
-        FOriginTop = y();
+        const QPoint origin = positionOnForm();
+        FOriginLeft = origin.x();
+        FOriginTop = origin.y();
         FOriginSaved = true;
     }
     const bool designing = isDesigning(this);

@@ -12,7 +12,9 @@ class TBoardHighlight;
 // The panel that shows the board photograph and hosts the highlight circles as its children.
 // It draws the picture stretched, centred or at natural size, centres itself on its parent form
 // at run time, and remembers where it stood at its first paint: the circles place their popup
-// windows relative to that position.
+// windows relative to that position. In a scroll area on the form (BoardScrollArea) it centres
+// on the form all the same, as far as the area's view allows, and counts its place on the form as
+// seen, scrolling included.
 class TBoardImage : public QWidget {
     Q_OBJECT
     Q_PROPERTY(platform::Picture* Picture READ Picture WRITE setPicture)
@@ -52,10 +54,13 @@ public:
     QMenuBar* Menu() const { return m_menu; }
     void setMenu(QMenuBar* value) { m_menu = value; }
 
-    // Where the panel stood at its first paint, before any centring.
+    // Where the panel stood on its form at its first paint, before any centring.
     int originLeft() const { return FOriginLeft; }
     int originTop() const { return FOriginTop; }
     bool originSaved() const { return FOriginSaved; }
+    // Where the panel stands on its form's client area as seen: its position, or in a scroll area
+    // its position in the area's view plus the area's place on the form.
+    QPoint positionOnForm() const;
 
     QRect PictureRect() const;
 
@@ -76,6 +81,7 @@ protected:
 private:
     void PictureUpdated();
     QPoint centredPos() const;
+    const QWidget* formClient() const;
     const QPixmap& drawnPixmap(const QSize& size);
 
     platform::Picture* FPicture;

@@ -75,11 +75,9 @@ void THelpForm::StartButtonClick(QObject*) {
     QWidget* main = parentWidget();
     if (!main)
         return;
-    const QList<QWidget*> controls = clientArea(main)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    const auto panel = std::find_if(controls.begin(), controls.end(),
-                                    [](QWidget* control) { return qobject_cast<TBoardImage*>(control); });
-    if (panel != controls.end())
-        platform::sendControlMessage(*panel, platform::WM_STARTTOUR);
+    // The client's own controls come first; the panel may also stand in a scroll area on it.
+    if (auto* panel = clientArea(main)->findChild<TBoardImage*>())
+        platform::sendControlMessage(panel, platform::WM_STARTTOUR);
 }
 
 QSize THelpForm::scaledClientSize(QSize client, QSize screen) {

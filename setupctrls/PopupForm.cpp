@@ -94,8 +94,11 @@ QList<QRect> TPopupForm::pointerAreas() const {
     QList<TBoardHighlight*> circles = FHighlight->linkedCircles();
     if (circles.isEmpty())
         circles.append(FHighlight);
-    for (const TBoardHighlight* circle : circles)
-        areas.append(QRect(circle->mapToGlobal(QPoint(0, 0)), circle->size()));
+    // Only what is seen of a circle counts: on a scrolled board, part of it may be out of view.
+    for (const TBoardHighlight* circle : circles) {
+        const QRect seen = circle->visibleRegion().boundingRect();
+        areas.append(QRect(circle->mapToGlobal(seen.topLeft()), seen.size()));
+    }
     return areas;
 }
 

@@ -21,6 +21,11 @@ inline QString xdotool(const QStringList& args) {
     return runTool(QStringLiteral("xdotool"), args);
 }
 
+// Moves the real pointer to the point on the screen.
+inline void pointTo(QPoint p) {
+    xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
+}
+
 inline QStringList visibleWindows(const QString& nameRegex) {
     return xdotool({"search", "--onlyvisible", "--name", nameRegex})
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -5,6 +5,7 @@
 
 #include "BoardHighlight.h"
 #include "BoardImage.h"
+#include "BoardScrollArea.h"
 #include "MainForm.h"
 #include "RadioButton.h"
 #include "RadioGroup.h"
@@ -102,7 +103,11 @@ private slots:
         const TMainForm form;
         TBoardImage* board = form.BoardImage1;
         QVERIFY(board);
-        QCOMPARE(board->parentWidget(), form.centralWidget());
+        // On the client area, in the area that scrolls on a window smaller than the board.
+        const auto* area = form.centralWidget()->findChild<BoardScrollArea*>(QStringLiteral("BoardArea"),
+                                                                             Qt::FindDirectChildrenOnly);
+        QVERIFY(area);
+        QCOMPARE(board->parentWidget(), area->canvas());
         QCOMPARE(board->geometry(), QRect(150, 98, 600, 642));
         QVERIFY(board->Stretch());
         QVERIFY(!board->AutoSize());

@@ -6,14 +6,6 @@
 
 #include "XdoTool.h"
 
-namespace {
-
-void pointTo(QPoint p) {
-    xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
-}
-
-} // namespace
-
 class TestSettingsX11 final : public QObject {
     Q_OBJECT
 

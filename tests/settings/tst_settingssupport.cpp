@@ -5,12 +5,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
 #include "BoardHighlight.h"
 #include "BoardImage.h"
+#include "BoardScrollArea.h"
 #include "MainForm.h"
 #include "PopupForm.h"
 #include "SetupSupporter.h"
@@ -59,6 +61,7 @@ private slots:
     void helpMenu();
     void closeHelpAndDisplay();
     void startOpensTheFirstCircle();
+    void smallWindowScrollsBoardBelowHeader();
 };
 
 void TestSettingsSupport::supporterValues() {
@@ -165,6 +168,35 @@ void TestSettingsSupport::startOpensTheFirstCircle() {
     });
     QVERIFY(digital != circles.end());
     QVERIFY((*digital)->Pinned());
+}
+
+// A window made smaller than the board: the board keeps its size below the header and scrolls;
+// Tab to the lower connector circle, out of view at first, brings it into view.
+void TestSettingsSupport::smallWindowScrollsBoardBelowHeader() {
+    StartedForm started;
+    TMainForm& form = started.form;
+    form.SetSup->HelpForm()->hide();
+    form.showNormal();
+    form.resize(560, 480);
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* area = form.findChild<BoardScrollArea*>(u"BoardArea"_qs);
+    QVERIFY(area);
+    QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0 && area->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(area->geometry().top() > form.SetSup->HeaderLabel()->geometry().bottom());
+    QCOMPARE(form.BoardImage1->size(), QSize(600, 642));
+
+    auto* lower = form.findChild<TBoardHighlight*>(u"MainConnHighlight1"_qs);
+    const auto inView = [area](const QWidget* control) {
+        return area->viewport()->rect().contains(
+            QRect(control->mapTo(area->viewport(), QPoint(0, 0)), control->size()));
+    };
+    QVERIFY(!inView(lower));
+    form.BoardImage1->setFocus();
+    for (int i = 0; i < 12 && QApplication::focusWidget() != lower; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), lower);
+    QVERIFY(inView(lower));
 }
 
 QTEST_MAIN(TestSettingsSupport)
