@@ -9,7 +9,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -22,7 +21,6 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
-#include <QSettings>
 #include <QSpinBox>
 #include <QThreadPool>
 #include <QVBoxLayout>
@@ -41,6 +39,7 @@
 #include "core/SampleConversion.h"
 #include "core/TableLoader.h"
 #include "window/PlayProgressBar.h"
+#include "window/PlayerSettings.h"
 #include "window/SystemMetrics.h"
 #include "window/WavePreview.h"
 
@@ -631,50 +630,24 @@ void PlayerWindow::updateTabOrder() {
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
-namespace {
-
-QSettings storedSettings() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("qx4016"),
-                     QStringLiteral("ondula"));
-}
-
-const QString geometryKey = QStringLiteral("window/geometry");
-const QString folderKey = QStringLiteral("browser/folder");
-const QString fileNameKey = QStringLiteral("browser/fileName");
-const QString rateKey = QStringLiteral("play/rate");
-const QString passesKey = QStringLiteral("play/passes"); // a count, or "until Stop"
-const QString untilStop = QStringLiteral("until Stop");
-
-} // namespace
-
 void PlayerWindow::restoreSettings() {
-    const QSettings settings = storedSettings();
-    if (restoreGeometry(settings.value(geometryKey).toByteArray()))
+    const PlayerSettings stored = PlayerSettings::read();
+    if (restoreGeometry(stored.geometry))
         m_placed = true; // where the user left it, not centred
-    const QString folder = settings.value(folderKey).toString();
-    if (!folder.isEmpty() && QFileInfo(folder).isDir())
-        m_dirList->setDirectory(folder);
-    if (const QString name = settings.value(fileNameKey).toString(); !name.isEmpty())
-        m_fileEdit->setText(name);
-    bool number = false;
-    if (const int rate = settings.value(rateKey).toInt(&number);
-        number && rate >= 0 && rate < int(sampleRates.size()))
-        m_rateRadios->setItemIndex(rate);
-    const QString passes = settings.value(passesKey).toString();
-    if (passes == untilStop)
-        setPasses({std::nullopt});
-    else if (const int count = passes.toInt(&number); number && count >= 1 && count <= Passes::maxCount)
-        setPasses({count});
+    if (!stored.folder.isEmpty())
+        m_dirList->setDirectory(stored.folder);
+    if (!stored.fileName.isEmpty())
+        m_fileEdit->setText(stored.fileName);
+    if (stored.rateItem)
+        m_rateRadios->setItemIndex(*stored.rateItem);
+    if (stored.passes)
+        setPasses(*stored.passes);
 }
 
 void PlayerWindow::saveSettings() const {
-    QSettings settings = storedSettings();
-    settings.setValue(geometryKey, saveGeometry());
-    settings.setValue(folderKey, m_dirList->directory());
-    settings.setValue(fileNameKey, m_fileEdit->text());
-    settings.setValue(rateKey, m_rateRadios->ItemIndex());
-    const Passes passes = chosenPasses();
-    settings.setValue(passesKey, passes.count ? QString::number(*passes.count) : untilStop);
+    PlayerSettings{saveGeometry(), m_dirList->directory(), m_fileEdit->text(), m_rateRadios->ItemIndex(),
+                   chosenPasses()}
+        .write();
 }
 
 void PlayerWindow::showEvent(QShowEvent* event) {

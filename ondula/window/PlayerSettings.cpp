@@ -1,0 +1,53 @@
+#include "window/PlayerSettings.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+#include "core/PlaySteps.h"
+
+namespace {
+
+QSettings storedSettings() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("qx4016"),
+                     QStringLiteral("ondula"));
+}
+
+const QString geometryKey = QStringLiteral("window/geometry");
+const QString folderKey = QStringLiteral("browser/folder");
+const QString fileNameKey = QStringLiteral("browser/fileName");
+const QString rateKey = QStringLiteral("play/rate");
+const QString passesKey = QStringLiteral("play/passes"); // a count, or "until Stop"
+const QString untilStop = QStringLiteral("until Stop");
+
+} // namespace
+
+PlayerSettings PlayerSettings::read() {
+    const QSettings settings = storedSettings();
+    PlayerSettings stored;
+    stored.geometry = settings.value(geometryKey).toByteArray();
+    if (const QString folder = settings.value(folderKey).toString();
+        !folder.isEmpty() && QFileInfo(folder).isDir())
+        stored.folder = folder;
+    stored.fileName = settings.value(fileNameKey).toString();
+    bool number = false;
+    if (const int rate = settings.value(rateKey).toInt(&number);
+        number && rate >= 0 && rate < int(sampleRates.size()))
+        stored.rateItem = rate;
+    const QString passes = settings.value(passesKey).toString();
+    if (passes == untilStop)
+        stored.passes = Passes{std::nullopt};
+    else if (const int count = passes.toInt(&number); number && count >= 1 && count <= Passes::maxCount)
+        stored.passes = Passes{count};
+    return stored;
+}
+
+void PlayerSettings::write() const {
+    QSettings settings = storedSettings();
+    settings.setValue(geometryKey, geometry);
+    settings.setValue(folderKey, folder);
+    settings.setValue(fileNameKey, fileName);
+    if (rateItem)
+        settings.setValue(rateKey, *rateItem);
+    if (passes)
+        settings.setValue(passesKey, passes->count ? QString::number(*passes->count) : untilStop);
+}

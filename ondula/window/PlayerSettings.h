@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+#include "core/Passes.h"
+
+// What the player window keeps between runs, in the user's configuration folder
+// ($XDG_CONFIG_HOME/qx4016/ondula.ini): never the board range, which the user confirms in every
+// run. Reading leaves out whatever is missing or unusable.
+struct PlayerSettings {
+    QByteArray geometry; // as the window saved it
+    QString folder;      // an existing folder
+    QString fileName;
+    std::optional<int> rateItem; // an item of the rate choices
+    std::optional<Passes> passes;
+
+    static PlayerSettings read();
+    void write() const;
+};
