@@ -1,10 +1,15 @@
 #include <QtTest>
 
+#include <cmath>
+#include <limits>
+
+#include "core/ClipSummary.h"
+#include "core/LoadedTable.h"
 #include "core/RangeClip.h"
 #include "core/SampleConversion.h"
 
 // Which voltages a channel's range clamps, at each range's limits, and that the marking agrees
-// with the words the board is sent.
+// with the words the board is sent; the summary of a table's clips against its cells one by one.
 class TestRangeClip final : public QObject {
     Q_OBJECT
 
@@ -13,6 +18,8 @@ private slots:
     void clipAtLimits();
     void limits_data();
     void limits();
+    void summaryMatchesCellByCell_data();
+    void summaryMatchesCellByCell();
 };
 
 Q_DECLARE_METATYPE(Clip)
@@ -72,6 +79,51 @@ void TestRangeClip::limits() {
     // The limits are where the clamping starts.
     QCOMPARE(clipOf(low, range), Clip::None);
     QCOMPARE(clipOf(high, range), Clip::None);
+}
+
+void TestRangeClip::summaryMatchesCellByCell_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("firstSpike"); // the first row past ±5 V, or -1 for none
+    QTest::newRow("no rows") << 0 << -1;
+    QTest::newRow("one row, clipped") << 1 << 0;
+    QTest::newRow("short table") << 1000 << 400;
+    // Long enough to be summed in parts: clips only in the last part, and from the first.
+    QTest::newRow("long, late clips") << 400'000 << 350'000;
+    QTest::newRow("long, early clips") << 400'000 << 3;
+}
+
+void TestRangeClip::summaryMatchesCellByCell() {
+    QFETCH(int, rows);
+    QFETCH(int, firstSpike);
+    constexpr int columns = 3;
+    LoadedTable table(std::size_t(rows), columns);
+    for (int r = 0; r < rows; ++r) {
+        const bool spike = firstSpike >= 0 && r >= firstSpike && r % 7 == firstSpike % 7;
+        table.values()[std::size_t(r) * columns] =
+            spike ? 7.5 : 4 * std::sin(r * 0.01); // ±4 V, some past 5 V
+        table.values()[std::size_t(r) * columns + 1] =
+            r % 3 == 0 ? std::numeric_limits<double>::quiet_NaN() : 9.0;
+        table.values()[std::size_t(r) * columns + 2] = -0.25;
+    }
+    const std::vector<ChannelClips> clips = channelClips(table);
+    QCOMPARE(int(clips.size()), columns);
+    for (int c = 0; c < columns; ++c)
+        for (const BoardRange range : boardRanges) {
+            std::size_t samples = 0, clipped = 0, firstRow = 0;
+            for (int r = 0; r < rows; ++r) {
+                const double volts = table.value(std::size_t(r), c);
+                if (std::isnan(volts))
+                    continue;
+                ++samples;
+                if (clipOf(volts, range) != Clip::None && clipped++ == 0)
+                    firstRow = std::size_t(r);
+            }
+            const ChannelClips::OnRange& on = clips[std::size_t(c)].on(range);
+            QCOMPARE(clips[std::size_t(c)].samples, samples);
+            QCOMPARE(on.clipped, clipped);
+            if (clipped > 0)
+                QCOMPARE(on.firstRow, firstRow);
+        }
 }
 
 QTEST_APPLESS_MAIN(TestRangeClip)
