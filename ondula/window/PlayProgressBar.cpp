@@ -43,8 +43,9 @@ void PlayProgressBar::finish() {
 }
 
 void PlayProgressBar::advance() {
-    const int pass = std::max(m_clock->pass(), 1); // the first pass may not have begun yet
-    const double elapsed = m_clock->pass() > 0 ? m_clock->secondsIntoPass() : 0;
+    const int begun = m_clock->pass(); // 0 until the first pass begins
+    const int pass = std::max(begun, 1);
+    const double elapsed = begun > 0 ? m_clock->secondsIntoPass() : 0;
     // Full only when the board says it is done.
     const double part = m_seconds > 0 ? std::min(elapsed / m_seconds, 0.999) : 0.999;
     setValue(int(part * steps));

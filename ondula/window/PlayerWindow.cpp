@@ -139,23 +139,13 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     m_rateRadios->setItemIndex(startRateItem);
     platform::setAlign(m_rateRadios, Align::Left);
     m_rateRadios->OnClick = platform::handler([this](QObject*) { rateChosen(); });
-    // Right of the rate, how many times Play sends the table.
-    m_passesGroup =
-        place(new QGroupBox(QStringLiteral("Passes"), m_topPanel), "PassesGroup", 322, 0, 161, 73);
-    platform::setAlign(m_passesGroup, Align::Left);
+    createPassesGroup();
+    // Right of the passes: whether the board is at the range the box shows.
     m_boardRangeNote = place(new QLabel(m_topPanel), "BoardRangeNote", 487, 4, 94, 65);
     m_boardRangeNote->setWordWrap(true);
     m_boardRangeNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_boardRangeNote->setStyleSheet(QStringLiteral("color: %1").arg(WavePreview::warningColour.name()));
     platform::setAnchors(m_boardRangeNote, akLeft | akTop | akRight);
-    m_passesCombo = place(new QComboBox(m_passesGroup), "PassesCombo", 8, 16, 145, 21);
-    m_passesCombo->addItems({QStringLiteral("Once"), QStringLiteral("Repeat"), QStringLiteral("Until Stop")});
-    m_passesCombo->setAccessibleName(QStringLiteral("Passes"));
-    m_passesSpin = place(new QSpinBox(m_passesGroup), "PassesSpin", 8, 40, 145, 25);
-    m_passesSpin->setRange(2, Passes::maxCount);
-    m_passesSpin->setSuffix(QStringLiteral(" passes"));
-    m_passesSpin->setAccessibleName(QStringLiteral("Number of passes"));
-    m_passesSpin->setEnabled(false);
 
     m_channelRangeGroup =
         place(new QGroupBox(QStringLiteral("Channel Ranges"), m_mainPanel), "ColRangeGroup", 0, 73, 585, 64);
@@ -214,6 +204,21 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     useSystemMessageFont(m_font);
     setFont(m_font.toQFont());
     updateClipLines();
+}
+
+void PlayerWindow::createPassesGroup() {
+    // Right of the rate, how many times Play sends the table.
+    m_passesGroup =
+        place(new QGroupBox(QStringLiteral("Passes"), m_topPanel), "PassesGroup", 322, 0, 161, 73);
+    platform::setAlign(m_passesGroup, Align::Left);
+    m_passesCombo = place(new QComboBox(m_passesGroup), "PassesCombo", 8, 16, 145, 21);
+    m_passesCombo->addItems({QStringLiteral("Once"), QStringLiteral("Repeat"), QStringLiteral("Until Stop")});
+    m_passesCombo->setAccessibleName(QStringLiteral("Passes"));
+    m_passesSpin = place(new QSpinBox(m_passesGroup), "PassesSpin", 8, 40, 145, 25);
+    m_passesSpin->setRange(2, Passes::maxCount);
+    m_passesSpin->setSuffix(QStringLiteral(" passes"));
+    m_passesSpin->setAccessibleName(QStringLiteral("Number of passes"));
+    m_passesSpin->setEnabled(false);
 }
 
 void PlayerWindow::createPreviewArea() {
@@ -350,6 +355,10 @@ std::optional<double> PlayerWindow::sampleRate() const {
     return sampleRates[rateItem];
 }
 
+double PlayerWindow::shownRate() const {
+    return sampleRate().value_or(sampleRates[startRateItem]);
+}
+
 void PlayerWindow::play() {
     const std::optional<double> rate = sampleRate();
     const std::optional<BoardRange> boardRange = chosenBoardRange();
@@ -415,9 +424,9 @@ void PlayerWindow::stop() {
 
 Passes PlayerWindow::chosenPasses() const {
     switch (m_passesCombo->currentIndex()) {
-    case 1:
+    case RepeatItem:
         return {m_passesSpin->value()};
-    case 2:
+    case UntilStopItem:
         return {std::nullopt};
     default:
         return {1};
@@ -426,21 +435,21 @@ Passes PlayerWindow::chosenPasses() const {
 
 void PlayerWindow::setPasses(Passes passes) {
     if (!passes.count) {
-        m_passesCombo->setCurrentIndex(2);
+        m_passesCombo->setCurrentIndex(UntilStopItem);
     } else if (*passes.count > 1) {
         m_passesSpin->setValue(*passes.count);
-        m_passesCombo->setCurrentIndex(1);
+        m_passesCombo->setCurrentIndex(RepeatItem);
     } else {
-        m_passesCombo->setCurrentIndex(0);
+        m_passesCombo->setCurrentIndex(OnceItem);
     }
 }
 
 void PlayerWindow::passesChosen() {
-    m_passesSpin->setEnabled(m_passesCombo->currentIndex() == 1 && m_work == Work::None);
+    m_passesSpin->setEnabled(m_passesCombo->currentIndex() == RepeatItem && m_work == Work::None);
 }
 
 void PlayerWindow::rateChosen() {
-    m_preview->setRowsPerSecond(sampleRate().value_or(sampleRates[startRateItem]));
+    m_preview->setRowsPerSecond(shownRate());
     updateClipLines(); // the description tells the duration at this rate
 }
 
@@ -478,14 +487,12 @@ void PlayerWindow::load() {
                 m_clips = std::move(loaded->clips);
                 setChannelCount(m_table->columnCount());
                 m_fileLabel->setText(loadedReport(name, m_table->size()));
-                m_preview->setTable(std::move(loaded->preview), sampleRate().value_or(1000.0));
+                m_preview->setTable(std::move(loaded->preview), shownRate());
                 // A report left by the previous table's failed play is about that table.
                 m_reportLabel->clear();
             } catch (const std::exception& error) {
                 // A file that cannot be loaded leaves no table, and the label says why.
                 m_table.reset();
-                m_clips.clear();
-                updateClipLines();
                 m_fileLabel->setText(notLoadedReport(name, error));
             }
             updatePlayEnabled();
@@ -605,7 +612,7 @@ void PlayerWindow::updateClipLines() {
 void PlayerWindow::describePreview(const QStringList& clipLines) {
     QString text = QStringLiteral("No table loaded.");
     if (m_table) {
-        const double rate = sampleRate().value_or(sampleRates[startRateItem]);
+        const double rate = shownRate();
         QLocale locale;
         locale.setNumberOptions(QLocale::OmitGroupSeparator);
         text = QStringLiteral("%1 channels, %2 s at %3 rows a second. ")

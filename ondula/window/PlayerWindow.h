@@ -92,12 +92,15 @@ private:
     };
     // Long work runs off the GUI thread; meanwhile the controls that start more are disabled.
     enum class Work { None, Loading, Playing };
+    // The passes box's items, in order.
+    enum PassesItem { OnceItem, RepeatItem, UntilStopItem };
     struct ChannelControl {
         QLabel* label;
         QComboBox* combo;
     };
 
     static void useSystemMessageFont(FormFont& font);
+    void createPassesGroup();
     void createPreviewArea();
     void confirmBoardRange();
     void boardRangeChosen();
@@ -123,6 +126,8 @@ private:
     void setClientSize(QSize size);
     void updateTabOrder();
     std::optional<double> sampleRate() const;
+    // The rate the preview and its description show: the chosen one, or the start rate.
+    double shownRate() const;
     void updatePreviewRanges();
 
     QGroupBox* m_fileGroup;
