@@ -1,7 +1,6 @@
 #include "cli/PlayerCommandLine.h"
 
 #include "core/BoardRange.h"
-#include "core/PlaySteps.h"
 
 namespace {
 
@@ -55,8 +54,8 @@ PlayerCommandLine::PlayerCommandLine()
                                      "channels not named take the board's range."),
                       QStringLiteral("ranges"))
     , m_rate(QStringLiteral("rate"),
-             QStringLiteral("With --play: rows per second, ") + rateChoices() +
-                 QStringLiteral(" (default 1000)."),
+             QStringLiteral("With --play: rows per second, ") + rateChoices() + QStringLiteral(" (default ") +
+                 QString::number(sampleRates[startRateItem]) + QStringLiteral(")."),
              QStringLiteral("hz"))
     , m_repeat(QStringLiteral("repeat"),
                QStringLiteral("With --play: play the table <n> times, 1 to %1, one pass after the other.")

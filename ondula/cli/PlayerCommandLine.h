@@ -9,13 +9,14 @@
 #include "CommandLine.h"
 #include "core/BoardRange.h"
 #include "core/Passes.h"
+#include "core/PlaySteps.h"
 
 // What a script asks the player to play without a window.
 struct PlayRequest {
     QString file;
     BoardRange boardRange = BoardRange::Unipolar5V;
     QList<BoardRange> channelRanges; // the first channels'; the others take the board's range
-    double rate = 1000;
+    double rate = sampleRates[startRateItem];
     Passes passes;
     bool strict = false; // a table that clips is not played
 };
