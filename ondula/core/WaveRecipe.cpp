@@ -1,0 +1,69 @@
+#include "core/WaveRecipe.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/PlaySteps.h"
+#include "core/ShortestNumber.h"
+#include "core/WaveFormula.h"
+
+WaveRecipeError::WaveRecipeError(std::string message, int channel, int position)
+    : std::runtime_error(std::move(message))
+    , m_channel(channel)
+    , m_position(position) {}
+
+namespace {
+
+// "500, 1000 or 2000"
+std::string rateChoices() {
+    std::string text;
+    for (std::size_t i = 0; i < sampleRates.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == sampleRates.size() ? " or " : ", ") + shortestNumber(sampleRates[i]);
+    return text;
+}
+
+// The library's message, with the position where it does not say it.
+std::string formulaMessage(const FormulaError& error) {
+    std::string message = error.what();
+    if (error.position() >= 0 && message.find("position") == std::string::npos)
+        message += " (position " + std::to_string(error.position()) + ")";
+    return message;
+}
+
+} // namespace
+
+WaveRecipeError WaveRecipeError::inFormula(int channel, const FormulaError& error) {
+    return WaveRecipeError("Ch " + std::to_string(channel + 1) + ": " + formulaMessage(error), channel,
+                           error.position());
+}
+
+std::size_t waveRowCount(const WaveRecipe& recipe) {
+    return std::size_t(std::llround(recipe.durationSeconds * recipe.rate));
+}
+
+void checkWaveRecipe(const WaveRecipe& recipe) {
+    const std::size_t channels = recipe.formulas.size();
+    if (channels == 0)
+        throw WaveRecipeError("There is no channel: give each channel a formula.");
+    if (channels > std::size_t(maxWaveChannels))
+        throw WaveRecipeError(std::to_string(channels) + " channels are too many: the board has " +
+                              std::to_string(maxWaveChannels) + ".");
+    if (std::find(sampleRates.begin(), sampleRates.end(), double(recipe.rate)) == sampleRates.end())
+        throw WaveRecipeError("The rate must be " + rateChoices() + " rows per second, not " +
+                              std::to_string(recipe.rate) + ".");
+    const double duration = recipe.durationSeconds;
+    if (!(duration > 0) || !(duration <= maxWaveSeconds))
+        throw WaveRecipeError("The duration must be more than 0 and at most " +
+                              readableNumber(maxWaveSeconds) + " seconds (one hour), not " +
+                              readableNumber(duration) + ".");
+    if (waveRowCount(recipe) == 0)
+        throw WaveRecipeError("The duration of " + readableNumber(duration) + " s gives no row at " +
+                              std::to_string(recipe.rate) + " rows per second.");
+    for (std::size_t c = 0; c < channels; ++c) {
+        try {
+            WaveFormula formula(recipe.formulas[c]);
+        } catch (const FormulaError& error) {
+            throw WaveRecipeError::inFormula(int(c), error);
+        }
+    }
+}
