@@ -1,21 +1,28 @@
+#include <csignal>
 #include <cstdlib>
 
 #include <QCoreApplication>
 
 #include "Application.h"
+#include "cli/CommandLineGenerate.h"
 #include "cli/CommandLinePlay.h"
 #include "cli/PlayerCommandLine.h"
 #include "window/PlayerWindow.h"
 
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(QX_VERSION));
+    // Past a limit on file sizes a write fails instead of ending the program, so that a table
+    // being saved is cleaned away and the reason said.
+    std::signal(SIGXFSZ, SIG_IGN);
     PlayerCommandLine line;
     if (!line.needsWindow(platform::CommandLine::rawArguments(argc, argv))) {
-        // Help, version and playing from a script work without a display.
+        // Help, version, playing and generating from a script work without a display.
         QCoreApplication application(argc, argv);
         line.parse(application.arguments());
         if (const std::optional<int> status = line.answer())
             return *status;
+        if (const std::optional<GenerateRequest> request = line.generateRequest())
+            return generateWithoutWindow(*request);
         return playWithoutWindow(*line.playRequest());
     }
     platform::Application application(argc, argv);

@@ -1,6 +1,7 @@
 #include "cli/PlayerCommandLine.h"
 
 #include "core/BoardRange.h"
+#include "core/WaveRecipe.h"
 
 namespace {
 
@@ -39,8 +40,9 @@ std::optional<int> passCount(const QString& text) {
 } // namespace
 
 PlayerCommandLine::PlayerCommandLine()
-    : m_line(QStringLiteral("Waveform player for the QX-4016 USB analog-output board.\n"
-                            "Without --play it opens its window, with FILE loaded when one is given."))
+    : m_line(QStringLiteral(
+          "Waveform player for the QX-4016 USB analog-output board.\n"
+          "Without --play or --generate it opens its window, with FILE loaded when one is given."))
     , m_play(QStringLiteral("play"),
              QStringLiteral("Play <file> without a window: confirm the board range, load, convert and "
                             "play, like the window's Confirm, Load File and Play. Messages go to "
@@ -54,8 +56,9 @@ PlayerCommandLine::PlayerCommandLine()
                                      "channels not named take the board's range."),
                       QStringLiteral("ranges"))
     , m_rate(QStringLiteral("rate"),
-             QStringLiteral("With --play: rows per second, ") + rateChoices() + QStringLiteral(" (default ") +
-                 QString::number(sampleRates[startRateItem]) + QStringLiteral(")."),
+             QStringLiteral("With --play or --generate: rows per second, ") + rateChoices() +
+                 QStringLiteral(" (default ") + QString::number(sampleRates[startRateItem]) +
+                 QStringLiteral(")."),
              QStringLiteral("hz"))
     , m_repeat(QStringLiteral("repeat"),
                QStringLiteral("With --play: play the table <n> times, 1 to %1, one pass after the other.")
@@ -65,7 +68,22 @@ PlayerCommandLine::PlayerCommandLine()
              QStringLiteral("With --play: play the table again and again; the first interrupt (Ctrl+C) "
                             "stops after the pass being played, a second one at once."))
     , m_strict(QStringLiteral("strict"),
-               QStringLiteral("With --play: do not play a table that a channel's range would clip.")) {
+               QStringLiteral("With --play: do not play a table that a channel's range would clip."))
+    , m_generate(QStringLiteral("generate"),
+                 QStringLiteral("Write a generated waveform's table to <file> (\"-\" for standard output) "
+                                "without a window: one row per instant, one column per --channel. Messages "
+                                "go to standard error; the exit status is not 0 when anything fails, and "
+                                "then no file is written."),
+                 QStringLiteral("file"))
+    , m_duration(
+          QStringLiteral("duration"),
+          QStringLiteral("With --generate: the waveform's length in seconds, up to %1.").arg(maxWaveSeconds),
+          QStringLiteral("seconds"))
+    , m_channel(QStringLiteral("channel"),
+                QStringLiteral("With --generate: a channel's formula in t (seconds) and n (the row), "
+                               "such as 2*sin(2*pi*50*t); once per channel, in order, up to %1.")
+                    .arg(maxWaveChannels),
+                QStringLiteral("formula")) {
     QCommandLineParser& parser = m_line.parser();
     parser.addOption(m_play);
     parser.addOption(m_boardRange);
@@ -74,17 +92,21 @@ PlayerCommandLine::PlayerCommandLine()
     parser.addOption(m_repeat);
     parser.addOption(m_loop);
     parser.addOption(m_strict);
+    parser.addOption(m_generate);
+    parser.addOption(m_duration);
+    parser.addOption(m_channel);
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A table to load at start."),
                                  QStringLiteral("[file]"));
 }
 
 bool PlayerCommandLine::needsWindow(const QStringList& rawArguments) {
     parse(rawArguments);
-    return !m_line.answersWithoutWindow() && m_error.isEmpty() && !m_request;
+    return !m_line.answersWithoutWindow() && m_error.isEmpty() && !m_request && !m_generateRequest;
 }
 
 void PlayerCommandLine::parse(const QStringList& arguments) {
     m_request.reset();
+    m_generateRequest.reset();
     m_startFile.clear();
     // Arguments the parser refused are answered with its own error.
     m_error = m_line.parse(arguments) ? check() : QString();
@@ -93,12 +115,17 @@ void PlayerCommandLine::parse(const QStringList& arguments) {
 QString PlayerCommandLine::check() {
     const QCommandLineParser& parser = m_line.parser();
     const QStringList files = parser.positionalArguments();
+    if (parser.isSet(m_generate))
+        return checkGenerate();
+    if (const QString error = strayOption({&m_duration, &m_channel}, QStringLiteral("--generate"));
+        !error.isEmpty())
+        return error;
     if (!parser.isSet(m_play)) {
-        for (const QCommandLineOption* option :
-             {&m_boardRange, &m_channelRanges, &m_rate, &m_repeat, &m_loop, &m_strict})
-            if (parser.isSet(*option))
-                return QStringLiteral("--") + option->names().constFirst() +
-                       QStringLiteral(" goes with --play.");
+        if (const QString error =
+                strayOption({&m_boardRange, &m_channelRanges, &m_rate, &m_repeat, &m_loop, &m_strict},
+                            QStringLiteral("--play"));
+            !error.isEmpty())
+            return error;
         if (files.size() > 1)
             return QStringLiteral("Give one file to load.");
         m_startFile = files.value(0);
@@ -123,12 +150,8 @@ QString PlayerCommandLine::check() {
             request.channelRanges.append(*range);
         }
     }
-    if (parser.isSet(m_rate)) {
-        const std::optional<double> rate = rateNamed(parser.value(m_rate));
-        if (!rate)
-            return QStringLiteral("--rate takes ") + rateChoices() + QStringLiteral(" rows per second.");
-        request.rate = *rate;
-    }
+    if (const QString error = readRate(request.rate); !error.isEmpty())
+        return error;
     if (parser.isSet(m_repeat) && parser.isSet(m_loop))
         return QStringLiteral("--repeat and --loop do not go together: give one.");
     if (parser.isSet(m_repeat)) {
@@ -140,6 +163,56 @@ QString PlayerCommandLine::check() {
         request.passes.count.reset();
     request.strict = parser.isSet(m_strict);
     m_request = request;
+    return {};
+}
+
+QString PlayerCommandLine::checkGenerate() {
+    const QCommandLineParser& parser = m_line.parser();
+    if (parser.isSet(m_play))
+        return QStringLiteral("--play and --generate do not go together: give one.");
+    if (const QString error = strayOption({&m_boardRange, &m_channelRanges, &m_repeat, &m_loop, &m_strict},
+                                          QStringLiteral("--play"));
+        !error.isEmpty())
+        return error;
+    if (!parser.positionalArguments().isEmpty())
+        return QStringLiteral("--generate takes one file, given after it.");
+    if (!parser.isSet(m_duration))
+        return QStringLiteral("--generate needs --duration.");
+    if (!parser.isSet(m_channel))
+        return QStringLiteral("--generate needs a --channel for each channel.");
+    GenerateRequest request;
+    request.file = parser.value(m_generate);
+    bool number = false;
+    request.recipe.durationSeconds = parser.value(m_duration).toDouble(&number);
+    if (!number)
+        return QStringLiteral("--duration takes a number of seconds, such as 2.5.");
+    double rate = request.recipe.rate;
+    if (const QString error = readRate(rate); !error.isEmpty())
+        return error;
+    request.recipe.rate = int(rate);
+    for (const QString& formula : parser.values(m_channel))
+        request.recipe.formulas.push_back(formula.toStdString());
+    m_generateRequest = request;
+    return {};
+}
+
+QString PlayerCommandLine::strayOption(std::initializer_list<const QCommandLineOption*> options,
+                                       const QString& owner) const {
+    for (const QCommandLineOption* option : options)
+        if (m_line.parser().isSet(*option))
+            return QStringLiteral("--") + option->names().constFirst() + QStringLiteral(" goes with ") +
+                   owner + u'.';
+    return {};
+}
+
+QString PlayerCommandLine::readRate(double& rate) const {
+    const QCommandLineParser& parser = m_line.parser();
+    if (!parser.isSet(m_rate))
+        return {};
+    const std::optional<double> named = rateNamed(parser.value(m_rate));
+    if (!named)
+        return QStringLiteral("--rate takes ") + rateChoices() + QStringLiteral(" rows per second.");
+    rate = *named;
     return {};
 }
 

@@ -4,12 +4,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <optional>
 
 #include "CommandLine.h"
 #include "core/BoardRange.h"
 #include "core/Passes.h"
 #include "core/PlaySteps.h"
+#include "core/WaveRecipe.h"
 
 // What a script asks the player to play without a window.
 struct PlayRequest {
@@ -21,11 +23,19 @@ struct PlayRequest {
     bool strict = false; // a table that clips is not played
 };
 
+// What a script asks the player to generate without a window.
+struct GenerateRequest {
+    QString file; // "-": standard output
+    WaveRecipe recipe;
+};
+
 // The player's command line:
 //   ondula [FILE]                  the window, with FILE loaded at start (a file manager's "open")
 //   ondula --play FILE --board-range R [--channel-ranges R1,R2,…] [--rate 500|1000|2000]
 //          [--repeat N | --loop] [--strict]
 //                                  confirms, loads, converts and plays without a window
+//   ondula --generate FILE --duration S [--rate 500|1000|2000] --channel FORMULA [--channel FORMULA …]
+//                                  writes a generated waveform's table without a window
 class PlayerCommandLine final {
 public:
     PlayerCommandLine();
@@ -43,10 +53,17 @@ public:
     QString startFile() const { return m_startFile; }
     // Set when the arguments ask to play without a window.
     std::optional<PlayRequest> playRequest() const { return m_request; }
+    // Set when the arguments ask to generate a table without a window.
+    std::optional<GenerateRequest> generateRequest() const { return m_generateRequest; }
 
 private:
     // The program's own rules; sets the request or the start file only when they hold.
     QString check();
+    QString checkGenerate();
+    // "--x goes with --owner." for the first of `options` given, which only go with `owner`.
+    QString strayOption(std::initializer_list<const QCommandLineOption*> options, const QString& owner) const;
+    // Reads --rate into `rate` when it is given; answers what is wrong with it.
+    QString readRate(double& rate) const;
 
     platform::CommandLine m_line;
     QCommandLineOption m_play;
@@ -56,7 +73,11 @@ private:
     QCommandLineOption m_repeat;
     QCommandLineOption m_loop;
     QCommandLineOption m_strict;
+    QCommandLineOption m_generate;
+    QCommandLineOption m_duration;
+    QCommandLineOption m_channel;
     std::optional<PlayRequest> m_request;
+    std::optional<GenerateRequest> m_generateRequest;
     QString m_startFile;
     QString m_error;
 };

@@ -9,6 +9,8 @@ class TestPlayerCommandLine final : public QObject {
 private slots:
     void readsArguments_data();
     void readsArguments();
+    void readsGenerate_data();
+    void readsGenerate();
 };
 
 void TestPlayerCommandLine::readsArguments_data() {
@@ -99,6 +101,49 @@ void TestPlayerCommandLine::readsArguments() {
             codes.append(rangeCode(range));
         QCOMPARE(codes, channelRanges);
     }
+}
+
+void TestPlayerCommandLine::readsGenerate_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<double>("duration");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<QStringList>("formulas");
+    QTest::newRow("one channel, the default rate")
+        << QStringList{"--generate", "out.txt", "--duration", "2.5", "--channel", "sin(2*pi*t)"} << "out.txt"
+        << 2.5 << 1000 << QStringList{"sin(2*pi*t)"};
+    QTest::newRow("channels in order, options in any order")
+        << QStringList{"--channel=t",  "--rate",          "500",       "--channel", "square(t, 0.25)",
+                       "--generate=-", "--duration=1e-3", "--channel", "n"}
+        << "-" << 0.001 << 500 << QStringList{"t", "square(t, 0.25)", "n"};
+    // The recipe's own rules (channels, duration, formulas) are the generator's, said when it runs.
+    QTest::newRow("nine channels, a negative duration")
+        << QStringList{"--generate", "o", "--duration", "-1", "--channel", "1", "--channel", "2",
+                       "--channel",  "3", "--channel",  "4",  "--channel", "5", "--channel", "6",
+                       "--channel",  "7", "--channel",  "8",  "--channel", "9"}
+        << "o" << -1.0 << 1000 << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+}
+
+void TestPlayerCommandLine::readsGenerate() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    QFETCH(double, duration);
+    QFETCH(int, rate);
+    QFETCH(QStringList, formulas);
+    arguments.prepend(QStringLiteral("ondula"));
+    PlayerCommandLine line;
+    QVERIFY(!line.needsWindow(arguments));
+    QVERIFY(!line.answer());
+    QVERIFY(!line.playRequest());
+    const std::optional<GenerateRequest> request = line.generateRequest();
+    QVERIFY(request);
+    QCOMPARE(request->file, file);
+    QCOMPARE(request->recipe.durationSeconds, duration);
+    QCOMPARE(request->recipe.rate, rate);
+    QStringList read;
+    for (const std::string& formula : request->recipe.formulas)
+        read.append(QString::fromStdString(formula));
+    QCOMPARE(read, formulas);
 }
 
 QTEST_MAIN(TestPlayerCommandLine)
