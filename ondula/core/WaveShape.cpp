@@ -10,7 +10,8 @@ namespace {
 std::string plus(double value) {
     if (value == 0)
         return {};
-    return (value > 0 ? "+" : "") + shortestNumber(value);
+    std::string text = value > 0 ? "+" : "";
+    return text.append(shortestNumber(value));
 }
 
 // "value*" as a factor; nothing for 1, "-" for -1.
@@ -58,12 +59,15 @@ std::string shapeFormula(WaveShape shape, const ShapeSettings& settings) {
     case WaveShape::Sine: {
         const std::string x = cycles(settings);
         const bool sum = x.find_first_of("+-", 1) != std::string::npos;
-        return shaped("sin", "2*pi*" + (sum ? "(" + x + ")" : x), settings);
-    }
-    case WaveShape::Square:
-        return shaped("square",
-                      cycles(settings) + (settings.duty == 0.5 ? "" : "," + shortestNumber(settings.duty)),
+        return shaped("sin", std::string("2*pi*").append(sum ? "(" : "").append(x).append(sum ? ")" : ""),
                       settings);
+    }
+    case WaveShape::Square: {
+        std::string x = cycles(settings);
+        if (settings.duty != 0.5)
+            x.append(",").append(shortestNumber(settings.duty));
+        return shaped("square", x, settings);
+    }
     case WaveShape::Triangle:
         return shaped("triangle", cycles(settings), settings);
     case WaveShape::Ramp:
