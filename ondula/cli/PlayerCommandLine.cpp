@@ -121,9 +121,11 @@ QString PlayerCommandLine::check() {
         !error.isEmpty())
         return error;
     if (!parser.isSet(m_play)) {
-        if (const QString error =
-                strayOption({&m_boardRange, &m_channelRanges, &m_rate, &m_repeat, &m_loop, &m_strict},
-                            QStringLiteral("--play"));
+        if (const QString error = strayOption({&m_rate}, QStringLiteral("--play or --generate"));
+            !error.isEmpty())
+            return error;
+        if (const QString error = strayOption(
+                {&m_boardRange, &m_channelRanges, &m_repeat, &m_loop, &m_strict}, QStringLiteral("--play"));
             !error.isEmpty())
             return error;
         if (files.size() > 1)

@@ -105,6 +105,8 @@ void TestScriptGenerate::refusedLeavesNoFile_data() {
                                          << "ondula: --generate takes one file, given after it.";
     QTest::newRow("--channel without --generate")
         << QStringList{"out.txt"} + sine << "ondula: --channel goes with --generate.";
+    QTest::newRow("--rate alone") << QStringList{"--rate", "500"}
+                                  << "ondula: --rate goes with --play or --generate.";
     QTest::newRow("--duration with --play")
         << QStringList{"--play", "a.txt", "--board-range", "0-5V", "--duration", "1"}
         << "ondula: --duration goes with --generate.";
