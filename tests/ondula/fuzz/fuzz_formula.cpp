@@ -44,7 +44,8 @@ std::vector<std::string> lines(const std::uint8_t* data, std::size_t size) {
 
 void checkReadBack(const LoadedTable& table, const std::string& text, const char* decimalSeparator) {
     const LoadedTable read = loadTable(text, decimalSeparator);
-    if (read.rowCount() != table.rowCount() || read.columnCount() != table.columnCount() || read.firstFailure())
+    if (read.rowCount() != table.rowCount() || read.columnCount() != table.columnCount() ||
+        read.firstFailure())
         fault("shape read back");
     for (std::size_t i = 0; i < table.values().size(); ++i)
         if (std::bit_cast<std::uint64_t>(read.values()[i]) != std::bit_cast<std::uint64_t>(table.values()[i]))
@@ -58,8 +59,8 @@ void checkTable(const WaveRecipe& recipe, const LoadedTable& table) {
         WaveFormula formula(recipe.formulas[std::size_t(c)]);
         for (std::size_t r = 0; r < table.rowCount(); ++r) {
             const double value = formula.valueAt(double(r) / recipe.rate, double(r));
-            if (!std::isfinite(value) || std::bit_cast<std::uint64_t>(value) !=
-                                             std::bit_cast<std::uint64_t>(table.value(r, c)))
+            if (!std::isfinite(value) ||
+                std::bit_cast<std::uint64_t>(value) != std::bit_cast<std::uint64_t>(table.value(r, c)))
                 fault("value");
         }
     }
