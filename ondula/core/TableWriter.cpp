@@ -50,7 +50,7 @@ void writeTableText(const LoadedTable& table, const std::function<void(std::stri
     }
 }
 
-std::string tableText(const LoadedTable& table) {
+std::string tableFileText(const LoadedTable& table) {
     std::string text;
     writeTableText(table, [&](std::string_view part) { text += part; });
     return text;

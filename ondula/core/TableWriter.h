@@ -25,7 +25,7 @@ public:
 void writeTableText(const LoadedTable& table, const std::function<void(std::string_view)>& write);
 
 // All of the file's bytes at once.
-std::string tableText(const LoadedTable& table);
+std::string tableFileText(const LoadedTable& table);
 
 // Written to a temporary file in the same folder and renamed into place: a failure (disk full, no
 // permission, the folder gone) leaves neither the file nor the temporary one.

@@ -18,6 +18,23 @@ const QString fileNameKey = QStringLiteral("browser/fileName");
 const QString rateKey = QStringLiteral("play/rate");
 const QString passesKey = QStringLiteral("play/passes"); // a count, or "until Stop"
 const QString untilStop = QStringLiteral("until Stop");
+const QString durationKey = QStringLiteral("generator/duration");
+const QString channelsKey = QStringLiteral("generator/channels");
+const QString formulasKey = QStringLiteral("generator/formulas");
+
+std::optional<GeneratorFields> readGeneratorFields(const QSettings& settings) {
+    bool number = false;
+    const double duration = settings.value(durationKey).toDouble(&number);
+    if (!number || !(duration > 0 && duration <= maxWaveSeconds))
+        return std::nullopt;
+    const int channels = settings.value(channelsKey).toInt(&number);
+    if (!number || channels < 1 || channels > maxWaveChannels)
+        return std::nullopt;
+    const QStringList formulas = settings.value(formulasKey).toStringList();
+    if (formulas.size() > maxWaveChannels)
+        return std::nullopt;
+    return GeneratorFields{duration, channels, formulas};
+}
 
 } // namespace
 
@@ -38,6 +55,7 @@ PlayerSettings PlayerSettings::read() {
         stored.passes = Passes{std::nullopt};
     else if (const int count = passes.toInt(&number); number && count >= 1 && count <= Passes::maxCount)
         stored.passes = Passes{count};
+    stored.generator = readGeneratorFields(settings);
     return stored;
 }
 
@@ -50,4 +68,9 @@ void PlayerSettings::write() const {
         settings.setValue(rateKey, *rateItem);
     if (passes)
         settings.setValue(passesKey, passes->count ? QString::number(*passes->count) : untilStop);
+    if (generator) {
+        settings.setValue(durationKey, generator->durationSeconds);
+        settings.setValue(channelsKey, generator->channelCount);
+        settings.setValue(formulasKey, generator->formulas);
+    }
 }

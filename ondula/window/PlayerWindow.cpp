@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -20,10 +21,8 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QThreadPool>
-#include <QVBoxLayout>
 
 #include "BackgroundWork.h"
 #include "DirectoryListBox.h"
@@ -40,7 +39,10 @@
 #include "core/TableLoader.h"
 #include "window/PlayProgressBar.h"
 #include "window/PlayerSettings.h"
+#include "window/PreviewPanel.h"
+#include "window/PreviewedTable.h"
 #include "window/SystemMetrics.h"
+#include "window/WaveGeneratorWindow.h"
 #include "window/WavePreview.h"
 
 using platform::akBottom;
@@ -69,14 +71,6 @@ void sendPendingResizes(QWidget* root) {
 
 void showBoardError(const BoardError& error, QWidget* parent) {
     platform::messageBox(error.text, error.caption, platform::MB_OK | platform::MB_ICONEXCLAMATION, parent);
-}
-
-// Each channel's volts in the table, for the preview.
-std::vector<StridedVolts> channelVolts(const LoadedTable& table) {
-    std::vector<StridedVolts> channels;
-    for (int c = 0; c < table.columnCount(); ++c)
-        channels.push_back({table.values().data() + c, table.rowCount(), std::size_t(table.columnCount())});
-    return channels;
 }
 
 template <class Control>
@@ -159,6 +153,9 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     m_loadButton =
         place(new QPushButton(QStringLiteral("&Load File"), m_mainPanel), "LoadButton", 8, 309, 75, 25);
     platform::setAnchors(m_loadButton, akLeft | akBottom);
+    m_newWaveButton = place(new QPushButton(QStringLiteral("&New waveform…"), m_mainPanel), "NewWaveButton",
+                            91, 309, 105, 25);
+    platform::setAnchors(m_newWaveButton, akLeft | akBottom);
     m_playButton =
         place(new QPushButton(QStringLiteral("&Play"), m_mainPanel), "PlayButton", 408, 309, 169, 25);
     m_playButton->setEnabled(false);
@@ -170,7 +167,7 @@ PlayerWindow::PlayerWindow(QWidget* parent)
                                             "interrupted within a pass."));
     platform::setAnchors(m_stopButton, akRight | akBottom);
     createPreviewArea();
-    m_progress = place(new PlayProgressBar(m_mainPanel), "PlayProgress", 91, 311, 224, 21);
+    m_progress = place(new PlayProgressBar(m_mainPanel), "PlayProgress", 204, 311, 111, 21);
     m_progress->setAccessibleName(QStringLiteral("Play progress"));
     platform::setAnchors(m_progress, akLeft | akRight | akBottom);
 
@@ -194,6 +191,8 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     connect(m_passesCombo, &QComboBox::currentIndexChanged, this,
             platform::handler(this, &PlayerWindow::passesChosen));
     connect(m_loadButton, &QPushButton::clicked, this, platform::handler(this, &PlayerWindow::load));
+    connect(m_newWaveButton, &QPushButton::clicked, this,
+            platform::handler(this, &PlayerWindow::openGenerator));
     // Enter in the name loads it, as the button does, and not while the button is disabled.
     connect(m_fileEdit, &QLineEdit::returnPressed, m_loadButton, &QPushButton::click);
     connect(m_dirList, &DirectoryListBox::directoryNotOpened, this,
@@ -222,32 +221,9 @@ void PlayerWindow::createPassesGroup() {
 }
 
 void PlayerWindow::createPreviewArea() {
-    // The preview, with what the ranges will clip in words below it: the lines take room from the
-    // plot as they appear, at most three lines' worth, past which they scroll.
-    m_previewArea = place(new QWidget(m_mainPanel), "PreviewArea", 8, 165, 569, 124);
+    m_previewArea = place(new PreviewPanel(m_mainPanel), "PreviewArea", 8, 165, 569, 124);
     platform::setAnchors(m_previewArea, akLeft | akTop | akRight | akBottom);
-    m_preview = new WavePreview(m_previewArea);
-    m_preview->setObjectName(QStringLiteral("Preview"));
-    m_preview->setAccessibleName(QStringLiteral("Preview"));
-    m_preview->setMinimumHeight(40);
-    m_clipLabel = new QLabel;
-    m_clipLabel->setObjectName(QStringLiteral("ClipLabel"));
-    m_clipLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_clipLabel->setStyleSheet(QStringLiteral("color: %1").arg(WavePreview::warningColour.name()));
-    m_clipLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_clipScroll = new QScrollArea(m_previewArea);
-    m_clipScroll->setFrameShape(QFrame::NoFrame);
-    m_clipScroll->setWidgetResizable(true);
-    m_clipScroll->setWidget(m_clipLabel);
-    m_clipScroll->setMaximumHeight(3 * fontMetrics().lineSpacing() + 4);
-    m_clipScroll->setFocusPolicy(Qt::NoFocus);
-    m_clipScroll->hide();
-    auto* layout = new QVBoxLayout(m_previewArea);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    layout->addWidget(m_preview, 1);
-    layout->addWidget(m_clipScroll);
-    layout->activate(); // so that it follows the area's size from here on, shown or not
+    m_preview = m_previewArea->preview();
 }
 
 PlayerWindow::~PlayerWindow() {
@@ -458,7 +434,34 @@ void PlayerWindow::loadAtStart(const QString& fileName) {
     load();
 }
 
+void PlayerWindow::openGenerator() {
+    auto* generator =
+        new WaveGeneratorWindow({m_generatorFields, sampleRate() ? m_rateRadios->ItemIndex() : startRateItem,
+                                 chosenBoardRange(), m_dirList->directory()},
+                                this);
+    generator->setAttribute(Qt::WA_DeleteOnClose);
+    connect(generator, &WaveGeneratorWindow::saved, this,
+            platform::handler(this, &PlayerWindow::loadGenerated));
+    connect(generator, &QDialog::finished, this,
+            platform::handler([this, generator] { m_generatorFields = generator->fields(); }));
+    // The player waits meanwhile: a play or load could not start under a table being made.
+    generator->open();
+}
+
+void PlayerWindow::loadGenerated(const QString& fileName, const QList<BoardRange>& ranges, int rateItem) {
+    m_rateRadios->setItemIndex(rateItem);
+    rateChosen();
+    // The browser shows the new file where it was saved.
+    const QFileInfo file(fileName);
+    m_fileEdit->setText(m_dirList->setDirectory(file.absolutePath()) ? file.fileName() : fileName);
+    loadWithRanges(ranges);
+}
+
 void PlayerWindow::load() {
+    loadWithRanges({});
+}
+
+void PlayerWindow::loadWithRanges(const QList<BoardRange>& ranges) {
     m_table.reset();
     m_clips.clear();
     updateClipLines();
@@ -472,20 +475,18 @@ void PlayerWindow::load() {
         this,
         [path = fileNameBytes(name).toStdString(), decimalPoint] {
             // The table's numbers are read here, once, with the user's decimal separator beside ".".
-            auto loaded = std::make_shared<LoadedForPlayer>();
-            loaded->table = loadTableFile(path, decimalPoint);
-            // Its views stay valid: the numbers do not move when the table moves to the window.
-            loaded->preview = EnvelopeSummary(channelVolts(loaded->table));
-            loaded->clips = channelClips(loaded->table);
-            return loaded;
+            return previewedTable(loadTableFile(path, decimalPoint));
         },
-        [this, name](platform::WorkOutcome<std::shared_ptr<LoadedForPlayer>> outcome) {
+        [this, name, ranges](platform::WorkOutcome<std::shared_ptr<PreviewedTable>> outcome) {
             setWork(Work::None);
             try {
-                const std::shared_ptr<LoadedForPlayer> loaded = outcome.take();
+                const std::shared_ptr<PreviewedTable> loaded = outcome.take();
                 m_table = std::move(loaded->table);
                 m_clips = std::move(loaded->clips);
                 setChannelCount(m_table->columnCount());
+                if (ranges.size() == m_channels.size())
+                    for (qsizetype i = 0; i < ranges.size(); ++i)
+                        m_channels[i].combo->setCurrentIndex(rangeCode(ranges[i]));
                 m_fileLabel->setText(loadedReport(name, m_table->size()));
                 m_preview->setTable(std::move(loaded->preview), shownRate());
                 // A report left by the previous table's failed play is about that table.
@@ -509,6 +510,7 @@ void PlayerWindow::setWork(Work work) {
     m_work = work;
     const bool idle = work == Work::None;
     m_loadButton->setEnabled(idle);
+    m_newWaveButton->setEnabled(idle);
     m_boardRangeCombo->setEnabled(idle);
     m_confirmButton->setEnabled(idle && chosenBoardRange().has_value());
     for (const ChannelControl& channel : std::as_const(m_channels))
@@ -602,26 +604,7 @@ void PlayerWindow::updatePreviewRanges() {
 }
 
 void PlayerWindow::updateClipLines() {
-    const QList<BoardRange> ranges = channelRanges();
-    const QStringList lines = clipLines(m_clips, ranges);
-    m_clipLabel->setText(lines.join(u'\n'));
-    m_clipScroll->setVisible(!lines.isEmpty());
-    describePreview(lines);
-}
-
-void PlayerWindow::describePreview(const QStringList& clipLines) {
-    QString text = QStringLiteral("No table loaded.");
-    if (m_table) {
-        const double rate = shownRate();
-        QLocale locale;
-        locale.setNumberOptions(QLocale::OmitGroupSeparator);
-        text = QStringLiteral("%1 channels, %2 s at %3 rows a second. ")
-                   .arg(m_table->columnCount())
-                   .arg(locale.toString(double(m_table->rowCount()) / rate, 'g', 6))
-                   .arg(rate);
-        text += clipLines.isEmpty() ? QStringLiteral("Nothing clips.") : clipLines.join(u' ');
-    }
-    m_preview->setAccessibleDescription(text);
+    m_previewArea->showClipLines(clipLines(m_clips, channelRanges()), table(), shownRate());
 }
 
 void PlayerWindow::updateTabOrder() {
@@ -632,7 +615,7 @@ void PlayerWindow::updateTabOrder() {
     chain << m_passesCombo << m_passesSpin;
     for (const ChannelControl& channel : std::as_const(m_channels))
         chain.append(channel.combo);
-    chain << m_loadButton << m_stopButton << m_playButton;
+    chain << m_loadButton << m_newWaveButton << m_stopButton << m_playButton;
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
@@ -649,11 +632,13 @@ void PlayerWindow::restoreSettings() {
         m_rateRadios->setItemIndex(*stored.rateItem);
     if (stored.passes)
         setPasses(*stored.passes);
+    if (stored.generator)
+        m_generatorFields = *stored.generator;
 }
 
 void PlayerWindow::saveSettings() const {
     PlayerSettings{saveGeometry(), m_dirList->directory(), m_fileEdit->text(), m_rateRadios->ItemIndex(),
-                   chosenPasses()}
+                   chosenPasses(), m_generatorFields}
         .write();
 }
 

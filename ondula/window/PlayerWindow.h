@@ -10,10 +10,10 @@
 
 #include "core/BoardRange.h"
 #include "core/ClipSummary.h"
-#include "core/EnvelopeSummary.h"
 #include "core/LoadedTable.h"
 #include "core/Passes.h"
 #include "window/FormFont.h"
+#include "window/GeneratorFields.h"
 
 struct SampleBuffer;
 class QComboBox;
@@ -22,13 +22,13 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollArea;
 class QSpinBox;
 class QWidget;
 class DirectoryListBox;
 class DriveComboBox;
 class FileListBox;
 class PlayProgressBar;
+class PreviewPanel;
 class WavePreview;
 
 namespace platform {
@@ -84,12 +84,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // What a load gives the window: the table, and its channels' summary for the preview.
-    struct LoadedForPlayer {
-        LoadedTable table;
-        EnvelopeSummary preview;
-        std::vector<ChannelClips> clips;
-    };
     // Long work runs off the GUI thread; meanwhile the controls that start more are disabled.
     enum class Work { None, Loading, Playing };
     // The passes box's items, in order.
@@ -108,6 +102,11 @@ private:
     bool askToQuitWhilePlaying();
     void withdrawQuitQuestion();
     void load();
+    // Loads the file, then gives its channels `ranges` (when they are as many).
+    void loadWithRanges(const QList<BoardRange>& ranges);
+    void openGenerator();
+    // A table the generator saved: loaded, to be played at its rate with its ranges.
+    void loadGenerated(const QString& fileName, const QList<BoardRange>& ranges, int rateItem);
     void play();
     void playBuffer(std::shared_ptr<const SampleBuffer> buffer, double rate);
     void stop();
@@ -116,7 +115,6 @@ private:
     void passesChosen();
     void setPasses(Passes passes);
     void updateClipLines();
-    void describePreview(const QStringList& clipLines);
     void updatePlayEnabled();
     void setChannelCount(int count);
     QList<BoardRange> channelRanges() const;
@@ -148,15 +146,14 @@ private:
     QSpinBox* m_passesSpin;
     QGroupBox* m_channelRangeGroup;
     QPushButton* m_loadButton;
+    QPushButton* m_newWaveButton;
     QPushButton* m_playButton;
     QPushButton* m_stopButton;
     QLabel* m_fileLabel;
     QLabel* m_reportLabel;
     // Between the file label and the buttons: the table as it will play, and how far a play is.
-    QWidget* m_previewArea;
+    PreviewPanel* m_previewArea;
     WavePreview* m_preview;
-    QLabel* m_clipLabel; // what the channels' ranges will clip, in words
-    QScrollArea* m_clipScroll;
     PlayProgressBar* m_progress;
 
     QList<ChannelControl> m_channels; // at most 8, in m_channelRangeGroup
@@ -165,6 +162,7 @@ private:
     // Set by Stop; the play's worker looks at it between passes.
     std::shared_ptr<std::atomic<bool>> m_stopRequest;
     FormFont m_font;
+    GeneratorFields m_generatorFields;   // as the generator was last left
     std::optional<BoardRange> m_boardAt; // the last range the board took
     bool m_askingToQuit = false;
     bool m_placed = false;

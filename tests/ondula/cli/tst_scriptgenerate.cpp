@@ -78,7 +78,7 @@ void TestScriptGenerate::writesTheWritersBytes() {
     const Finished run = generate(argumentsOf(file, recipe, withRate), m_dir->path());
     QVERIFY2(run.status == 0, run.err);
     QCOMPARE(run.err, QByteArray());
-    const std::string expected = tableText(generateWave(recipe));
+    const std::string expected = tableFileText(generateWave(recipe));
     if (file == "-") {
         QCOMPARE(run.out.toStdString(), expected);
         QCOMPARE(entries(), QStringList());

@@ -92,9 +92,9 @@ public:
 void TestTableWriter::text() {
     const LoadedTable table =
         tableOf(3, 2, [](std::size_t i) { return std::array{0.0, -1.5, 0.1, 2e-7, 1e21, 7.0}[i]; });
-    QCOMPARE(tableText(table), std::string("0\t-1.5\n0.1\t2e-07\n1e+21\t7\n"));
-    QCOMPARE(tableText(tableOf(2, 1, [](std::size_t i) { return double(i); })), std::string("0\n1\n"));
-    QCOMPARE(tableText(LoadedTable(0, 3)), std::string());
+    QCOMPARE(tableFileText(table), std::string("0\t-1.5\n0.1\t2e-07\n1e+21\t7\n"));
+    QCOMPARE(tableFileText(tableOf(2, 1, [](std::size_t i) { return double(i); })), std::string("0\n1\n"));
+    QCOMPARE(tableFileText(LoadedTable(0, 3)), std::string());
 }
 
 void TestTableWriter::roundTrip_data() {
@@ -139,7 +139,7 @@ void TestTableWriter::roundTrip() {
                        waveRead.values().end()));
     QFile file(dir.filePath("table.txt"));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll().toStdString(), tableText(wave));
+    QCOMPARE(file.readAll().toStdString(), tableFileText(wave));
 }
 
 void TestTableWriter::replacesAnExistingFile() {

@@ -64,7 +64,7 @@ void checkTable(const WaveRecipe& recipe, const LoadedTable& table) {
                 fault("value");
         }
     }
-    const std::string text = tableText(table);
+    const std::string text = tableFileText(table);
     checkReadBack(table, text, ".");
     checkReadBack(table, text, ",");
 }

@@ -5,12 +5,14 @@
 #include <memory>
 
 #include "DirectoryListBox.h"
+#include "GeneratorControls.h"
 #include "PlayerControls.h"
 #include "window/PlayerWindow.h"
 
 // What the player keeps between runs, in the configuration folder that XDG_CONFIG_HOME names: a
 // window saved and another made afterwards, as two runs of the program do; the board range never
-// kept; an unreadable or nonsensical file giving the start state.
+// kept; the generator's duration, channels and formulas; an unreadable or nonsensical file giving
+// the start state.
 class TestPlayerSettings final : public QObject {
     Q_OBJECT
 
@@ -81,6 +83,11 @@ void TestPlayerSettings::restoredInTheNextRun() {
         ui.BoardRangeCombo->setCurrentIndex(3);
         QTest::mouseClick(ui.BoardRangeConfirmButton, Qt::LeftButton);
         QCOMPARE(ui.BoardRangeConfirmButton->text(), QStringLiteral("Confirmed"));
+        const GeneratorControls generator(openGenerator(*first));
+        generator.DurationSpin->setValue(2.5);
+        generator.ChannelCountSpin->setValue(3);
+        generator.formula(2)->setText(QStringLiteral("saw(t)/2"));
+        QTest::mouseClick(generator.CloseButton, Qt::LeftButton);
         first->saveSettings();
     }
     QVERIFY(QFile::exists(settingsFile()));
@@ -100,6 +107,12 @@ void TestPlayerSettings::restoredInTheNextRun() {
     QCOMPARE(ui.BoardRangeCombo->currentIndex(), -1);
     QCOMPARE(ui.BoardRangeConfirmButton->text(), QStringLiteral("Confirm"));
     QVERIFY(!ui.PlayButton->isEnabled());
+    const GeneratorControls generator(openGenerator(*second));
+    QCOMPARE(generator.DurationSpin->value(), 2.5);
+    QCOMPARE(generator.ChannelCountSpin->value(), 3);
+    QCOMPARE(generator.formula(2)->text(), QStringLiteral("saw(t)/2"));
+    QCOMPARE(generator.shape(2)->currentText(), QStringLiteral("Formula"));
+    QTest::mouseClick(generator.CloseButton, Qt::LeftButton);
 
     passesCombo(*second)->setCurrentIndex(2);
     second->saveSettings();
@@ -124,6 +137,10 @@ void TestPlayerSettings::unusableFileGivesTheStartState_data() {
                       "[window]\ngeometry=nonsense\n")
         << true;
     QTest::newRow("wrong kinds") << QByteArray("[play]\nrate=fast\npasses=10001\n") << true;
+    QTest::newRow("generator out of range")
+        << QByteArray("[generator]\nduration=-1\nchannels=9\nformulas=t, t, t, t, t, t, t, t, t\n") << true;
+    QTest::newRow("generator: too many formulas")
+        << QByteArray("[generator]\nduration=2\nchannels=2\nformulas=t, t, t, t, t, t, t, t, t\n") << true;
     QTest::newRow("unreadable") << QByteArray("[play]\nrate=2\n") << false;
 }
 
@@ -148,6 +165,10 @@ void TestPlayerSettings::unusableFileGivesTheStartState() {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(window->size(), newWindow()->size());
+    const GeneratorControls generator(openGenerator(*window));
+    QCOMPARE(generator.DurationSpin->value(), 1.0);
+    QCOMPARE(generator.ChannelCountSpin->value(), 1);
+    QCOMPARE(generator.shape(1)->currentText(), QStringLiteral("Sine"));
 }
 
 QTEST_MAIN(TestPlayerSettings)

@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QFileDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QAbstractItemView>
@@ -14,14 +16,18 @@
 #include "../../settings/XdoTool.h"
 #include "MessageBox.h"
 #include "PlayerControls.h"
+#include "core/PlaySteps.h"
+#include "core/SampleConversion.h"
+#include "core/WaveGenerator.h"
 #include "window/PlayProgressBar.h"
 #include "window/PlayerWindow.h"
+#include "window/WaveGeneratorWindow.h"
 #include "window/WavePreview.h"
 
 // The player's window on a real X display, clicked with real pointer motion: what a user sees of a
 // failed load, a table with a byte-order mark playing its first value, and a real-time play during
 // which the window keeps answering, the progress bar moves and ends full, and the board gets the
-// table's words.
+// table's words; a waveform made in the generator, saved through the file dialog and played.
 class TestPlayerWindowX11 final : public QObject {
     Q_OBJECT
 
@@ -30,6 +36,7 @@ private slots:
     void missingFileSaysWhyAndMarkedTablePlays();
     void windowAnswersWhilePlaying();
     void passesAndStopWithThePointer();
+    void generatedWaveformWithThePointer();
 
 private:
     void click(QWidget* control);
@@ -284,6 +291,82 @@ void TestPlayerWindowX11::passesAndStopWithThePointer() {
         const double volts = QByteArray::number(4 * std::sin(2 * M_PI * r / 100), 'f', 6).toDouble();
         QCOMPARE(first.samples[r * 8] + 32768, int(std::nearbyint((volts / 5 + 1) / 2 * 65536)));
     }
+}
+
+// "New waveform…" clicked, a second channel added and made a square, saved by typing its name into
+// the file dialog: the player shows the new file's rows, the file is what the command line writes
+// for the same formulas, and played, the board gets the formulas' words.
+void TestPlayerWindowX11::generatedWaveformWithThePointer() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    qputenv("KIVUSB_TRACE_DIR", dir.filePath("trace").toLocal8Bit());
+    qputenv("KIVUSB_REALTIME", "0");
+    PlayerWindow form;
+    QVERIFY(showWithPreview(form));
+    const PlayerControls ui(form);
+    QVERIFY(ui.MainDirList->setDirectory(dir.path()));
+
+    click(PlayerControls::named<QPushButton>(form, "NewWaveButton"));
+    QTRY_VERIFY_WITH_TIMEOUT(form.findChild<WaveGeneratorWindow*>(), waitMs);
+    auto* generator = form.findChild<WaveGeneratorWindow*>();
+    QVERIFY(QTest::qWaitForWindowExposed(generator, waitMs));
+    auto* channels = PlayerControls::named<QSpinBox>(*generator, "ChannelCountSpin");
+    auto* square = PlayerControls::named<QComboBox>(*generator, "ShapeCombo2");
+    auto* save = PlayerControls::named<QPushButton>(*generator, "SaveButton");
+    clickAt(channels, QPoint(channels->width() - 6, channels->height() / 4)); // its up arrow
+    QTRY_COMPARE_WITH_TIMEOUT(channels->value(), 2, waitMs);
+    QCOMPARE(PlayerControls::named<QComboBox>(*generator, "ShapeCombo1")->currentText(),
+             QStringLiteral("Sine"));
+    chooseWithPointer(square, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), waitMs);
+    const std::vector<std::string> formulas{
+        PlayerControls::named<QLineEdit>(*generator, "FormulaEdit1")->text().toStdString(),
+        PlayerControls::named<QLineEdit>(*generator, "FormulaEdit2")->text().toStdString()};
+    QVERIFY(QString::fromStdString(formulas[1]).startsWith(QStringLiteral("square(")));
+
+    // The dialog runs its own event loop: it is answered from a timer that fires in there. It
+    // opens in the browser's folder, so the name alone is typed over the one it suggests.
+    QTimer answer;
+    answer.setInterval(100);
+    connect(&answer, &QTimer::timeout, [&answer] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name || !name->hasFocus())
+            return;
+        answer.stop();
+        xdotool({"key", "ctrl+a", "BackSpace"});
+        xdotool({"type", "--delay", "20", "made.txt"});
+        xdotool({"key", "Return"});
+    });
+    answer.start();
+    click(save);
+    const QString path = dir.filePath(QStringLiteral("made.txt"));
+    QTRY_VERIFY_WITH_TIMEOUT(!form.findChild<WaveGeneratorWindow*>(), waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(ui.FileLabel->text(), loadedReport(QStringLiteral("made.txt"), 1000), waitMs);
+
+    QProcess command;
+    command.start(QStringLiteral(ONDULA_BINARY),
+                  {"--generate", "-", "--duration", "1", "--rate", "1000", "--channel",
+                   QString::fromStdString(formulas[0]), "--channel", QString::fromStdString(formulas[1])});
+    QVERIFY(command.waitForFinished(waitMs));
+    QCOMPARE(command.exitCode(), 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), command.readAllStandardOutput());
+
+    chooseWithPointer(ui.BoardRangeCombo, rangeCode(BoardRange::Bipolar10V));
+    click(ui.BoardRangeConfirmButton);
+    QTRY_VERIFY_WITH_TIMEOUT(ui.PlayButton->isEnabled(), waitMs);
+    click(ui.PlayButton);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath("trace/output-1.wav")), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.isWorking(), waitMs);
+    const BoardRange ranges[] = {BoardRange::Bipolar10V, BoardRange::Bipolar10V};
+    const SampleBuffer words =
+        convertTable(generateWave({1, 1000, formulas}), ranges, BoardRange::Bipolar10V);
+    const Wav played = readWav(dir.filePath("trace/output-1.wav"));
+    QCOMPARE(std::size_t(played.samples.size()), words.size);
+    for (std::size_t i = 0; i < words.size; ++i)
+        QCOMPARE(played.samples[i] + 32768, int(words.words[i]));
 }
 
 QTEST_MAIN(TestPlayerWindowX11)

@@ -1,0 +1,21 @@
+#include "window/PreviewedTable.h"
+
+namespace {
+
+// Each channel's volts in the table, for the preview.
+std::vector<StridedVolts> channelVolts(const LoadedTable& table) {
+    std::vector<StridedVolts> channels;
+    for (int c = 0; c < table.columnCount(); ++c)
+        channels.push_back({table.values().data() + c, table.rowCount(), std::size_t(table.columnCount())});
+    return channels;
+}
+
+} // namespace
+
+std::shared_ptr<PreviewedTable> previewedTable(LoadedTable table) {
+    auto previewed = std::make_shared<PreviewedTable>();
+    previewed->table = std::move(table);
+    previewed->preview = EnvelopeSummary(channelVolts(previewed->table));
+    previewed->clips = channelClips(previewed->table);
+    return previewed;
+}

@@ -1,0 +1,401 @@
+#include "window/WaveGeneratorWindow.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "BackgroundWork.h"
+#include "FileNameBytes.h"
+#include "Handler.h"
+#include "MessageBox.h"
+#include "core/PlaySteps.h"
+#include "core/TableWriter.h"
+#include "core/WaveFormula.h"
+#include "core/WaveGenerator.h"
+#include "window/ChannelShapeRow.h"
+#include "window/PreviewPanel.h"
+#include "window/PreviewedTable.h"
+#include "window/WavePreview.h"
+
+namespace {
+
+// Fields changed within this time make one generation.
+constexpr int refreshDelayMs = 150;
+// A generation shows its progress and Cancel once it has taken this long.
+constexpr int progressDelayMs = 300;
+
+QPushButton* button(const QString& text, const char* name, QWidget* parent) {
+    auto* pushButton = new QPushButton(text, parent);
+    pushButton->setObjectName(QLatin1StringView(name));
+    // Enter in a field finishes the number; it must not save or close the window.
+    pushButton->setAutoDefault(false);
+    return pushButton;
+}
+
+QString formulaErrorText(const FormulaError& error) {
+    return error.position() < 0 ? QString::fromStdString(error.what())
+                                : QStringLiteral("At character %1: %2")
+                                      .arg(error.position() + 1)
+                                      .arg(QString::fromStdString(error.what()));
+}
+
+} // namespace
+
+WaveGeneratorWindow::WaveGeneratorWindow(const Start& start, QWidget* parent)
+    : QDialog(parent)
+    , m_folder(start.folder) {
+    setObjectName(QStringLiteral("WaveGeneratorWindow"));
+    setWindowTitle(QStringLiteral("New waveform"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    m_durationSpin = new QDoubleSpinBox(this);
+    m_durationSpin->setObjectName(QStringLiteral("DurationSpin"));
+    m_durationSpin->setAccessibleName(QStringLiteral("Duration"));
+    m_durationSpin->setDecimals(3);
+    m_durationSpin->setRange(0.001, maxWaveSeconds);
+    m_durationSpin->setSuffix(QStringLiteral(" s"));
+    m_durationSpin->setKeyboardTracking(false);
+    m_durationSpin->setValue(start.fields.durationSeconds);
+    m_rateCombo = new QComboBox(this);
+    m_rateCombo->setObjectName(QStringLiteral("RateCombo"));
+    m_rateCombo->setAccessibleName(QStringLiteral("Sample rate"));
+    m_rateCombo->addItems({QStringLiteral("500 Hz"), QStringLiteral("1,000 Hz"), QStringLiteral("2,000 Hz")});
+    m_rateCombo->setCurrentIndex(start.rateItem);
+    m_channelSpin = new QSpinBox(this);
+    m_channelSpin->setObjectName(QStringLiteral("ChannelCountSpin"));
+    m_channelSpin->setAccessibleName(QStringLiteral("Channels"));
+    m_channelSpin->setRange(1, maxWaveChannels);
+    m_channelSpin->setValue(start.fields.channelCount);
+    const auto labelled = [this, top](const QString& text, QWidget* field) {
+        auto* label = new QLabel(text, this);
+        label->setBuddy(field);
+        top->addWidget(label);
+        top->addWidget(field);
+        top->addSpacing(12);
+    };
+    labelled(QStringLiteral("&Duration:"), m_durationSpin);
+    labelled(QStringLiteral("Sample &rate:"), m_rateCombo);
+    labelled(QStringLiteral("C&hannels:"), m_channelSpin);
+    top->addStretch();
+    layout->addLayout(top);
+
+    createRows(start);
+    auto* help =
+        new QLabel(QStringLiteral("Formulas in t (seconds) and n (row, from 0), in volts: + - * / ^, "
+                                  "sin, cos, exp, sqrt, abs, floor, ceil, frac, pi, e, and the "
+                                  "shapes of a phase in cycles square(x), square(x, duty), "
+                                  "triangle(x), saw(x)."),
+                   this);
+    help->setWordWrap(true);
+    help->setEnabled(false); // drawn muted: a hint, not a control
+    layout->addWidget(help);
+
+    m_previewPanel = new PreviewPanel(this);
+    m_previewPanel->setObjectName(QStringLiteral("GeneratorPreview"));
+    m_previewPanel->setMinimumHeight(240);
+    m_previewPanel->preview()->setBoardRange(start.boardRange);
+    layout->addWidget(m_previewPanel, 1);
+    m_statusLabel = new QLabel(this);
+    m_statusLabel->setObjectName(QStringLiteral("GeneratorStatus"));
+    m_statusLabel->setWordWrap(true);
+    m_statusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_statusLabel);
+
+    auto* bottom = new QHBoxLayout;
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("GeneratorProgress"));
+    m_progressBar->setAccessibleName(QStringLiteral("Generating"));
+    m_progressBar->setRange(0, 1000);
+    m_progressBar->hide();
+    m_cancelButton = button(QStringLiteral("Cancel"), "CancelButton", this);
+    m_cancelButton->hide();
+    m_saveButton = button(QStringLiteral("&Save…"), "SaveButton", this);
+    m_saveButton->setEnabled(false);
+    m_closeButton = button(QStringLiteral("Close"), "CloseButton", this);
+    bottom->addWidget(m_progressBar, 1);
+    bottom->addWidget(m_cancelButton);
+    bottom->addStretch();
+    bottom->addWidget(m_saveButton);
+    bottom->addWidget(m_closeButton);
+    layout->addLayout(bottom);
+
+    m_refreshTimer = new QTimer(this);
+    m_refreshTimer->setSingleShot(true);
+    m_refreshTimer->setInterval(refreshDelayMs);
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setInterval(100);
+
+    connect(m_refreshTimer, &QTimer::timeout, this, platform::handler(this, &WaveGeneratorWindow::refresh));
+    connect(m_progressTimer, &QTimer::timeout, this,
+            platform::handler(this, &WaveGeneratorWindow::showProgress));
+    connect(m_durationSpin, &QDoubleSpinBox::valueChanged, this,
+            platform::handler(this, &WaveGeneratorWindow::fieldsChanged));
+    connect(m_rateCombo, &QComboBox::currentIndexChanged, this,
+            platform::handler(this, &WaveGeneratorWindow::fieldsChanged));
+    connect(m_channelSpin, &QSpinBox::valueChanged, this, platform::handler([this] {
+                for (int i = 0; i < int(m_rows.size()); ++i)
+                    m_rows[i]->setShown(i < channelCount());
+                // More rows take room of their own, not the preview's.
+                this->layout()->activate();
+                resize(width(), std::max(height(), sizeHint().height()));
+                fieldsChanged();
+            }));
+    connect(m_cancelButton, &QPushButton::clicked, this,
+            platform::handler(this, &WaveGeneratorWindow::cancel));
+    connect(m_saveButton, &QPushButton::clicked, this, platform::handler(this, &WaveGeneratorWindow::save));
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    QList<QWidget*> chain{m_durationSpin, m_rateCombo, m_channelSpin};
+    for (const ChannelShapeRow* row : std::as_const(m_rows))
+        chain += row->controls();
+    chain << m_cancelButton << m_saveButton << m_closeButton;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    fieldsChanged();
+}
+
+WaveGeneratorWindow::~WaveGeneratorWindow() {
+    // The worker ends at its next look at the flag; its outcome is no longer wanted.
+    if (m_generation)
+        m_generation->cancel = true;
+}
+
+void WaveGeneratorWindow::createRows(const Start& start) {
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
+    const QStringList headings{QString(),
+                               QStringLiteral("Shape"),
+                               QStringLiteral("Amplitude"),
+                               QStringLiteral("Offset"),
+                               QStringLiteral("Frequency"),
+                               QStringLiteral("Phase"),
+                               QStringLiteral("Duty"),
+                               QStringLiteral("Formula"),
+                               QStringLiteral("Range")};
+    for (int column = 0; column < int(headings.size()); ++column)
+        grid->addWidget(new QLabel(headings[column], this), 0, column);
+    grid->setColumnStretch(7, 1);
+    for (int channel = 0; channel < maxWaveChannels; ++channel) {
+        auto* row = new ChannelShapeRow(channel, grid, 1 + 2 * channel, this);
+        if (channel < start.fields.formulas.size())
+            row->setFormula(start.fields.formulas[channel]);
+        row->setRange(start.boardRange.value_or(BoardRange::Bipolar10V));
+        row->setShown(channel < start.fields.channelCount);
+        connect(row, &ChannelShapeRow::formulaChanged, this,
+                platform::handler(this, &WaveGeneratorWindow::fieldsChanged));
+        connect(row, &ChannelShapeRow::rangeChanged, this,
+                platform::handler(this, &WaveGeneratorWindow::updateClipLines));
+        m_rows.append(row);
+    }
+    qobject_cast<QVBoxLayout*>(layout())->addLayout(grid);
+}
+
+GeneratorFields WaveGeneratorWindow::fields() const {
+    GeneratorFields fields{m_durationSpin->value(), channelCount(), {}};
+    for (const ChannelShapeRow* row : m_rows)
+        fields.formulas.append(row->formula());
+    return fields;
+}
+
+int WaveGeneratorWindow::channelCount() const {
+    return m_channelSpin->value();
+}
+
+QList<BoardRange> WaveGeneratorWindow::ranges() const {
+    QList<BoardRange> ranges;
+    for (int i = 0; i < channelCount(); ++i)
+        ranges.append(m_rows[i]->range());
+    return ranges;
+}
+
+double WaveGeneratorWindow::rowsPerSecond() const {
+    return sampleRates[std::clamp(m_rateCombo->currentIndex(), 0, int(sampleRates.size()) - 1)];
+}
+
+void WaveGeneratorWindow::fieldsChanged() {
+    // What is shown no longer matches the fields until the next generation.
+    m_current.reset();
+    m_saveButton->setEnabled(false);
+    m_refreshTimer->start();
+}
+
+void WaveGeneratorWindow::refresh() {
+    if (m_generation) {
+        // One generation at a time: the running one stops, then the fields are read again.
+        m_generation->cancel = true;
+        m_refreshAfterGeneration = true;
+        return;
+    }
+    const std::optional<WaveRecipe> recipe = checkedRecipe();
+    if (!recipe) {
+        m_previewPanel->preview()->setTable({}, rowsPerSecond());
+        updateClipLines();
+        return;
+    }
+    generate(*recipe);
+}
+
+std::optional<WaveRecipe> WaveGeneratorWindow::checkedRecipe() {
+    WaveRecipe recipe{m_durationSpin->value(), int(rowsPerSecond()), {}};
+    bool formulasRead = true;
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        m_rows[i]->showError({});
+        if (i >= channelCount())
+            continue;
+        recipe.formulas.push_back(m_rows[i]->formula().toStdString());
+        try {
+            WaveFormula{recipe.formulas.back()};
+        } catch (const FormulaError& error) {
+            m_rows[i]->showError(formulaErrorText(error));
+            formulasRead = false;
+        }
+    }
+    m_statusLabel->clear();
+    if (!formulasRead)
+        return std::nullopt;
+    try {
+        checkWaveRecipe(recipe);
+    } catch (const WaveRecipeError& error) {
+        m_statusLabel->setText(QString::fromStdString(error.what()));
+        return std::nullopt;
+    }
+    return recipe;
+}
+
+void WaveGeneratorWindow::generate(const WaveRecipe& recipe) {
+    m_generation = std::make_shared<GenerationProgress>();
+    m_progressBar->setValue(0);
+    m_generationRows = waveRowCount(recipe);
+    m_generationClock.start();
+    m_progressTimer->start();
+    platform::runInBackground(
+        this,
+        [recipe, progress = m_generation] { return previewedTable(generateWave(recipe, progress.get())); },
+        [this](platform::WorkOutcome<std::shared_ptr<PreviewedTable>> outcome) {
+            endGeneration();
+            if (m_refreshAfterGeneration) {
+                m_refreshAfterGeneration = false;
+                refresh();
+                return;
+            }
+            try {
+                generated(outcome.take());
+            } catch (const GenerationCancelled&) {
+                m_statusLabel->setText(
+                    QStringLiteral("Cancelled: change a field to work the waveform out again."));
+            } catch (const WaveRecipeError& error) {
+                // A formula that gives no number somewhere: said beside its channel.
+                const QString text = QString::fromStdString(error.what());
+                if (error.channel() >= 0 && error.channel() < int(m_rows.size()))
+                    m_rows[error.channel()]->showError(text);
+                else
+                    m_statusLabel->setText(text);
+            }
+        });
+}
+
+void WaveGeneratorWindow::showProgress() {
+    if (!m_generation || m_generationClock.elapsed() < progressDelayMs)
+        return;
+    m_progressBar->show();
+    m_cancelButton->show();
+    const std::size_t rows = std::max<std::size_t>(1, m_generationRows);
+    m_progressBar->setValue(int(std::min<std::size_t>(rows, m_generation->rowsDone) * 1000 / rows));
+}
+
+void WaveGeneratorWindow::endGeneration() {
+    m_generation.reset();
+    m_progressTimer->stop();
+    // Cancel had the focus; the next control to take it is the one after it.
+    if (m_cancelButton->hasFocus())
+        m_saveButton->isEnabled() ? m_saveButton->setFocus() : m_closeButton->setFocus();
+    m_progressBar->hide();
+    m_cancelButton->hide();
+}
+
+void WaveGeneratorWindow::cancel() {
+    if (m_generation)
+        m_generation->cancel = true;
+}
+
+void WaveGeneratorWindow::generated(std::shared_ptr<PreviewedTable> table) {
+    m_current = std::move(table);
+    m_previewPanel->preview()->setTable(std::move(m_current->preview), rowsPerSecond());
+    updateClipLines();
+    m_saveButton->setEnabled(true);
+    QLocale locale;
+    const int channels = m_current->table.columnCount();
+    m_statusLabel->setText(QStringLiteral("%1 rows, %2 %3: ready to save.")
+                               .arg(locale.toString(qulonglong(m_current->table.rowCount())))
+                               .arg(channels)
+                               .arg(channels == 1 ? QStringLiteral("channel") : QStringLiteral("channels")));
+}
+
+void WaveGeneratorWindow::updateClipLines() {
+    const QList<BoardRange> shownRanges = ranges();
+    m_previewPanel->preview()->setChannelRanges(shownRanges);
+    const PreviewedTable* current = m_current.get();
+    m_previewPanel->showClipLines(current ? clipLines(current->clips, shownRanges) : QStringList(),
+                                  current ? &current->table : nullptr, rowsPerSecond());
+}
+
+void WaveGeneratorWindow::save() {
+    if (!m_current)
+        return;
+    QFileDialog dialog(this, QStringLiteral("Save waveform"), m_folder);
+    dialog.setObjectName(QStringLiteral("SaveWaveformDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave); // asks before replacing a file
+    dialog.setNameFilters({QStringLiteral("Tables (*.txt *.tsv *.csv)"), QStringLiteral("All files (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.selectFile(QStringLiteral("waveform.txt"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString fileName = dialog.selectedFiles().first();
+    setBusy(true);
+    m_statusLabel->setText(QStringLiteral("Saving %1…").arg(fileName));
+    platform::runInBackground(
+        this,
+        [table = m_current, path = fileNameBytes(fileName).toStdString()] {
+            writeTableFile(path, table->table);
+            return true;
+        },
+        [this, fileName](platform::WorkOutcome<bool> outcome) {
+            setBusy(false);
+            try {
+                outcome.take();
+            } catch (const TableWriteError& error) {
+                const QString text = QString::fromStdString(error.what());
+                m_statusLabel->setText(text);
+                platform::messageBox(text, windowTitle(), platform::MB_OK | platform::MB_ICONSTOP, this);
+                return;
+            }
+            written(fileName);
+        });
+}
+
+void WaveGeneratorWindow::written(const QString& fileName) {
+    m_folder = QFileInfo(fileName).absolutePath();
+    emit saved(fileName, ranges(), m_rateCombo->currentIndex());
+    accept();
+}
+
+void WaveGeneratorWindow::setBusy(bool busy) {
+    for (QWidget* field : std::initializer_list<QWidget*>{m_durationSpin, m_rateCombo, m_channelSpin,
+                                                          m_saveButton, m_closeButton})
+        field->setEnabled(!busy);
+    for (ChannelShapeRow* row : std::as_const(m_rows))
+        row->setEnabled(!busy);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QList>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+
+#include "core/BoardRange.h"
+#include "window/GeneratorFields.h"
+
+class ChannelShapeRow;
+class PreviewPanel;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+struct GenerationProgress;
+struct PreviewedTable;
+struct WaveRecipe;
+
+// "New waveform": a duration, a sample rate and up to eight channels, each a shape or a formula in
+// t (seconds) and n (the row), with its range; the preview shows the table as the player would,
+// kept up to date on a worker as fields change. Save writes the table file and hands it to the
+// player, which loads it as any other.
+class WaveGeneratorWindow final : public QDialog {
+    Q_OBJECT
+public:
+    struct Start {
+        GeneratorFields fields;
+        int rateItem;
+        std::optional<BoardRange> boardRange; // the player's, for the band and the rows' ranges
+        QString folder;                       // where Save starts
+    };
+
+    WaveGeneratorWindow(const Start& start, QWidget* parent);
+    ~WaveGeneratorWindow() override;
+
+    GeneratorFields fields() const;
+
+signals:
+    // The table is written to `fileName`, to be played with these ranges at this rate.
+    void saved(const QString& fileName, const QList<BoardRange>& ranges, int rateItem);
+
+private:
+    void createRows(const Start& start);
+    void fieldsChanged();
+    void refresh();
+    // The recipe of the fields, or none, each error shown where it belongs.
+    std::optional<WaveRecipe> checkedRecipe();
+    void generate(const WaveRecipe& recipe);
+    void generated(std::shared_ptr<PreviewedTable> table);
+    void endGeneration();
+    void cancel();
+    void showProgress();
+    void updateClipLines();
+    void save();
+    void written(const QString& fileName);
+    void setBusy(bool busy);
+    int channelCount() const;
+    QList<BoardRange> ranges() const;
+    double rowsPerSecond() const;
+
+    QDoubleSpinBox* m_durationSpin;
+    QComboBox* m_rateCombo;
+    QSpinBox* m_channelSpin;
+    QList<ChannelShapeRow*> m_rows;
+    PreviewPanel* m_previewPanel;
+    QLabel* m_statusLabel;
+    QProgressBar* m_progressBar;
+    QPushButton* m_cancelButton;
+    QPushButton* m_saveButton;
+    QPushButton* m_closeButton;
+    QTimer* m_refreshTimer;  // a burst of changes makes one generation
+    QTimer* m_progressTimer; // the bar shows only for a generation that takes a while
+    QString m_folder;
+    std::shared_ptr<PreviewedTable> m_current;        // the fields' table, once generated
+    std::shared_ptr<GenerationProgress> m_generation; // the one running, if any
+    QElapsedTimer m_generationClock;
+    std::size_t m_generationRows = 0;
+    bool m_refreshAfterGeneration = false;
+};

@@ -1,0 +1,283 @@
+#include <QtTest>
+
+#include <QMessageBox>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <memory>
+
+#include "GeneratorControls.h"
+#include "MessageBox.h"
+#include "core/PlaySteps.h"
+#include "core/TableWriter.h"
+#include "core/WaveGenerator.h"
+#include "core/WaveShape.h"
+#include "window/PlayerWindow.h"
+
+// The waveform generator as a user meets it: opened from the player, shapes and formulas typed and
+// chosen with the keyboard, the preview's clip lines, Save through the file dialog into the player.
+class TestGeneratorWindow final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void shapeWritesItsFormulaAndTypingMakesItAFormula();
+    void formulaProblemsShownBesideTheirChannel_data();
+    void formulaProblemsShownBesideTheirChannel();
+    void clipLinesFollowTheRangeBoxes();
+    void saveLoadsTheTableIntoThePlayer();
+    void replacingAFileAsksFirst();
+    void failedWriteLeavesNothing();
+    void cancelStopsALongGeneration();
+
+private:
+    GeneratorControls open();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<PlayerWindow> m_player;
+    platform::MessageBoxPresenter m_previousPresenter;
+    QStringList m_boxes;
+};
+
+namespace {
+
+void choose(QComboBox* combo, int index) {
+    combo->setFocus();
+    while (combo->currentIndex() < index)
+        QTest::keyClick(combo, Qt::Key_Down);
+    while (combo->currentIndex() > index)
+        QTest::keyClick(combo, Qt::Key_Up);
+}
+
+// Types a number into a box and finishes it with Enter, as a user does.
+void typeNumber(QAbstractSpinBox* box, const QString& number) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, number);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+void typeFormula(QLineEdit* edit, const QString& formula) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, formula);
+}
+
+// Waits until the fields' table is worked out (Save enabled) or refused (an error shown).
+void waitForTheTable(const GeneratorControls& ui) {
+    QTRY_VERIFY(ui.SaveButton->isEnabled() || !ui.GeneratorStatus->text().isEmpty());
+}
+
+// Clicks `button` of the next question box that comes up.
+void answerQuestion(QMessageBox::StandardButton answer) {
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        QTest::mouseClick(box->button(answer), Qt::LeftButton);
+    });
+    poll->start();
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TestGeneratorWindow::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_boxes.clear();
+    m_previousPresenter =
+        platform::setMessageBoxPresenter([this](const platform::MessageBoxRequest& request) {
+            m_boxes.append(request.text);
+            return int(platform::IDOK);
+        });
+    m_player = std::make_unique<PlayerWindow>();
+    m_player->arrangeControls();
+    m_player->makeRoomForPreview();
+    PlayerControls::named<DirectoryListBox>(*m_player, "MainDirList")->setDirectory(m_dir->path());
+    m_player->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_player.get()));
+}
+
+void TestGeneratorWindow::cleanup() {
+    m_player.reset();
+    platform::setMessageBoxPresenter(m_previousPresenter);
+    m_dir.reset();
+}
+
+GeneratorControls TestGeneratorWindow::open() {
+    const GeneratorControls ui(openGenerator(*m_player));
+    waitForTheTable(ui);
+    return ui;
+}
+
+void TestGeneratorWindow::shapeWritesItsFormulaAndTypingMakesItAFormula() {
+    const GeneratorControls ui = open();
+    choose(ui.shape(1), 2);
+    QCOMPARE(ui.shape(1)->currentText(), QStringLiteral("Square"));
+    typeNumber(ui.setting("amplitude", 1), QStringLiteral("2.5"));
+    typeNumber(ui.setting("duty", 1), QStringLiteral("25"));
+    QVERIFY(ui.setting("duty", 1)->isEnabled());
+    QCOMPARE(ui.formula(1)->text(),
+             QString::fromStdString(shapeFormula(WaveShape::Square, {2.5, 0, 10, 0, 0.25})));
+
+    ui.formula(1)->setFocus();
+    ui.formula(1)->end(false);
+    QTest::keyClicks(ui.formula(1), QStringLiteral("+1"));
+    QCOMPARE(ui.shape(1)->currentText(), QStringLiteral("Formula"));
+    QVERIFY(!ui.setting("amplitude", 1)->isEnabled());
+    QVERIFY(ui.formula(1)->text().endsWith(QStringLiteral("+1")));
+    // A shape chosen again writes its own formula over the typed one.
+    choose(ui.shape(1), 1);
+    QCOMPARE(ui.formula(1)->text(),
+             QString::fromStdString(shapeFormula(WaveShape::Sine, {2.5, 0, 10, 0, 0.25})));
+}
+
+void TestGeneratorWindow::formulaProblemsShownBesideTheirChannel_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("unfinished") << "2*(t+1"
+                                << "At character";
+    QTest::newRow("unknown name") << "volts(t)"
+                                  << "At character";
+    QTest::newRow("no number from t = 0.25 s") << "1/(t-0.25)"
+                                               << "t = 0.25 s";
+}
+
+void TestGeneratorWindow::formulaProblemsShownBesideTheirChannel() {
+    QFETCH(QString, formula);
+    QFETCH(QString, said);
+    const GeneratorControls ui = open();
+    typeNumber(ui.ChannelCountSpin, QStringLiteral("2"));
+    typeFormula(ui.formula(2), formula);
+    QTRY_VERIFY(ui.error(2)->isVisible());
+    QVERIFY2(ui.error(2)->text().contains(said), qPrintable(ui.error(2)->text()));
+    QVERIFY(!ui.error(1)->isVisible());
+    QVERIFY(!ui.SaveButton->isEnabled());
+
+    typeFormula(ui.formula(2), QStringLiteral("t"));
+    QTRY_VERIFY(ui.SaveButton->isEnabled());
+    QVERIFY(!ui.error(2)->isVisible());
+}
+
+void TestGeneratorWindow::clipLinesFollowTheRangeBoxes() {
+    const GeneratorControls ui = open();
+    choose(ui.range(1), rangeCode(BoardRange::Bipolar5V));
+    typeFormula(ui.formula(1), QStringLiteral("6*sin(2*pi*t)"));
+    QTRY_VERIFY(ui.ClipLabel->isVisible());
+    QVERIFY2(ui.ClipLabel->text().startsWith(QStringLiteral("Ch 1 clips ")),
+             qPrintable(ui.ClipLabel->text()));
+    choose(ui.range(1), rangeCode(BoardRange::Bipolar10V));
+    QVERIFY(!ui.ClipLabel->isVisible());
+}
+
+void TestGeneratorWindow::saveLoadsTheTableIntoThePlayer() {
+    const GeneratorControls ui = open();
+    typeNumber(ui.DurationSpin, QStringLiteral("2"));
+    choose(ui.RateCombo, 0);
+    typeNumber(ui.ChannelCountSpin, QStringLiteral("2"));
+    choose(ui.shape(2), 2);
+    choose(ui.range(1), rangeCode(BoardRange::Bipolar5V));
+    choose(ui.range(2), rangeCode(BoardRange::Unipolar10V));
+    waitForTheTable(ui);
+    QTRY_VERIFY(ui.SaveButton->isEnabled());
+    const WaveRecipe recipe{
+        2, 500, {ui.formula(1)->text().toStdString(), ui.formula(2)->text().toStdString()}};
+
+    const QString path = m_dir->filePath(QStringLiteral("two.txt"));
+    answerFileDialog(path);
+    QTest::mouseClick(ui.SaveButton, Qt::LeftButton);
+    QTRY_VERIFY(!m_player->findChild<WaveGeneratorWindow*>());
+    QTRY_VERIFY(!m_player->isWorking());
+
+    QCOMPARE(fileBytes(path), QByteArray::fromStdString(tableFileText(generateWave(recipe))));
+    const PlayerControls player(*m_player);
+    QCOMPARE(player.FileLabel->text(), loadedReport(QStringLiteral("two.txt"), 1000));
+    QCOMPARE(player.MainFileEdit->text(), QStringLiteral("two.txt"));
+    QCOMPARE(player.HzRadios->ItemIndex(), 0);
+    const QList<QComboBox*> ranges = m_player->channelRangeCombos();
+    QCOMPARE(ranges.size(), 2);
+    QCOMPARE(ranges[0]->currentIndex(), rangeCode(BoardRange::Bipolar5V));
+    QCOMPARE(ranges[1]->currentIndex(), rangeCode(BoardRange::Unipolar10V));
+    QCOMPARE(m_boxes, QStringList());
+}
+
+void TestGeneratorWindow::replacingAFileAsksFirst() {
+    const QString path = m_dir->filePath(QStringLiteral("kept.txt"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("1\n2\n");
+    old.close();
+    const GeneratorControls ui = open();
+    QTRY_VERIFY(ui.SaveButton->isEnabled());
+
+    answerFileDialog(path);
+    answerQuestion(QMessageBox::No);
+    // Refused, the dialog stays for another name; Escape leaves it.
+    QTimer::singleShot(1500, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::mouseClick(ui.SaveButton, Qt::LeftButton);
+    QCOMPARE(fileBytes(path), QByteArray("1\n2\n"));
+    QVERIFY(m_player->findChild<WaveGeneratorWindow*>());
+
+    answerFileDialog(path);
+    answerQuestion(QMessageBox::Yes);
+    QTest::mouseClick(ui.SaveButton, Qt::LeftButton);
+    QTRY_VERIFY(!m_player->findChild<WaveGeneratorWindow*>());
+    QVERIFY(fileBytes(path).startsWith("0\n"));
+}
+
+void TestGeneratorWindow::failedWriteLeavesNothing() {
+    const GeneratorControls ui = open();
+    typeNumber(ui.DurationSpin, QStringLiteral("10"));
+    QTRY_VERIFY(ui.SaveButton->isEnabled());
+    // A disk that fills up: no write may pass 4 KiB, and going past fails instead of ending us.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QString path = m_dir->filePath(QStringLiteral("big.txt"));
+    answerFileDialog(path);
+    QTest::mouseClick(ui.SaveButton, Qt::LeftButton);
+    QTRY_COMPARE(m_boxes.size(), 1);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY2(m_boxes[0].contains(path), qPrintable(m_boxes[0]));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(ui.GeneratorStatus->text(), m_boxes[0]);
+    // The window stays, for another place to save.
+    QVERIFY(ui.window->isVisible());
+    QVERIFY(ui.SaveButton->isEnabled());
+}
+
+void TestGeneratorWindow::cancelStopsALongGeneration() {
+    const GeneratorControls ui = open();
+    choose(ui.RateCombo, 2);
+    typeNumber(ui.ChannelCountSpin, QStringLiteral("8"));
+    typeNumber(ui.DurationSpin, QString::number(maxWaveSeconds));
+    QTRY_VERIFY_WITH_TIMEOUT(ui.CancelButton->isVisible(), 20000);
+    QTest::mouseClick(ui.CancelButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!ui.CancelButton->isVisible(), 20000);
+    QVERIFY2(ui.GeneratorStatus->text().startsWith(QStringLiteral("Cancelled")),
+             qPrintable(ui.GeneratorStatus->text()));
+    QVERIFY(!ui.SaveButton->isEnabled());
+    QVERIFY(!ui.ClipLabel->isVisible());
+}
+
+QTEST_MAIN(TestGeneratorWindow)
+#include "tst_generatorwindow.moc"
