@@ -43,13 +43,6 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
     return pushButton;
 }
 
-QString formulaErrorText(const FormulaError& error) {
-    return error.position() < 0 ? QString::fromStdString(error.what())
-                                : QStringLiteral("At character %1: %2")
-                                      .arg(error.position() + 1)
-                                      .arg(QString::fromStdString(error.what()));
-}
-
 } // namespace
 
 WaveGeneratorWindow::WaveGeneratorWindow(const Start& start, QWidget* parent)
@@ -259,7 +252,8 @@ std::optional<WaveRecipe> WaveGeneratorWindow::checkedRecipe() {
         try {
             WaveFormula{recipe.formulas.back()};
         } catch (const FormulaError& error) {
-            m_rows[i]->showError(formulaErrorText(error));
+            // The library's words, with its position in the formula.
+            m_rows[i]->showError(QString::fromStdString(WaveRecipeError::inFormula(i, error).what()));
             formulasRead = false;
         }
     }

@@ -147,9 +147,9 @@ void TestGeneratorWindow::formulaProblemsShownBesideTheirChannel_data() {
     QTest::addColumn<QString>("formula");
     QTest::addColumn<QString>("said");
     QTest::newRow("unfinished") << "2*(t+1"
-                                << "At character";
+                                << "Ch 2: Missing parenthesis (position 6)";
     QTest::newRow("unknown name") << "volts(t)"
-                                  << "At character";
+                                  << "Ch 2: Unexpected token \"volts\" found at position 0.";
     QTest::newRow("no number from t = 0.25 s") << "1/(t-0.25)"
                                                << "t = 0.25 s";
 }
