@@ -65,7 +65,13 @@ PlayerCommandLine::PlayerCommandLine()
              QStringLiteral("With --play: play the table again and again; the first interrupt (Ctrl+C) "
                             "stops after the pass being played, a second one at once."))
     , m_strict(QStringLiteral("strict"),
-               QStringLiteral("With --play: do not play a table that a channel's range would clip.")) {
+               QStringLiteral("With --play: do not play a table that a channel's range would clip."))
+    , m_firstColumn(QStringLiteral("first-column"),
+                    QStringLiteral("With --play: read the table's first column as a channel, or as time even "
+                                   "without a header naming it (by default it is time when the first line's "
+                                   "first cell names time). Time steps of 2, 1 or 0.5 ms set the rate unless "
+                                   "--rate is given."),
+                    QStringLiteral("channel|time")) {
     QCommandLineParser& parser = m_line.parser();
     parser.addOption(m_play);
     parser.addOption(m_boardRange);
@@ -74,6 +80,7 @@ PlayerCommandLine::PlayerCommandLine()
     parser.addOption(m_repeat);
     parser.addOption(m_loop);
     parser.addOption(m_strict);
+    parser.addOption(m_firstColumn);
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A table to load at start."),
                                  QStringLiteral("[file]"));
 }
@@ -95,7 +102,7 @@ QString PlayerCommandLine::check() {
     const QStringList files = parser.positionalArguments();
     if (!parser.isSet(m_play)) {
         for (const QCommandLineOption* option :
-             {&m_boardRange, &m_channelRanges, &m_rate, &m_repeat, &m_loop, &m_strict})
+             {&m_boardRange, &m_channelRanges, &m_rate, &m_repeat, &m_loop, &m_strict, &m_firstColumn})
             if (parser.isSet(*option))
                 return QStringLiteral("--") + option->names().constFirst() +
                        QStringLiteral(" goes with --play.");
@@ -128,6 +135,16 @@ QString PlayerCommandLine::check() {
         if (!rate)
             return QStringLiteral("--rate takes ") + rateChoices() + QStringLiteral(" rows per second.");
         request.rate = *rate;
+        request.rateGiven = true;
+    }
+    if (parser.isSet(m_firstColumn)) {
+        const QString first = parser.value(m_firstColumn);
+        if (first == QStringLiteral("channel"))
+            request.firstColumn = FirstColumn::Channel;
+        else if (first == QStringLiteral("time"))
+            request.firstColumn = FirstColumn::Time;
+        else
+            return QStringLiteral("--first-column takes channel or time.");
     }
     if (parser.isSet(m_repeat) && parser.isSet(m_loop))
         return QStringLiteral("--repeat and --loop do not go together: give one.");

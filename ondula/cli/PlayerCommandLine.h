@@ -10,6 +10,7 @@
 #include "core/BoardRange.h"
 #include "core/Passes.h"
 #include "core/PlaySteps.h"
+#include "core/TableReading.h"
 
 // What a script asks the player to play without a window.
 struct PlayRequest {
@@ -17,6 +18,8 @@ struct PlayRequest {
     BoardRange boardRange = BoardRange::Unipolar5V;
     QList<BoardRange> channelRanges; // the first channels'; the others take the board's range
     double rate = sampleRates[startRateItem];
+    bool rateGiven = false; // --rate was given: it plays the table whatever its time column's steps
+    FirstColumn firstColumn = FirstColumn::Auto;
     Passes passes;
     bool strict = false; // a table that clips is not played
 };
@@ -24,7 +27,7 @@ struct PlayRequest {
 // The player's command line:
 //   ondula [FILE]                  the window, with FILE loaded at start (a file manager's "open")
 //   ondula --play FILE --board-range R [--channel-ranges R1,R2,…] [--rate 500|1000|2000]
-//          [--repeat N | --loop] [--strict]
+//          [--repeat N | --loop] [--strict] [--first-column channel|time]
 //                                  confirms, loads, converts and plays without a window
 class PlayerCommandLine final {
 public:
@@ -56,6 +59,7 @@ private:
     QCommandLineOption m_repeat;
     QCommandLineOption m_loop;
     QCommandLineOption m_strict;
+    QCommandLineOption m_firstColumn;
     std::optional<PlayRequest> m_request;
     QString m_startFile;
     QString m_error;

@@ -1,10 +1,12 @@
 #include "window/PlayerWindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <vector>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -153,6 +155,13 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     m_fileLabel = place(new QLabel(m_mainPanel), "FileLabel", 0, 137, 585, 24);
     m_fileLabel->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     platform::setAlign(m_fileLabel, Align::Top);
+    // In the file label's row, left of its text: it says how the label's table was read.
+    m_timeColumnBox = place(new QCheckBox(QStringLiteral("First column is &time"), m_fileLabel),
+                            "TimeColumnBox", 8, 4, 140, 20);
+    m_timeColumnBox->setAccessibleName(QStringLiteral("First column is time"));
+    m_timeColumnBox->setToolTip(QStringLiteral("Read the table's first column as time, whose steps choose "
+                                               "the rate, rather than as channel 1."));
+    m_timeColumnBox->setEnabled(false);
     m_reportLabel = place(new QLabel(m_mainPanel), "PlayReportLabel", 408, 293, 169, 17);
     m_reportLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     platform::setAnchors(m_reportLabel, akRight | akBottom);
@@ -194,6 +203,8 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     connect(m_passesCombo, &QComboBox::currentIndexChanged, this,
             platform::handler(this, &PlayerWindow::passesChosen));
     connect(m_loadButton, &QPushButton::clicked, this, platform::handler(this, &PlayerWindow::load));
+    connect(m_timeColumnBox, &QCheckBox::clicked, this,
+            platform::handler(this, &PlayerWindow::firstColumnChosen));
     // Enter in the name loads it, as the button does, and not while the button is disabled.
     connect(m_fileEdit, &QLineEdit::returnPressed, m_loadButton, &QPushButton::click);
     connect(m_dirList, &DirectoryListBox::directoryNotOpened, this,
@@ -203,6 +214,9 @@ PlayerWindow::PlayerWindow(QWidget* parent)
 
     useSystemMessageFont(m_font);
     setFont(m_font.toQFont());
+    // The file label centres its text right of the box.
+    m_timeColumnBox->resize(m_timeColumnBox->sizeHint().width(), m_timeColumnBox->height());
+    m_fileLabel->setContentsMargins(m_timeColumnBox->geometry().right() + 4, 0, 0, 0);
     updateClipLines();
 }
 
@@ -459,21 +473,29 @@ void PlayerWindow::loadAtStart(const QString& fileName) {
 }
 
 void PlayerWindow::load() {
+    loadTable(m_fileEdit->text(), FirstColumn::Auto);
+}
+
+void PlayerWindow::firstColumnChosen() {
+    if (m_table && m_work == Work::None)
+        loadTable(m_tableName, m_timeColumnBox->isChecked() ? FirstColumn::Time : FirstColumn::Channel);
+}
+
+void PlayerWindow::loadTable(const QString& name, FirstColumn firstColumn) {
     m_table.reset();
     m_clips.clear();
     updateClipLines();
     m_fileLabel->clear();
     m_progress->clear(); // it told of the previous table's play
     m_preview->setTable({}, 1);
-    const QString name = m_fileEdit->text();
     setWork(Work::Loading);
     const std::string decimalPoint = QLocale().decimalPoint().toStdString();
     platform::runInBackground(
         this,
-        [path = fileNameBytes(name).toStdString(), decimalPoint] {
+        [path = fileNameBytes(name).toStdString(), decimalPoint, firstColumn] {
             // The table's numbers are read here, once, with the user's decimal separator beside ".".
             auto loaded = std::make_shared<LoadedForPlayer>();
-            loaded->table = loadTableFile(path, decimalPoint);
+            loaded->table = loadTableFile(path, decimalPoint, firstColumn);
             // Its views stay valid: the numbers do not move when the table moves to the window.
             loaded->preview = EnvelopeSummary(channelVolts(loaded->table));
             loaded->clips = channelClips(loaded->table);
@@ -484,9 +506,19 @@ void PlayerWindow::load() {
             try {
                 const std::shared_ptr<LoadedForPlayer> loaded = outcome.take();
                 m_table = std::move(loaded->table);
+                m_tableName = name;
                 m_clips = std::move(loaded->clips);
                 setChannelCount(m_table->columnCount());
-                m_fileLabel->setText(loadedReport(name, m_table->size()));
+                const TableReading& reading = m_table->reading();
+                m_fileLabel->setText(loadedReport(name, m_table->size(), reading));
+                m_timeColumnBox->setChecked(reading.timeColumn);
+                // A time column at one of the player's rates sets it.
+                if (reading.steps.rate) {
+                    m_rateRadios->setItemIndex(
+                        int(std::find(sampleRates.begin(), sampleRates.end(), *reading.steps.rate) -
+                            sampleRates.begin()));
+                    rateChosen();
+                }
                 m_preview->setTable(std::move(loaded->preview), shownRate());
                 // A report left by the previous table's failed play is about that table.
                 m_reportLabel->clear();
@@ -494,7 +526,9 @@ void PlayerWindow::load() {
                 // A file that cannot be loaded leaves no table, and the label says why.
                 m_table.reset();
                 m_fileLabel->setText(notLoadedReport(name, error));
+                m_timeColumnBox->setChecked(false);
             }
+            m_timeColumnBox->setEnabled(m_table.has_value());
             updatePlayEnabled();
         });
 }
@@ -516,6 +550,7 @@ void PlayerWindow::setWork(Work work) {
     // A play keeps the rate and passes it began with.
     m_rateRadios->setEnabled(idle);
     m_passesCombo->setEnabled(idle);
+    m_timeColumnBox->setEnabled(idle && m_table.has_value());
     passesChosen();
     if (work == Work::Loading)
         setCursor(Qt::BusyCursor);
@@ -632,6 +667,7 @@ void PlayerWindow::updateTabOrder() {
     chain << m_passesCombo << m_passesSpin;
     for (const ChannelControl& channel : std::as_const(m_channels))
         chain.append(channel.combo);
+    chain.append(m_timeColumnBox);
     chain << m_loadButton << m_stopButton << m_playButton;
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);

@@ -13,9 +13,11 @@
 #include "core/EnvelopeSummary.h"
 #include "core/LoadedTable.h"
 #include "core/Passes.h"
+#include "core/TableReading.h"
 #include "window/FormFont.h"
 
 struct SampleBuffer;
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -108,6 +110,8 @@ private:
     bool askToQuitWhilePlaying();
     void withdrawQuitQuestion();
     void load();
+    void loadTable(const QString& name, FirstColumn firstColumn);
+    void firstColumnChosen();
     void play();
     void playBuffer(std::shared_ptr<const SampleBuffer> buffer, double rate);
     void stop();
@@ -151,6 +155,8 @@ private:
     QPushButton* m_playButton;
     QPushButton* m_stopButton;
     QLabel* m_fileLabel;
+    // Whether the loaded table's first column is time; choosing reads the table again.
+    QCheckBox* m_timeColumnBox;
     QLabel* m_reportLabel;
     // Between the file label and the buttons: the table as it will play, and how far a play is.
     QWidget* m_previewArea;
@@ -161,6 +167,7 @@ private:
 
     QList<ChannelControl> m_channels; // at most 8, in m_channelRangeGroup
     std::optional<LoadedTable> m_table;
+    QString m_tableName;               // the loaded table's file, as it was named
     std::vector<ChannelClips> m_clips; // the loaded table's
     // Set by Stop; the play's worker looks at it between passes.
     std::shared_ptr<std::atomic<bool>> m_stopRequest;
