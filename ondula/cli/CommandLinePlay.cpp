@@ -54,7 +54,7 @@ int playWithoutWindow(const PlayRequest& request) {
         if (!request.rateGiven)
             rate = *timeRate;
         else if (*timeRate != rate)
-            say(QStringLiteral("The time column's steps are %1 rows a second; --rate plays them at %2.")
+            say(QStringLiteral("The time column steps at %1 rows a second; --rate plays the rows at %2.")
                     .arg(*timeRate)
                     .arg(rate));
     }

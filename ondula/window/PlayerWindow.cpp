@@ -477,12 +477,13 @@ void PlayerWindow::load() {
 }
 
 void PlayerWindow::firstColumnChosen() {
-    if (m_table && m_work == Work::None)
+    if (!m_tableName.isEmpty() && m_work == Work::None)
         loadTable(m_tableName, m_timeColumnBox->isChecked() ? FirstColumn::Time : FirstColumn::Channel);
 }
 
 void PlayerWindow::loadTable(const QString& name, FirstColumn firstColumn) {
     m_table.reset();
+    m_tableName = name;
     m_clips.clear();
     updateClipLines();
     m_fileLabel->clear();
@@ -501,12 +502,11 @@ void PlayerWindow::loadTable(const QString& name, FirstColumn firstColumn) {
             loaded->clips = channelClips(loaded->table);
             return loaded;
         },
-        [this, name](platform::WorkOutcome<std::shared_ptr<LoadedForPlayer>> outcome) {
+        [this, name, firstColumn](platform::WorkOutcome<std::shared_ptr<LoadedForPlayer>> outcome) {
             setWork(Work::None);
             try {
                 const std::shared_ptr<LoadedForPlayer> loaded = outcome.take();
                 m_table = std::move(loaded->table);
-                m_tableName = name;
                 m_clips = std::move(loaded->clips);
                 setChannelCount(m_table->columnCount());
                 const TableReading& reading = m_table->reading();
@@ -526,9 +526,11 @@ void PlayerWindow::loadTable(const QString& name, FirstColumn firstColumn) {
                 // A file that cannot be loaded leaves no table, and the label says why.
                 m_table.reset();
                 m_fileLabel->setText(notLoadedReport(name, error));
-                m_timeColumnBox->setChecked(false);
+                if (firstColumn == FirstColumn::Auto)
+                    m_timeColumnBox->setChecked(false);
             }
-            m_timeColumnBox->setEnabled(m_table.has_value());
+            // After the box's own reading failed, it reads the table back the other way.
+            m_timeColumnBox->setEnabled(m_table.has_value() || firstColumn != FirstColumn::Auto);
             updatePlayEnabled();
         });
 }

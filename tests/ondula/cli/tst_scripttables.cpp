@@ -127,7 +127,7 @@ void TestScriptTables::playsOtherToolsTables() {
     QCOMPARE(run.wav.samples, reference.wav.samples);
     if (options.contains(QStringLiteral("--rate")))
         QVERIFY2(run.messages.contains(QStringLiteral(
-                     "The time column's steps are 500 rows a second; --rate plays them at 2000.")),
+                     "The time column steps at 500 rows a second; --rate plays the rows at 2000.")),
                  qPrintable(run.messages.join(u'\n')));
 }
 

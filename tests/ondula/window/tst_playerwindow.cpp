@@ -932,11 +932,20 @@ void TestPlayerWindow::timeColumnBoxReadsTheFirstColumn() {
     QVERIFY(box->isChecked());
     QCOMPARE(form->channelRangeCombos().size(), 2);
 
-    // Each load reads its own file afresh: a plain table leaves the box clear, and a failed load
-    // leaves it disabled.
-    load(*form, writeFile("plain.txt", "1\t2\n"));
+    // Each load reads its own file afresh: a plain table leaves the box clear.
+    load(*form, writeFile("one.txt", "1\n2\n"));
     QVERIFY(!box->isChecked());
     QVERIFY(box->isEnabled());
+    // A single column cannot be time beside channels; the box reads it back as a channel.
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTRY_VERIFY(!form->isWorking());
+    QCOMPARE(controls(*form).FileLabel->text(),
+             QStringLiteral("one.txt - not loaded: no column of numbers beside the time column"));
+    QVERIFY(box->isEnabled());
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTRY_VERIFY(!form->isWorking());
+    QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("one.txt - 2 Rows"));
+    // A failed load leaves nothing for the box to read.
     load(*form, m_dir->filePath("missing.txt"));
     QVERIFY(!box->isEnabled());
 }
