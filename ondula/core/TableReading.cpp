@@ -21,15 +21,25 @@ std::string_view firstLine(std::string_view text) {
     return end == std::string_view::npos ? text : text.substr(0, end);
 }
 
-// Semicolons separate when every line that holds a comma holds a semicolon too: there, the commas
-// are decimal commas, not separators.
-bool commasOnlyBesideSemicolons(std::string_view text) {
-    bool holds = true;
-    forEachLine(text, [&holds](std::string_view line) {
-        if (holds && contains(line, ',') && !contains(line, ';'))
-            holds = false;
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Semicolons separate when every line that holds a comma holds a semicolon too, and every comma
+// stands between two digits: there, the commas are decimal commas, not separators. A comma table
+// with a semicolon in a text cell has a comma beside a letter or a space.
+bool commasAreDecimalCommas(std::string_view text) {
+    bool decimal = true;
+    forEachLine(text, [&decimal](std::string_view line) {
+        if (!decimal || !contains(line, ','))
+            return;
+        if (!contains(line, ';'))
+            decimal = false;
+        for (std::size_t at = line.find(','); decimal && at != std::string_view::npos;
+             at = line.find(',', at + 1))
+            decimal = at > 0 && at + 1 < line.size() && isDigit(line[at - 1]) && isDigit(line[at + 1]);
     });
-    return holds;
+    return decimal;
 }
 
 char lower(char c) {
@@ -176,7 +186,7 @@ TableReading inspectTable(std::string_view text, FirstColumn firstColumn) {
     reading.firstColumn = firstColumn;
     if (contains(text, '\t')) {
         reading.separator = TableReading::Separator::Tab;
-    } else if (contains(text, ';') && contains(text, ',') && commasOnlyBesideSemicolons(text)) {
+    } else if (contains(text, ';') && contains(text, ',') && commasAreDecimalCommas(text)) {
         reading.separator = TableReading::Separator::Semicolon;
         reading.quotes = true;
         reading.decimalComma = true;

@@ -14,9 +14,9 @@
 // The plain reading is the player's own: tabs, or commas in a file without any tab, one cell per
 // line in a file with neither. Other tools' tables are read otherwise only where the plain reading
 // gives garbage or nothing:
-//   - no tab, a semicolon, and every line holding a comma holds a semicolon too: semicolons
-//     separate, and "," is a decimal point as well as "." (a spreadsheet's export where the
-//     decimal separator is a comma);
+//   - no tab, a semicolon, every line holding a comma holds a semicolon too, and every comma
+//     stands between two digits: semicolons separate, and "," is a decimal point as well as "."
+//     (a spreadsheet's export where the decimal separator is a comma);
 //   - where the plain reading cannot play the table (no column of numbers, or a cell that is no
 //     number), it is read again wider: quoted cells are read as the text inside, and a file
 //     without tab or comma is split at semicolons, or else at runs of spaces (numpy.savetxt,

@@ -603,6 +603,9 @@ void TestTableLoader::otherToolsTables_data() {
     QTest::newRow("R's quoted row names stay a text column")
         << QByteArray("\"\",\"x\"\n\"1\",0.5\n\"2\",1\n") << automatic
         << QByteArrayList{row({""}), row({"0.5"}), row({"1"})} << 1 << "" << none;
+    QTest::newRow("a comma table with a semicolon in every line's note")
+        << QByteArray("0.5,1.25,note; x\n-0.75,2.5,y; z\n") << automatic
+        << QByteArrayList{row({"0.5", "1.25"}), row({"-0.75", "2.5"})} << 2 << "" << none;
     QTest::newRow("a comma line without semicolon: commas separate")
         << QByteArray("a;b\n1,2\n") << automatic << QByteArrayList{row({"", ""}), row({"1", "2"})} << 2 << ""
         << none;

@@ -117,6 +117,10 @@ Way plainWay(const std::string& text, FirstColumn asked) {
     for (const std::string& line : linesOf(text))
         if (has(line, ',') && !has(line, ';'))
             commasBesideSemicolons = false;
+    static const std::regex nonDecimalComma(R"((^|[^0-9]),|,([^0-9]|$))");
+    for (const std::string& line : linesOf(text))
+        if (std::regex_search(line, nonDecimalComma))
+            commasBesideSemicolons = false;
     if (has(text, '\t')) {
         way.separator = Way::Tab;
     } else if (has(text, ';') && has(text, ',') && commasBesideSemicolons) {
