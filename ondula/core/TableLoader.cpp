@@ -19,9 +19,8 @@
 #include "core/HugePages.h"
 #include "core/InParallel.h"
 #include "core/TableChunk.h"
-#include "core/TextEncoding.h"
-#include "core/TextHelpers.h"
 #include "core/TableReading.h"
+#include "core/TextEncoding.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <QStringList>
 
-#include <array>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
