@@ -87,15 +87,20 @@ std::size_t skipSpaces(std::string_view text, std::size_t i) {
     return i;
 }
 
-QString duration(double seconds, double scale) {
+// A time in seconds, ms or µs as `scale` suits, without the unit; and the unit.
+QString number(double seconds, double scale) {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     const double magnitude = std::fabs(scale);
-    if (magnitude >= 1 || magnitude == 0)
-        return locale.toString(seconds, 'g', 4) + QStringLiteral(" s");
-    if (magnitude >= 1e-4)
-        return locale.toString(seconds * 1e3, 'g', 4) + QStringLiteral(" ms");
-    return locale.toString(seconds * 1e6, 'g', 4) + QStringLiteral(" µs");
+    const double factor = magnitude >= 1 || magnitude == 0 ? 1 : magnitude >= 1e-4 ? 1e3 : 1e6;
+    return locale.toString(seconds * factor, 'g', 4);
+}
+
+QString unit(double scale) {
+    const double magnitude = std::fabs(scale);
+    return magnitude >= 1 || magnitude == 0 ? QStringLiteral(" s")
+           : magnitude >= 1e-4              ? QStringLiteral(" ms")
+                                            : QStringLiteral(" µs");
 }
 
 } // namespace
@@ -272,13 +277,12 @@ QString describeReading(const TableReading& reading) {
     const TimeSteps& steps = reading.steps;
     const double scale = std::max(std::fabs(steps.smallest), std::fabs(steps.largest));
     if (steps.rate)
-        text += QStringLiteral(", ") + duration(1 / *steps.rate, scale);
+        text += QStringLiteral(", ") + number(1 / *steps.rate, scale) + unit(scale);
     else if (steps.kind == TimeSteps::Even)
-        text += QStringLiteral(", steps of ") + duration(steps.largest, scale) +
-                QStringLiteral(", rows played at the chosen rate");
+        text += QStringLiteral(", steps of ") + number(steps.largest, scale) + unit(scale) +
+                QStringLiteral(", played at the chosen rate");
     else if (steps.kind == TimeSteps::Uneven)
-        text += QStringLiteral(", uneven steps of ") + duration(steps.smallest, scale) +
-                QStringLiteral(" to ") + duration(steps.largest, scale) +
-                QStringLiteral(", rows played at the chosen rate");
+        text += QStringLiteral(", uneven steps ") + number(steps.smallest, scale) + QStringLiteral(" to ") +
+                number(steps.largest, scale) + unit(scale) + QStringLiteral(", played at the chosen rate");
     return text;
 }

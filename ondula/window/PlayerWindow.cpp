@@ -511,6 +511,7 @@ void PlayerWindow::loadTable(const QString& name, FirstColumn firstColumn) {
                 setChannelCount(m_table->columnCount());
                 const TableReading& reading = m_table->reading();
                 m_fileLabel->setText(loadedReport(name, m_table->size(), reading));
+                fitFileLabel();
                 m_timeColumnBox->setChecked(reading.timeColumn);
                 // A time column at one of the player's rates sets it.
                 if (reading.steps.rate) {
@@ -526,6 +527,7 @@ void PlayerWindow::loadTable(const QString& name, FirstColumn firstColumn) {
                 // A file that cannot be loaded leaves no table, and the label says why.
                 m_table.reset();
                 m_fileLabel->setText(notLoadedReport(name, error));
+                fitFileLabel();
                 if (firstColumn == FirstColumn::Auto)
                     m_timeColumnBox->setChecked(false);
             }
@@ -533,6 +535,15 @@ void PlayerWindow::loadTable(const QString& name, FirstColumn firstColumn) {
             m_timeColumnBox->setEnabled(m_table.has_value() || firstColumn != FirstColumn::Auto);
             updatePlayEnabled();
         });
+}
+
+void PlayerWindow::fitFileLabel() {
+    // A text too long for the label starts at its left, where the file's name is, and is shown
+    // whole in its tooltip.
+    const bool fits = m_fileLabel->fontMetrics().horizontalAdvance(m_fileLabel->text()) <=
+                      m_fileLabel->contentsRect().width();
+    m_fileLabel->setAlignment((fits ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignBottom);
+    m_fileLabel->setToolTip(fits ? QString() : m_fileLabel->text());
 }
 
 void PlayerWindow::report(const QString& text) {

@@ -112,6 +112,7 @@ private:
     void load();
     void loadTable(const QString& name, FirstColumn firstColumn);
     void firstColumnChosen();
+    void fitFileLabel();
     void play();
     void playBuffer(std::shared_ptr<const SampleBuffer> buffer, double rate);
     void stop();

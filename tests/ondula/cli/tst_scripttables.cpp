@@ -90,9 +90,7 @@ void TestScriptTables::playsOtherToolsTables_data() {
     QTest::newRow("uneven times play at the chosen rate")
         << QByteArray("t,U1,U2\n0,0.5,1.25\n0.001,-0.75,2.5\n0.003,0,0\n") << QStringList{}
         << plain + "0\t0\n"
-        << "table.csv - 4 Rows (column 1 is time, uneven steps of 1 ms to 2 ms, rows played at the chosen "
-           "rate)"
-        << 1000;
+        << "table.csv - 4 Rows (column 1 is time, uneven steps 1 to 2 ms, played at the chosen rate)" << 1000;
     QTest::newRow("--first-column channel")
         << QByteArray("t,U1\n0,0.5\n0.002,-0.75\n") << QStringList{"--first-column", "channel"}
         << QByteArray("x\tx\n0\t0.5\n0.002\t-0.75\n") << "table.csv - 3 Rows" << 1000;
