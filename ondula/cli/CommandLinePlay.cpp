@@ -26,11 +26,11 @@ void say(const QString& text) {
 }
 
 // The table as Load File reads it, or nothing once the window's reason is said.
-std::optional<LoadedTable> load(const QString& fileName) {
+std::optional<LoadedTable> load(const QString& fileName, FirstColumn firstColumn) {
     try {
-        LoadedTable table =
-            loadTableFile(fileNameBytes(fileName).toStdString(), QLocale().decimalPoint().toStdString());
-        say(loadedReport(fileName, table.size()));
+        LoadedTable table = loadTableFile(fileNameBytes(fileName).toStdString(),
+                                          QLocale().decimalPoint().toStdString(), firstColumn);
+        say(loadedReport(fileName, table.size(), table.reading()));
         return table;
     } catch (const std::exception& error) {
         say(notLoadedReport(fileName, error));
@@ -45,9 +45,19 @@ int playWithoutWindow(const PlayRequest& request) {
         say(error->text);
         return 1;
     }
-    const std::optional<LoadedTable> table = load(request.file);
+    const std::optional<LoadedTable> table = load(request.file, request.firstColumn);
     if (!table)
         return 1;
+    // A time column at one of the player's rates sets the rate, unless --rate chose one.
+    double rate = request.rate;
+    if (const std::optional<double> timeRate = table->reading().steps.rate) {
+        if (!request.rateGiven)
+            rate = *timeRate;
+        else if (*timeRate != rate)
+            say(QStringLiteral("The time column steps at %1 rows a second; --rate plays the rows at %2.")
+                    .arg(*timeRate)
+                    .arg(rate));
+    }
     if (request.channelRanges.size() > table->columnCount()) {
         say(QStringLiteral("--channel-ranges names %1 channels; the table has %2.")
                 .arg(request.channelRanges.size())
@@ -73,10 +83,10 @@ int playWithoutWindow(const PlayRequest& request) {
         say(QString::fromUtf8(error.what()));
         return 1;
     }
-    say(playingReport(playSeconds(*buffer, request.rate)));
+    say(playingReport(playSeconds(*buffer, rate)));
     const StopOnSignals interrupts;
     const PassesPlayed played =
-        playPasses(*buffer, request.rate, request.passes, StopOnSignals::stopRequested(), [](int) {});
+        playPasses(*buffer, rate, request.passes, StopOnSignals::stopRequested(), [](int) {});
     if (played.error) {
         say(played.error->text);
         return 1;

@@ -83,7 +83,13 @@ PlayerCommandLine::PlayerCommandLine()
                 QStringLiteral("With --generate: a channel's formula in t (seconds) and n (the row), "
                                "such as 2*sin(2*pi*50*t); once per channel, in order, up to %1.")
                     .arg(maxWaveChannels),
-                QStringLiteral("formula")) {
+                QStringLiteral("formula"))
+    , m_firstColumn(QStringLiteral("first-column"),
+                    QStringLiteral("With --play: read the table's first column as a channel, or as time even "
+                                   "without a header naming it (by default it is time when the first line's "
+                                   "first cell names time). Time steps of 2, 1 or 0.5 ms set the rate unless "
+                                   "--rate is given."),
+                    QStringLiteral("channel|time")) {
     QCommandLineParser& parser = m_line.parser();
     parser.addOption(m_play);
     parser.addOption(m_boardRange);
@@ -95,6 +101,7 @@ PlayerCommandLine::PlayerCommandLine()
     parser.addOption(m_generate);
     parser.addOption(m_duration);
     parser.addOption(m_channel);
+    parser.addOption(m_firstColumn);
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A table to load at start."),
                                  QStringLiteral("[file]"));
 }
@@ -124,9 +131,7 @@ QString PlayerCommandLine::check() {
         if (const QString error = strayOption({&m_rate}, QStringLiteral("--play or --generate"));
             !error.isEmpty())
             return error;
-        if (const QString error = strayOption(
-                {&m_boardRange, &m_channelRanges, &m_repeat, &m_loop, &m_strict}, QStringLiteral("--play"));
-            !error.isEmpty())
+        if (const QString error = strayPlayOption(); !error.isEmpty())
             return error;
         if (files.size() > 1)
             return QStringLiteral("Give one file to load.");
@@ -154,6 +159,16 @@ QString PlayerCommandLine::check() {
     }
     if (const QString error = readRate(request.rate); !error.isEmpty())
         return error;
+    request.rateGiven = parser.isSet(m_rate);
+    if (parser.isSet(m_firstColumn)) {
+        const QString first = parser.value(m_firstColumn);
+        if (first == QStringLiteral("channel"))
+            request.firstColumn = FirstColumn::Channel;
+        else if (first == QStringLiteral("time"))
+            request.firstColumn = FirstColumn::Time;
+        else
+            return QStringLiteral("--first-column takes channel or time.");
+    }
     if (parser.isSet(m_repeat) && parser.isSet(m_loop))
         return QStringLiteral("--repeat and --loop do not go together: give one.");
     if (parser.isSet(m_repeat)) {
@@ -172,9 +187,7 @@ QString PlayerCommandLine::checkGenerate() {
     const QCommandLineParser& parser = m_line.parser();
     if (parser.isSet(m_play))
         return QStringLiteral("--play and --generate do not go together: give one.");
-    if (const QString error = strayOption({&m_boardRange, &m_channelRanges, &m_repeat, &m_loop, &m_strict},
-                                          QStringLiteral("--play"));
-        !error.isEmpty())
+    if (const QString error = strayPlayOption(); !error.isEmpty())
         return error;
     if (!parser.positionalArguments().isEmpty())
         return QStringLiteral("--generate takes one file, given after it.");
@@ -205,6 +218,11 @@ QString PlayerCommandLine::strayOption(std::initializer_list<const QCommandLineO
             return QStringLiteral("--") + option->names().constFirst() + QStringLiteral(" goes with ") +
                    owner + u'.';
     return {};
+}
+
+QString PlayerCommandLine::strayPlayOption() const {
+    return strayOption({&m_boardRange, &m_channelRanges, &m_repeat, &m_loop, &m_strict, &m_firstColumn},
+                       QStringLiteral("--play"));
 }
 
 QString PlayerCommandLine::readRate(double& rate) const {

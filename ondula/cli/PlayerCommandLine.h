@@ -11,6 +11,7 @@
 #include "core/BoardRange.h"
 #include "core/Passes.h"
 #include "core/PlaySteps.h"
+#include "core/TableReading.h"
 #include "core/WaveRecipe.h"
 
 // What a script asks the player to play without a window.
@@ -19,6 +20,8 @@ struct PlayRequest {
     BoardRange boardRange = BoardRange::Unipolar5V;
     QList<BoardRange> channelRanges; // the first channels'; the others take the board's range
     double rate = sampleRates[startRateItem];
+    bool rateGiven = false; // --rate was given: it plays the table whatever its time column's steps
+    FirstColumn firstColumn = FirstColumn::Auto;
     Passes passes;
     bool strict = false; // a table that clips is not played
 };
@@ -32,7 +35,7 @@ struct GenerateRequest {
 // The player's command line:
 //   ondula [FILE]                  the window, with FILE loaded at start (a file manager's "open")
 //   ondula --play FILE --board-range R [--channel-ranges R1,R2,…] [--rate 500|1000|2000]
-//          [--repeat N | --loop] [--strict]
+//          [--repeat N | --loop] [--strict] [--first-column channel|time]
 //                                  confirms, loads, converts and plays without a window
 //   ondula --generate FILE --duration S [--rate 500|1000|2000] --channel FORMULA [--channel FORMULA …]
 //                                  writes a generated waveform's table without a window
@@ -62,6 +65,8 @@ private:
     QString checkGenerate();
     // "--x goes with --owner." for the first of `options` given, which only go with `owner`.
     QString strayOption(std::initializer_list<const QCommandLineOption*> options, const QString& owner) const;
+    // What an option that only --play takes says when it is given without it; empty when none is.
+    QString strayPlayOption() const;
     // Reads --rate into `rate` when it is given; answers what is wrong with it.
     QString readRate(double& rate) const;
 
@@ -76,6 +81,7 @@ private:
     QCommandLineOption m_generate;
     QCommandLineOption m_duration;
     QCommandLineOption m_channel;
+    QCommandLineOption m_firstColumn;
     std::optional<PlayRequest> m_request;
     std::optional<GenerateRequest> m_generateRequest;
     QString m_startFile;

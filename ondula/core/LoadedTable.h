@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/HugePages.h"
+#include "core/TableReading.h"
 
 // A loaded waveform table: every cell's number, read once when the file is loaded (TableLoader.h),
 // for the player (SampleConversion.h) and for anything else that shows the table.
@@ -18,6 +19,7 @@
 //                              empty cell, text the cleaning blanked, or a cell the player refuses.
 //                              The player repeats the channel's previous word at a NaN.
 //     table.values()           all of them, row after row (rowCount × columnCount)
+//     table.reading()          how the file was read: separator, quotes, a time column and its steps
 //     table.firstFailure()     the first cell, in row then column order, that the player's rule
 //                              refuses, with the text Play reports ("'end' is not a valid floating
 //                              point value." or "Floating point overflow"); Play stops there.
@@ -46,10 +48,13 @@ public:
     std::span<double> values() { return {m_values.get(), m_rowCount * m_columnCount}; }
     const std::optional<CellFailure>& firstFailure() const { return m_firstFailure; }
     void setFirstFailure(std::optional<CellFailure> failure) { m_firstFailure = std::move(failure); }
+    const TableReading& reading() const { return m_reading; }
+    void setReading(const TableReading& reading) { m_reading = reading; }
 
 private:
     std::size_t m_rowCount = 0;
     int m_columnCount = 0;
     std::unique_ptr<double[]> m_values;
     std::optional<CellFailure> m_firstFailure;
+    TableReading m_reading;
 };

@@ -4,6 +4,7 @@
 
 #include "core/LoadedTable.h"
 #include "core/SampleConversion.h"
+#include "core/TableReading.h"
 
 namespace {
 
@@ -16,6 +17,12 @@ QString fileNamePart(const QString& path) {
 
 QString loadedReport(const QString& fileName, std::size_t rows) {
     return fileNamePart(fileName) + QStringLiteral(" - ") + QString::number(rows) + QStringLiteral(" Rows");
+}
+
+QString loadedReport(const QString& fileName, std::size_t rows, const TableReading& reading) {
+    const QString how = describeReading(reading);
+    return how.isEmpty() ? loadedReport(fileName, rows)
+                         : loadedReport(fileName, rows) + QStringLiteral(" (") + how + u')';
 }
 
 QString notLoadedReport(const QString& fileName, const std::exception& reason) {

@@ -11,6 +11,7 @@
 
 class LoadedTable;
 struct SampleBuffer;
+struct TableReading;
 
 // The steps from a loaded table to the board that the window and the command line share, so
 // that both send the same words and say the same things.
@@ -23,6 +24,9 @@ inline constexpr int startRateItem = 1;
 // What the file label shows after a load: the file name part of `fileName`, " - ", the row count
 // and " Rows".
 QString loadedReport(const QString& fileName, std::size_t rows);
+// The same, and how the file was read in brackets when it was not the plain reading:
+// "data.csv - 1001 Rows (semicolons, decimal commas; column 1 is time, 1 ms)".
+QString loadedReport(const QString& fileName, std::size_t rows, const TableReading& reading);
 
 // What the file label shows when a load fails: the file name part, " - not loaded: " and the reason.
 QString notLoadedReport(const QString& fileName, const std::exception& reason);

@@ -28,7 +28,9 @@ const char* cellEnd(const char* cell, const char* lineEnd, char separator) {
 // The common cell: spaces, a sign, at most 19 digits with one decimal separator, spaces. Its value
 // is the digits as an integer divided by a power of ten, both exact in a double, so the one
 // rounding of the division gives the correctly rounded number. Anything else answers nullptr, for
-// the full rule to decide.
+// the full rule to decide. Between cells separated by runs of spaces, the spaces after the number
+// are the separator.
+template <bool Spaces>
 const char* readPlainDecimal(const char* p, const char* lineEnd, char separator, char otherPoint,
                              double& value) {
     static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -51,8 +53,9 @@ const char* readPlainDecimal(const char* p, const char* lineEnd, char separator,
         decimals = int(p - fraction);
         count += decimals;
     }
-    while (p < lineEnd && *p == ' ')
-        ++p;
+    if constexpr (!Spaces)
+        while (p < lineEnd && *p == ' ')
+            ++p;
     if (count == 0 || count > 19 || decimals > 22 || digits > (std::uint64_t(1) << 53) ||
         (p < lineEnd && *p != separator))
         return nullptr;
@@ -64,20 +67,34 @@ const char* readPlainDecimal(const char* p, const char* lineEnd, char separator,
 
 } // namespace
 
-TableChunk::TableChunk(std::string_view text, char separator, std::string_view decimalSeparator)
-    : m_separator(separator)
-    , m_otherPoint(decimalSeparator.size() == 1 && decimalSeparator[0] != separator ? decimalSeparator[0]
-                                                                                    : '.')
+TableChunk::TableChunk(std::string_view text, const TableReading& reading, std::string_view decimalSeparator)
+    : m_separator(reading.separatorChar())
+    , m_spaces(reading.separator == TableReading::Separator::Spaces)
+    , m_quotes(reading.quotes)
+    , m_trim(reading.trimsCells())
+    , m_decimalComma(reading.decimalComma)
+    , m_maxStored(maxChannels + (reading.timeColumn ? 1 : 0))
+    , m_otherPoint(decimalSeparator.size() == 1 && decimalSeparator[0] != m_separator ? decimalSeparator[0]
+                                                                                      : '.')
     , m_decimalSeparator(decimalSeparator) {
     reserveLarge(m_cells, text.size() / 4 + 8);
     reserveLarge(m_rowEnds, text.size() / 16 + 8);
-    forEachLine(text, [this](std::string_view line) { readLine(line); });
+    if (m_spaces)
+        forEachLine(text, [this](std::string_view line) { readLine<true>(line); });
+    else
+        forEachLine(text, [this](std::string_view line) { readLine<false>(line); });
     m_cells.insert(m_cells.end(), readAhead, NAN);
 }
 
-void TableChunk::readLine(std::string_view line) {
+template <bool Spaces> void TableChunk::readLine(std::string_view line) {
     const char* p = line.data();
-    const char* const end = p + line.size();
+    const char* end = p + line.size();
+    if constexpr (Spaces) {
+        while (p < end && *p == ' ')
+            ++p;
+        while (end > p && end[-1] == ' ')
+            --end;
+    }
     for (std::size_t column = 0;; ++column) {
         if (column == m_columns.size())
             m_columns.emplace_back();
@@ -85,7 +102,7 @@ void TableChunk::readLine(std::string_view line) {
         double value = 0;
         const char* cellEnd = nullptr;
         if (column < m_storeLimit && m_columns[column].firstNumeric != none &&
-            (cellEnd = readPlainDecimal(p, end, m_separator, m_otherPoint, value)))
+            (cellEnd = readPlainDecimal<Spaces>(p, end, m_separator, m_otherPoint, value)))
             m_cells.push_back(value);
         else if (column >= m_storeLimit && allFoundFrom(column, p, end))
             break;
@@ -94,20 +111,71 @@ void TableChunk::readLine(std::string_view line) {
         if (cellEnd == end)
             break;
         p = cellEnd + 1;
+        if constexpr (Spaces)
+            while (*p == ' ') // the line's end has no spaces: a cell follows
+                ++p;
     }
     m_rowEnds.push_back(m_cells.size());
+}
+
+// A cell in double quotes, with "" for a quote inside and spaces around, up to its separator:
+// where it ends, the text inside left in m_unquoted. nullptr when the cell is not one.
+const char* TableChunk::quotedCell(const char* cell, const char* lineEnd) {
+    const char* p = cell;
+    while (p < lineEnd && *p == ' ')
+        ++p;
+    if (p == lineEnd || *p != '"')
+        return nullptr;
+    ++p;
+    m_unquoted.clear();
+    while (true) {
+        const auto* quote = static_cast<const char*>(std::memchr(p, '"', std::size_t(lineEnd - p)));
+        if (!quote)
+            return nullptr;
+        m_unquoted.append(p, quote);
+        p = quote + 1;
+        if (p < lineEnd && *p == '"') {
+            m_unquoted.push_back('"');
+            ++p;
+            continue;
+        }
+        break;
+    }
+    if (m_spaces)
+        return p == lineEnd || *p == ' ' ? p : nullptr;
+    while (p < lineEnd && *p == ' ')
+        ++p;
+    return p == lineEnd || *p == m_separator ? p : nullptr;
 }
 
 // Any other cell, by the full rules; answers where it ends.
 const char* TableChunk::readCell(const char* cell, const char* lineEnd, std::size_t column) {
     const std::size_t storeLimit = m_storeLimit;
     Column& state = m_columns[column];
-    const char* const end = cellEnd(cell, lineEnd, m_separator);
-    const std::string_view text(cell, std::size_t(end - cell));
+    const char* end = m_quotes ? quotedCell(cell, lineEnd) : nullptr;
+    std::string_view text;
+    if (end) {
+        text = m_unquoted;
+    } else {
+        end = cellEnd(cell, lineEnd, m_separator);
+        text = std::string_view(cell, std::size_t(end - cell));
+        if (m_trim) {
+            while (!text.empty() && text.front() == ' ')
+                text.remove_prefix(1);
+            while (!text.empty() && text.back() == ' ')
+                text.remove_suffix(1);
+        }
+    }
     if (state.firstNumeric == none && !text.empty()) {
         bool numeric = false;
         try {
-            numeric = ValNumber(text).errorPos == 0;
+            if (m_decimalComma && text.find(',') != std::string_view::npos) {
+                std::string pointed(text);
+                std::replace(pointed.begin(), pointed.end(), ',', '.');
+                numeric = ValNumber(pointed).errorPos == 0;
+            } else {
+                numeric = ValNumber(text).errorPos == 0;
+            }
         } catch (const std::overflow_error&) {
             numeric = true;
             state.overflowCell = text;
@@ -124,9 +192,9 @@ void TableChunk::foundNumber(std::size_t column) {
     m_columns[column].firstNumeric = rowCount();
     m_numericColumns.insert(std::upper_bound(m_numericColumns.begin(), m_numericColumns.end(), column),
                             column);
-    if (m_numericColumns.size() > maxChannels)
+    if (m_numericColumns.size() > m_maxStored)
         m_numericColumns.pop_back();
-    if (m_numericColumns.size() == maxChannels)
+    if (m_numericColumns.size() == m_maxStored)
         m_storeLimit = m_numericColumns.back() + 1;
 }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/TableReading.h"
+
 // One part of a table's text, whole lines, read on a thread of its own: every stored cell's number
 // by the player's rule, and for each column what the cleaning needs to join the parts in file
 // order. A column's cells above its first number are blanked only when no earlier part has a number
@@ -27,35 +29,44 @@ public:
         Failure failureFromFirstNumeric; // the same, from firstNumeric on
     };
 
-    // separator: the cell separator; decimalSeparator: the user's, beside ".".
-    TableChunk(std::string_view text, char separator, std::string_view decimalSeparator);
+    // reading: how cells are separated and read (TableReading.h); decimalSeparator: the user's,
+    // beside ".".
+    TableChunk(std::string_view text, const TableReading& reading, std::string_view decimalSeparator);
 
     std::size_t rowCount() const { return m_rowEnds.size(); }
     const std::vector<Column>& columns() const { return m_columns; }
     // A leading run of the row's cells, NaN where the player has no number; cells right of the 8th
-    // column with a number in this part are not stored, as they can never be kept.
+    // column with a number in this part (the 9th beside a time column) are not stored, as they can
+    // never be kept.
     // At least `readAhead` values can be read from its start: its own, then the next rows' or NaN.
     std::span<const double> row(std::size_t row) const {
         const std::size_t begin = row == 0 ? 0 : m_rowEnds[row - 1];
         return {m_cells.data() + begin, m_rowEnds[row] - begin};
     }
-    static constexpr std::size_t readAhead = 8;
+    static constexpr std::size_t readAhead = 9;
 
 private:
-    void readLine(std::string_view line);
+    template <bool Spaces> void readLine(std::string_view line);
     const char* readCell(const char* cell, const char* lineEnd, std::size_t column);
+    const char* quotedCell(const char* cell, const char* lineEnd);
     void foundNumber(std::size_t column);
     void store(std::string_view cell, std::size_t column);
     void fail(std::size_t column, std::string message);
     bool allFoundFrom(std::size_t column, const char* cell, const char* lineEnd);
 
     char m_separator;
-    char m_otherPoint; // the user's decimal separator when it is one byte and no cell separator
+    bool m_spaces;           // runs of spaces separate
+    bool m_quotes;           // a cell in quotes is the text inside
+    bool m_trim;             // spaces around a cell are no part of it
+    bool m_decimalComma;     // "," is a decimal point for the loader's numeric test too
+    std::size_t m_maxStored; // numeric columns stored: the channels, and the time column
+    std::string m_unquoted;  // the text inside the last quoted cell
+    char m_otherPoint;       // the user's decimal separator when it is one byte and no cell separator
     std::string m_decimalSeparator;
     std::vector<double> m_cells;
     std::vector<std::size_t> m_rowEnds;
     std::vector<Column> m_columns;
     std::size_t m_firstUnfound = 0;
-    std::vector<std::size_t> m_numericColumns;  // the lowest columns with a number, at most 8
+    std::vector<std::size_t> m_numericColumns;  // the lowest columns with a number, at most m_maxStored
     std::size_t m_storeLimit = std::size_t(-1); // columns from here on are not stored
 };

@@ -19,8 +19,8 @@
 #include "core/HugePages.h"
 #include "core/InParallel.h"
 #include "core/TableChunk.h"
+#include "core/TableReading.h"
 #include "core/TextEncoding.h"
-#include "core/TextHelpers.h"
 
 namespace {
 
@@ -121,7 +121,9 @@ struct Join {
     std::size_t rowCount = 0;
 };
 
-Join join(const std::vector<TableChunk>& chunks, bool cutAtNul) {
+// Throws for a number beyond a double's range; leaves `kept` empty when no column besides a time
+// column holds a number.
+Join join(const std::vector<TableChunk>& chunks, bool timeColumn) {
     Join joined;
     std::vector<char> found;
     std::vector<std::optional<CellFailure>> failures; // per column
@@ -160,7 +162,7 @@ Join join(const std::vector<TableChunk>& chunks, bool cutAtNul) {
         joined.rowCount += chunk.rowCount();
     }
 
-    for (std::size_t c = 0; c < found.size() && joined.kept.size() < maxChannels; ++c) {
+    for (std::size_t c = timeColumn ? 1 : 0; c < found.size() && joined.kept.size() < maxChannels; ++c) {
         if (!found[c])
             continue;
         const auto& failure = failures[c];
@@ -168,10 +170,6 @@ Join join(const std::vector<TableChunk>& chunks, bool cutAtNul) {
             joined.failure = CellFailure{failure->row, int(joined.kept.size()), failure->message};
         joined.kept.push_back(c);
     }
-    // Rows without a single number would play the board's rest level: that is no table.
-    if (joined.kept.empty() && joined.rowCount > 0)
-        throw TableLoadError(cutAtNul ? "no column of numbers; the file holds NUL bytes and may not be text"
-                                      : "no column of numbers");
     return joined;
 }
 
@@ -187,7 +185,7 @@ constexpr auto ownValues = [] {
 // The row's first `width` values, NaN past its end. Reads a fixed 8 values and masks them, as a
 // ragged table's row lengths follow no pattern that a branch on the length could learn.
 void copyPadded(std::span<const double> row, std::size_t width, double* out) {
-    static_assert(TableChunk::readAhead >= maxChannels);
+    static_assert(TableChunk::readAhead >= maxChannels + 1); // a time column before the channels
     constexpr auto missing = std::bit_cast<std::uint64_t>(double(NAN));
     const std::array<std::uint64_t, maxChannels>& own = ownValues[std::min(row.size(), maxChannels)];
     std::array<double, maxChannels> padded;
@@ -202,12 +200,14 @@ void copyPadded(std::span<const double> row, std::size_t width, double* out) {
         std::copy_n(padded.begin(), width, out);
 }
 
+// The table's rows of one piece.
 void fillRows(LoadedTable& table, const TableChunk& chunk, const Join& joined, std::size_t piece) {
     const std::vector<std::size_t>& blankUntil = joined.blankUntil[piece];
     const std::size_t width = joined.kept.size();
-    // The usual table keeps its leading columns: below its header a row's cells are the kept ones
-    // in order, with NaN for those a short row lacks.
-    const bool leading = joined.kept.back() == width - 1;
+    // The usual table keeps a run of columns from its first or, beside time, its second: below its
+    // header a row's cells are the kept ones in order, with NaN for those a short row lacks.
+    const std::size_t first = joined.kept.front();
+    const bool leading = first <= 1 && joined.kept.back() == first + width - 1;
     std::size_t blankRows = 0;
     for (const std::size_t c : joined.kept)
         blankRows = std::max(blankRows, c < blankUntil.size() ? blankUntil[c] : 0);
@@ -215,7 +215,7 @@ void fillRows(LoadedTable& table, const TableChunk& chunk, const Join& joined, s
     for (std::size_t r = 0; r < chunk.rowCount(); ++r, out += width) {
         const std::span<const double> cells = chunk.row(r);
         if (leading && r >= blankRows) {
-            copyPadded(cells, width, out);
+            copyPadded(cells.subspan(first), width, out); // every row has a first cell
             continue;
         }
         for (std::size_t j = 0; j < width; ++j) {
@@ -227,33 +227,114 @@ void fillRows(LoadedTable& table, const TableChunk& chunk, const Join& joined, s
 
 } // namespace
 
-LoadedTable loadTable(std::string text, std::string_view decimalSeparator, std::size_t parts) {
+namespace {
+
+// The first column's cells, row by row: NaN above its first number and where the player reads none.
+std::vector<double> timesOf(const std::vector<TableChunk>& chunks, const Join& joined) {
+    std::vector<double> times(joined.rowCount);
+    inParallel(chunks.size(), [&](std::size_t piece) {
+        const std::vector<std::size_t>& blankUntil = joined.blankUntil[piece];
+        const std::size_t blankRows = blankUntil.empty() ? 0 : blankUntil[0];
+        const TableChunk& chunk = chunks[piece];
+        for (std::size_t r = 0; r < chunk.rowCount(); ++r)
+            times[joined.firstRows[piece] + r] =
+                r >= blankRows ? chunk.row(r)[0] : NAN; // every row has a first cell
+    });
+    return times;
+}
+
+// The table's text read one way: its pieces' cells, and how they join.
+struct Read {
+    TableReading reading;
+    std::vector<TableChunk> chunks;
+    Join joined;
+};
+
+Read readAs(const std::vector<std::string_view>& pieces, TableReading reading,
+            std::string_view decimalSeparator, bool cutAtNul) {
+    // Where "," is a decimal point, it is the only one beside ".".
+    if (reading.decimalComma)
+        decimalSeparator = ",";
+    std::vector<std::optional<TableChunk>> read(pieces.size());
+    inParallel(pieces.size(), [&](std::size_t i) { read[i].emplace(pieces[i], reading, decimalSeparator); });
+    std::vector<TableChunk> chunks;
+    for (std::optional<TableChunk>& chunk : read)
+        chunks.push_back(std::move(*chunk));
+    read.clear();
+
+    Join joined = join(chunks, reading.timeColumn);
+    if (reading.timeColumn)
+        reading.steps = timeSteps(timesOf(chunks, joined), reading.timeUnit);
+    // A first column named time that has no steps, or no other numbers beside it, is a channel,
+    // as it was.
+    if (reading.timeColumn && reading.firstColumn == FirstColumn::Auto &&
+        (joined.kept.empty() || reading.steps.kind == TimeSteps::None)) {
+        reading.timeColumn = false;
+        reading.steps = {};
+        joined = join(chunks, false);
+    }
+    // Rows without a single number would play the board's rest level: that is no table.
+    if (joined.kept.empty() && joined.rowCount > 0) {
+        std::string reason =
+            reading.timeColumn ? "no column of numbers beside the time column" : "no column of numbers";
+        if (cutAtNul)
+            reason += "; the file holds NUL bytes and may not be text";
+        throw TableLoadError(reason);
+    }
+    return {reading, std::move(chunks), std::move(joined)};
+}
+
+} // namespace
+
+LoadedTable loadTable(std::string text, std::string_view decimalSeparator, std::size_t parts,
+                      FirstColumn firstColumn) {
     text = tableText(std::move(text));
     const std::size_t nul = text.find('\0');
     const bool cutAtNul = nul != std::string::npos;
     if (cutAtNul)
         text.resize(nul);
-    const char separator = CharPos('\t', text, 1) == 0 ? ',' : '\t';
     if (parts == 0)
         parts = partsFor(text.size(), std::size_t(1) << 20);
-
     const std::vector<std::string_view> pieces = piecesOfLines(text, parts);
-    std::vector<std::optional<TableChunk>> read(pieces.size());
-    inParallel(pieces.size(),
-               [&](std::size_t i) { read[i].emplace(pieces[i], separator, decimalSeparator); });
-    std::vector<TableChunk> chunks;
-    for (std::optional<TableChunk>& chunk : read)
-        chunks.push_back(std::move(*chunk));
-    read.clear();
+
+    // The plain reading, unless it cannot play the table and a wider one can (TableReading.h).
+    const TableReading plain = inspectTable(text, firstColumn);
+    std::optional<Read> chosen;
+    std::exception_ptr plainFailure;
+    try {
+        chosen = readAs(pieces, plain, decimalSeparator, cutAtNul);
+    } catch (const TableLoadError&) {
+        plainFailure = std::current_exception();
+    }
+    if (!chosen || chosen->joined.failure) {
+        if (const std::optional<TableReading> wider = widerReading(text, plain)) {
+            try {
+                Read read = readAs(pieces, *wider, decimalSeparator, cutAtNul);
+                if (!chosen || !read.joined.failure)
+                    chosen = std::move(read);
+            } catch (const TableLoadError&) {
+                // the plain reading's outcome stands
+            }
+        }
+    }
+    if (!chosen)
+        std::rethrow_exception(plainFailure);
+    TableReading reading = chosen->reading;
+    if (reading.quotes)
+        reading.quotedCellsRead = text.find('"') != std::string::npos;
     std::string().swap(text); // the numbers are read: the text's memory goes before the table's comes
 
-    const Join joined = join(chunks, cutAtNul);
+    const std::vector<TableChunk>& chunks = chosen->chunks;
+    const Join& joined = chosen->joined;
     LoadedTable table(joined.rowCount, int(joined.kept.size()));
     if (!joined.kept.empty())
         inParallel(chunks.size(), [&](std::size_t i) { fillRows(table, chunks[i], joined, i); });
     table.setFirstFailure(joined.failure);
+    table.setReading(reading);
     return table;
 }
-LoadedTable loadTableFile(const std::string& fileName, std::string_view decimalSeparator) {
-    return loadTable(ReadWholeFile(fileName), decimalSeparator);
+
+LoadedTable loadTableFile(const std::string& fileName, std::string_view decimalSeparator,
+                          FirstColumn firstColumn) {
+    return loadTable(ReadWholeFile(fileName), decimalSeparator, 0, firstColumn);
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/LoadedTable.h"
+#include "core/TableReading.h"
 
 // The table loader: a waveform table file to a LoadedTable (LoadedTable.h), every number read
 // once. The text is cut at line ends into one part per core, each read on its own thread; the
@@ -27,8 +28,12 @@ std::string ReadWholeFile(const std::string& fileName);
 // Cleans a table's text (see tableText) into at most 8 numeric columns and reads their numbers by
 // the player's rule, with "." or `decimalSeparator` (the user's) as the decimal separator. The
 // text ends at its first NUL; cells are separated by tabs, or by commas when there is no tab at
-// all. `parts`: how many threads read it, 0 for one per core on large texts. Throws TableLoadError
-// when the table cannot be loaded; a text without lines loads as an empty table.
-LoadedTable loadTable(std::string text, std::string_view decimalSeparator, std::size_t parts = 0);
+// all, unless the table is another tool's that this reading cannot play (TableReading.h), which
+// the table's reading() then tells. `parts`: how many threads read it, 0 for one per core on large
+// texts. Throws TableLoadError when the table cannot be loaded; a text without lines loads as an
+// empty table.
+LoadedTable loadTable(std::string text, std::string_view decimalSeparator, std::size_t parts = 0,
+                      FirstColumn firstColumn = FirstColumn::Auto);
 
-LoadedTable loadTableFile(const std::string& fileName, std::string_view decimalSeparator);
+LoadedTable loadTableFile(const std::string& fileName, std::string_view decimalSeparator,
+                          FirstColumn firstColumn = FirstColumn::Auto);

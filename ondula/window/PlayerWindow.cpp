@@ -1,10 +1,12 @@
 #include "window/PlayerWindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <vector>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -147,6 +149,13 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     m_fileLabel = place(new QLabel(m_mainPanel), "FileLabel", 0, 137, 585, 24);
     m_fileLabel->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     platform::setAlign(m_fileLabel, Align::Top);
+    // In the file label's row, left of its text: it says how the label's table was read.
+    m_timeColumnBox = place(new QCheckBox(QStringLiteral("First column is &time"), m_fileLabel),
+                            "TimeColumnBox", 8, 4, 140, 20);
+    m_timeColumnBox->setAccessibleName(QStringLiteral("First column is time"));
+    m_timeColumnBox->setToolTip(QStringLiteral("Read the table's first column as time, whose steps choose "
+                                               "the rate, rather than as channel 1."));
+    m_timeColumnBox->setEnabled(false);
     m_reportLabel = place(new QLabel(m_mainPanel), "PlayReportLabel", 408, 293, 169, 17);
     m_reportLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     platform::setAnchors(m_reportLabel, akRight | akBottom);
@@ -193,6 +202,8 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     connect(m_loadButton, &QPushButton::clicked, this, platform::handler(this, &PlayerWindow::load));
     connect(m_newWaveButton, &QPushButton::clicked, this,
             platform::handler(this, &PlayerWindow::openGenerator));
+    connect(m_timeColumnBox, &QCheckBox::clicked, this,
+            platform::handler(this, &PlayerWindow::firstColumnChosen));
     // Enter in the name loads it, as the button does, and not while the button is disabled.
     connect(m_fileEdit, &QLineEdit::returnPressed, m_loadButton, &QPushButton::click);
     connect(m_dirList, &DirectoryListBox::directoryNotOpened, this,
@@ -202,6 +213,9 @@ PlayerWindow::PlayerWindow(QWidget* parent)
 
     useSystemMessageFont(m_font);
     setFont(m_font.toQFont());
+    // The file label centres its text right of the box.
+    m_timeColumnBox->resize(m_timeColumnBox->sizeHint().width(), m_timeColumnBox->height());
+    m_fileLabel->setContentsMargins(m_timeColumnBox->geometry().right() + 4, 0, 0, 0);
     updateClipLines();
 }
 
@@ -454,30 +468,35 @@ void PlayerWindow::loadGenerated(const QString& fileName, const QList<BoardRange
     // The browser shows the new file where it was saved.
     const QFileInfo file(fileName);
     m_fileEdit->setText(m_dirList->setDirectory(file.absolutePath()) ? file.fileName() : fileName);
-    loadWithRanges(ranges);
+    loadTable(m_fileEdit->text(), FirstColumn::Auto, ranges);
 }
 
 void PlayerWindow::load() {
-    loadWithRanges({});
+    loadTable(m_fileEdit->text(), FirstColumn::Auto);
 }
 
-void PlayerWindow::loadWithRanges(const QList<BoardRange>& ranges) {
+void PlayerWindow::firstColumnChosen() {
+    if (!m_tableName.isEmpty() && m_work == Work::None)
+        loadTable(m_tableName, m_timeColumnBox->isChecked() ? FirstColumn::Time : FirstColumn::Channel);
+}
+
+void PlayerWindow::loadTable(const QString& name, FirstColumn firstColumn, const QList<BoardRange>& ranges) {
     m_table.reset();
+    m_tableName = name;
     m_clips.clear();
     updateClipLines();
     m_fileLabel->clear();
     m_progress->clear(); // it told of the previous table's play
     m_preview->setTable({}, 1);
-    const QString name = m_fileEdit->text();
     setWork(Work::Loading);
     const std::string decimalPoint = QLocale().decimalPoint().toStdString();
     platform::runInBackground(
         this,
-        [path = fileNameBytes(name).toStdString(), decimalPoint] {
+        [path = fileNameBytes(name).toStdString(), decimalPoint, firstColumn] {
             // The table's numbers are read here, once, with the user's decimal separator beside ".".
-            return previewedTable(loadTableFile(path, decimalPoint));
+            return previewedTable(loadTableFile(path, decimalPoint, firstColumn));
         },
-        [this, name, ranges](platform::WorkOutcome<std::shared_ptr<PreviewedTable>> outcome) {
+        [this, name, firstColumn, ranges](platform::WorkOutcome<std::shared_ptr<PreviewedTable>> outcome) {
             setWork(Work::None);
             try {
                 const std::shared_ptr<PreviewedTable> loaded = outcome.take();
@@ -487,7 +506,17 @@ void PlayerWindow::loadWithRanges(const QList<BoardRange>& ranges) {
                 if (ranges.size() == m_channels.size())
                     for (qsizetype i = 0; i < ranges.size(); ++i)
                         m_channels[i].combo->setCurrentIndex(rangeCode(ranges[i]));
-                m_fileLabel->setText(loadedReport(name, m_table->size()));
+                const TableReading& reading = m_table->reading();
+                m_fileLabel->setText(loadedReport(name, m_table->size(), reading));
+                fitFileLabel();
+                m_timeColumnBox->setChecked(reading.timeColumn);
+                // A time column at one of the player's rates sets it.
+                if (reading.steps.rate) {
+                    m_rateRadios->setItemIndex(
+                        int(std::find(sampleRates.begin(), sampleRates.end(), *reading.steps.rate) -
+                            sampleRates.begin()));
+                    rateChosen();
+                }
                 m_preview->setTable(std::move(loaded->preview), shownRate());
                 // A report left by the previous table's failed play is about that table.
                 m_reportLabel->clear();
@@ -495,9 +524,23 @@ void PlayerWindow::loadWithRanges(const QList<BoardRange>& ranges) {
                 // A file that cannot be loaded leaves no table, and the label says why.
                 m_table.reset();
                 m_fileLabel->setText(notLoadedReport(name, error));
+                fitFileLabel();
+                if (firstColumn == FirstColumn::Auto)
+                    m_timeColumnBox->setChecked(false);
             }
+            // After the box's own reading failed, it reads the table back the other way.
+            m_timeColumnBox->setEnabled(m_table.has_value() || firstColumn != FirstColumn::Auto);
             updatePlayEnabled();
         });
+}
+
+void PlayerWindow::fitFileLabel() {
+    // A text too long for the label starts at its left, where the file's name is, and is shown
+    // whole in its tooltip.
+    const bool fits = m_fileLabel->fontMetrics().horizontalAdvance(m_fileLabel->text()) <=
+                      m_fileLabel->contentsRect().width();
+    m_fileLabel->setAlignment((fits ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignBottom);
+    m_fileLabel->setToolTip(fits ? QString() : m_fileLabel->text());
 }
 
 void PlayerWindow::report(const QString& text) {
@@ -518,6 +561,7 @@ void PlayerWindow::setWork(Work work) {
     // A play keeps the rate and passes it began with.
     m_rateRadios->setEnabled(idle);
     m_passesCombo->setEnabled(idle);
+    m_timeColumnBox->setEnabled(idle && m_table.has_value());
     passesChosen();
     if (work == Work::Loading)
         setCursor(Qt::BusyCursor);
@@ -615,6 +659,7 @@ void PlayerWindow::updateTabOrder() {
     chain << m_passesCombo << m_passesSpin;
     for (const ChannelControl& channel : std::as_const(m_channels))
         chain.append(channel.combo);
+    chain.append(m_timeColumnBox);
     chain << m_loadButton << m_newWaveButton << m_stopButton << m_playButton;
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);

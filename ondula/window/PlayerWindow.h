@@ -12,10 +12,12 @@
 #include "core/ClipSummary.h"
 #include "core/LoadedTable.h"
 #include "core/Passes.h"
+#include "core/TableReading.h"
 #include "window/FormFont.h"
 #include "window/GeneratorFields.h"
 
 struct SampleBuffer;
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -102,11 +104,13 @@ private:
     bool askToQuitWhilePlaying();
     void withdrawQuitQuestion();
     void load();
-    // Loads the file, then gives its channels `ranges` (when they are as many).
-    void loadWithRanges(const QList<BoardRange>& ranges);
     void openGenerator();
     // A table the generator saved: loaded, to be played at its rate with its ranges.
     void loadGenerated(const QString& fileName, const QList<BoardRange>& ranges, int rateItem);
+    // Loads the file, then gives its channels `ranges` when they are as many.
+    void loadTable(const QString& name, FirstColumn firstColumn, const QList<BoardRange>& ranges = {});
+    void firstColumnChosen();
+    void fitFileLabel();
     void play();
     void playBuffer(std::shared_ptr<const SampleBuffer> buffer, double rate);
     void stop();
@@ -150,6 +154,8 @@ private:
     QPushButton* m_playButton;
     QPushButton* m_stopButton;
     QLabel* m_fileLabel;
+    // Whether the loaded table's first column is time; choosing reads the table again.
+    QCheckBox* m_timeColumnBox;
     QLabel* m_reportLabel;
     // Between the file label and the buttons: the table as it will play, and how far a play is.
     PreviewPanel* m_previewArea;
@@ -158,6 +164,7 @@ private:
 
     QList<ChannelControl> m_channels; // at most 8, in m_channelRangeGroup
     std::optional<LoadedTable> m_table;
+    QString m_tableName;               // the loaded table's file, as it was named
     std::vector<ChannelClips> m_clips; // the loaded table's
     // Set by Stop; the play's worker looks at it between passes.
     std::shared_ptr<std::atomic<bool>> m_stopRequest;

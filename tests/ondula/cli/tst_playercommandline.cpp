@@ -71,6 +71,18 @@ void TestPlayerCommandLine::readsArguments_data() {
         << QStringList{"-platform", "offscreen", "-style=fusion", "-reverse", "-display", ":1", "a.txt"}
         << true << "a.txt"
         << "" << 0 << none << -1;
+    QTest::newRow("play, first column a channel")
+        << QStringList{"--play", "a.txt", "--board-range", "0-5V", "--first-column", "channel"} << false << ""
+        << "a.txt" << 0 << none << -1;
+    QTest::newRow("play, first column time")
+        << QStringList{"--play", "a.txt", "--board-range", "0-5V", "--first-column=time"} << false << ""
+        << "a.txt" << 0 << none << -1;
+    QTest::newRow("play, first column neither")
+        << QStringList{"--play", "a.txt", "--board-range", "0-5V", "--first-column", "row"} << false << ""
+        << "" << 0 << none << 1;
+    QTest::newRow("first column without --play")
+        << QStringList{"a.txt", "--first-column", "time"} << false << ""
+        << "" << 0 << none << 1;
     QTest::newRow("play and an unknown option")
         << QStringList{"--play", "a.txt", "--board-range", "0-5V", "--bogus"} << false << ""
         << "" << 0 << none << 1;
@@ -100,6 +112,14 @@ void TestPlayerCommandLine::readsArguments() {
         for (const BoardRange range : request->channelRanges)
             codes.append(rangeCode(range));
         QCOMPARE(codes, channelRanges);
+        const int at = arguments.indexOf(QRegularExpression(QStringLiteral("--first-column.*")));
+        const QString first = at < 0                         ? QString()
+                              : arguments[at].contains(u'=') ? arguments[at].section(u'=', 1)
+                                                             : arguments.value(at + 1);
+        QCOMPARE(request->firstColumn, first == QStringLiteral("time")      ? FirstColumn::Time
+                                       : first == QStringLiteral("channel") ? FirstColumn::Channel
+                                                                            : FirstColumn::Auto);
+        QCOMPARE(request->rateGiven, arguments.contains(QStringLiteral("--rate")));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/TableLoader.h"
+#include "core/TableReading.h"
 #include "core/TextHelpers.h"
 #include "core/ValNumber.h"
 
@@ -46,6 +47,12 @@ private slots:
     void unreadableFilesFail_data();
     void unreadableFilesFail();
     void unreadableByPermission();
+    void otherToolsTables_data();
+    void otherToolsTables();
+    void timeNames_data();
+    void timeNames();
+    void timeSteps_data();
+    void timeSteps();
 };
 
 namespace {
@@ -86,6 +93,8 @@ std::string bytes(const QByteArray& data) {
 LoadedTable load(const QByteArray& text, std::size_t parts = 0) {
     return loadTable(bytes(text), ".", parts);
 }
+
+const double none = 0; // no rate
 
 } // namespace
 
@@ -233,7 +242,7 @@ void TestTableLoader::cleaning_data() {
     QTest::newRow("tabs with a comma cell")
         << QByteArray("1,5\t2\n7\t3\n") << QByteArrayList{row({"", "2"}), row({"7", "3"})} << 2;
     QTest::newRow("header blanked and counted")
-        << QByteArray("time,a,b\n0,1,2\n1,3,4\n")
+        << QByteArray("volts,a,b\n0,1,2\n1,3,4\n")
         << QByteArrayList{row({"", "", ""}), row({"0", "1", "2"}), row({"1", "3", "4"})} << 3;
     QTest::newRow("footer left in place")
         << QByteArray("1\n2\nend\n")
@@ -310,7 +319,7 @@ void TestTableLoader::lineEndsLoadAlike_data() {
 
 void TestTableLoader::lineEndsLoadAlike() {
     QFETCH(QByteArray, terminator);
-    const QByteArray text = QByteArray("t\tv") + terminator + "0\t1.5" + terminator + terminator + "1\t-2";
+    const QByteArray text = QByteArray("x\tv") + terminator + "0\t1.5" + terminator + terminator + "1\t-2";
 
     const LoadedTable table = load(text, 2);
     QCOMPARE(rowsOf(table),
@@ -320,7 +329,7 @@ void TestTableLoader::lineEndsLoadAlike() {
 
 void TestTableLoader::encodingsLoadAlike_data() {
     QTest::addColumn<QByteArray>("encoded");
-    const QString text = QStringLiteral("time\tvolts\r\n0\t1.5\r\n1\t-2e-1\r\n\t2,5 µ\r\n");
+    const QString text = QStringLiteral("when\tvolts\r\n0\t1.5\r\n1\t-2e-1\r\n\t2,5 µ\r\n");
     QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     const auto utf16 = [&](QStringEncoder::Encoding encoding) {
         QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
@@ -334,7 +343,7 @@ void TestTableLoader::encodingsLoadAlike_data() {
 // plain text: the mark does not eat the first cell.
 void TestTableLoader::encodingsLoadAlike() {
     QFETCH(QByteArray, encoded);
-    const QByteArray plain = "time\tvolts\r\n0\t1.5\r\n1\t-2e-1\r\n\t2,5 \xC2\xB5\r\n";
+    const QByteArray plain = "when\tvolts\r\n0\t1.5\r\n1\t-2e-1\r\n\t2,5 \xC2\xB5\r\n";
     const LoadedTable expected = load(plain);
     QCOMPARE(rowsOf(expected).value(1), row({"0", "1.5"}));
     const LoadedTable table = load(encoded);
@@ -469,6 +478,227 @@ void TestTableLoader::unreadableByPermission() {
     file.close();
     QVERIFY(file.setPermissions(QFileDevice::Permissions()));
     QVERIFY_THROWS_EXCEPTION(TableLoadError, ReadWholeFile(QFile::encodeName(file.fileName()).toStdString()));
+}
+
+void TestTableLoader::otherToolsTables_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("firstColumn"); // FirstColumn
+    QTest::addColumn<QByteArrayList>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("reading"); // as the load label says it; empty for the plain reading
+    QTest::addColumn<double>("rate");     // the time column's, or none
+
+    const int automatic = int(FirstColumn::Auto);
+    // As the tools write them.
+    QTest::newRow("spreadsheet semicolons, decimal commas, header, CRLF")
+        << QByteArray("U1;U2\r\n0,5;1,25\r\n-0,75;2,5\r\n;3\r\n") << automatic
+        << QByteArrayList{row({"", ""}), row({"0.5", "1.25"}), row({"-0.75", "2.5"}), row({"", "3"})} << 2
+        << "semicolons, decimal commas" << none;
+    QTest::newRow("spreadsheet semicolons with a time column, 1 ms")
+        << QByteArray("Time (s);Ch1;Ch2\r\n0;0,5;1,25\r\n0,001;-0,75;2,5\r\n0,002;1;2\r\n") << automatic
+        << QByteArrayList{row({"", ""}), row({"0.5", "1.25"}), row({"-0.75", "2.5"}), row({"1", "2"})} << 2
+        << "semicolons, decimal commas; column 1 is time, 1 ms" << 1000.0;
+    QTest::newRow("semicolons, integers only")
+        << QByteArray("1;2\n3;4\n") << automatic << QByteArrayList{row({"1", "2"}), row({"3", "4"})} << 2
+        << "semicolons" << none;
+    QTest::newRow("numpy.savetxt default")
+        << QByteArray("5.000000000000000000e-01 1.250000000000000000e+00\n"
+                      "-7.500000000000000000e-01 2.500000000000000000e+00\n")
+        << automatic << QByteArrayList{row({"0.5", "1.25"}), row({"-0.75", "2.5"})} << 2 << "spaces" << none;
+    QTest::newRow("MATLAB save -ascii")
+        << QByteArray("   5.0000000e-01   1.2500000e+00\n  -7.5000000e-01   2.5000000e+00\n") << automatic
+        << QByteArrayList{row({"0.5", "1.25"}), row({"-0.75", "2.5"})} << 2 << "spaces" << none;
+    QTest::newRow("one column, spaces on both sides")
+        << QByteArray("  1.5  \n  -2  \n") << automatic << QByteArrayList{row({"1.5"}), row({"-2"})} << 1
+        << "spaces" << none;
+    QTest::newRow("gnuplot data with a time header, 2 ms")
+        << QByteArray("# t v1 v2\n0 1 2\n0.002 3 4\n0.004 5 6\n") << automatic
+        << QByteArrayList{row({"", ""}), row({"1", "2"}), row({"3", "4"}), row({"5", "6"})} << 2
+        << "spaces; column 1 is time, 2 ms" << 500.0;
+    QTest::newRow("quoted cells without header")
+        << QByteArray("\"0.5\",\"1.25\"\n\"-0.75\",\"2.5\"\n") << automatic
+        << QByteArrayList{row({"0.5", "1.25"}), row({"-0.75", "2.5"})} << 2 << "quoted cells" << none;
+    QTest::newRow("quoted cells with a time header, 0.5 ms")
+        << QByteArray("\"Time (s)\",\"Ch1\",\"Ch2\"\n\"0\",\"0.5\",\"1.25\"\n\"0.0005\",\"-0.75\",\"2.5\"\n"
+                      "\"0.001\",\"1\",\"2\"\n")
+        << automatic
+        << QByteArrayList{row({"", ""}), row({"0.5", "1.25"}), row({"-0.75", "2.5"}), row({"1", "2"})} << 2
+        << "quoted cells; column 1 is time, 0.5 ms" << 2000.0;
+    QTest::newRow("quoted decimal commas in a comma table")
+        << QByteArray("\"0,5\",\"1,25\"\n") << automatic << QByteArrayList{row({"0.5", "1.25"})} << 2
+        << "quoted cells" << none;
+    QTest::newRow("quoted text with separator and quotes inside")
+        << QByteArray("\"a, \"\"b\"\"\",\"c\"\n1,2\n") << automatic
+        << QByteArrayList{row({"", ""}), row({"1", "2"})} << 2 << "" << none;
+    QTest::newRow("the issue's time column, 1 ms")
+        << QByteArray("Time,Ch1,Ch2\n0,0.5,1.25\n0.001,-0.75,2.5\n") << automatic
+        << QByteArrayList{row({"", ""}), row({"0.5", "1.25"}), row({"-0.75", "2.5"})} << 2
+        << "column 1 is time, 1 ms" << 1000.0;
+    QTest::newRow("time in milliseconds, tabs, 1 ms")
+        << QByteArray("time[ms]\tv\n0\t1\n1\t2\n2\t3\n") << automatic
+        << QByteArrayList{row({""}), row({"1"}), row({"2"}), row({"3"})} << 1 << "column 1 is time, 1 ms"
+        << 1000.0;
+    QTest::newRow("uneven times") << QByteArray("t,v\n0,1\n0.001,2\n0.003,3\n") << automatic
+                                  << QByteArrayList{row({""}), row({"1"}), row({"2"}), row({"3"})} << 1
+                                  << "column 1 is time, uneven steps 1 to 2 ms, played at the chosen rate"
+                                  << none;
+    QTest::newRow("even times at no rate of the board")
+        << QByteArray("t,v\n0,1\n0.01,2\n0.02,3\n") << automatic
+        << QByteArrayList{row({""}), row({"1"}), row({"2"}), row({"3"})} << 1
+        << "column 1 is time, steps of 10 ms, played at the chosen rate" << none;
+    QTest::newRow("a row without time counts as a step")
+        << QByteArray("t,v\n0,1\n,2\n0.002,3\n") << automatic
+        << QByteArrayList{row({""}), row({"1"}), row({"2"}), row({"3"})} << 1 << "column 1 is time, 1 ms"
+        << 1000.0;
+    QTest::newRow("a time column read as a channel when asked")
+        << QByteArray("Time,Ch1,Ch2\n0,0.5,1.25\n0.001,-0.75,2.5\n") << int(FirstColumn::Channel)
+        << QByteArrayList{row({"", "", ""}), row({"0", "0.5", "1.25"}), row({"0.001", "-0.75", "2.5"})} << 3
+        << "" << none;
+    QTest::newRow("time asked without a header")
+        << QByteArray("0,1\n0.001,2\n") << int(FirstColumn::Time) << QByteArrayList{row({"1"}), row({"2"})}
+        << 1 << "column 1 is time, 1 ms" << 1000.0;
+    QTest::newRow("time beside nine channels keeps eight")
+        << QByteArray("t,a,b,c,d,e,f,g,h,i\n0,1,2,3,4,5,6,7,8,9\n0.001,1,2,3,4,5,6,7,8,9\n") << automatic
+        << QByteArrayList{row({"", "", "", "", "", "", "", ""}),
+                          row({"1", "2", "3", "4", "5", "6", "7", "8"}),
+                          row({"1", "2", "3", "4", "5", "6", "7", "8"})}
+        << 8 << "column 1 is time, 1 ms" << 1000.0;
+    QTest::newRow("one time is no steps: a channel, as before")
+        << QByteArray("time,a\n1,2\n") << automatic << QByteArrayList{row({"", ""}), row({"1", "2"})} << 2
+        << "" << none;
+    QTest::newRow("a time column alone is the one channel, as before")
+        << QByteArray("time\n0\n1\n") << automatic << QByteArrayList{row({""}), row({"0"}), row({"1"})} << 1
+        << "" << none;
+
+    // Tables that load and play today: the same numbers, and the plain reading.
+    QTest::newRow("plain tabs") << QByteArray("1\t2\n3\t4\n") << automatic
+                                << QByteArrayList{row({"1", "2"}), row({"3", "4"})} << 2 << "" << none;
+    QTest::newRow("plain commas") << QByteArray("1,2\n3,4\n") << automatic
+                                  << QByteArrayList{row({"1", "2"}), row({"3", "4"})} << 2 << "" << none;
+    QTest::newRow("one column with leading spaces")
+        << QByteArray(" 1.5\n  -2\n") << automatic << QByteArrayList{row({"1.5"}), row({"-2"})} << 1 << ""
+        << none;
+    QTest::newRow("trailing space above the first number still blanked")
+        << QByteArray("1.5 \n 1.5\n") << automatic << QByteArrayList{row({""}), row({"1.5"})} << 1 << ""
+        << none;
+    QTest::newRow("one column under a header of words and numbers")
+        << QByteArray("Wave 2 at 1 kHz\n0.5\n1\n") << automatic
+        << QByteArrayList{row({""}), row({"0.5"}), row({"1"})} << 1 << "" << none;
+    QTest::newRow("header line time,a,b, first column a channel")
+        << QByteArray("time,a,b\n0,1,2\n1,3,4\n") << int(FirstColumn::Channel)
+        << QByteArrayList{row({"", "", ""}), row({"0", "1", "2"}), row({"1", "3", "4"})} << 3 << "" << none;
+    QTest::newRow("header line time,a,b: its first cell names time")
+        << QByteArray("time,a,b\n0,1,2\n1,3,4\n") << automatic
+        << QByteArrayList{row({"", ""}), row({"1", "2"}), row({"3", "4"})} << 2
+        << "column 1 is time, steps of 1 s, played at the chosen rate" << none;
+    QTest::newRow("footer line below the numbers")
+        << QByteArray("1\n2\nend\n") << automatic
+        << QByteArrayList{row({"1"}), row({"2"}), row({"'end' is not a valid floating point value."})} << 1
+        << "" << none;
+    QTest::newRow("a quoted footer stays as it was")
+        << QByteArray("1,2\n3,4\n\"end\"\n") << automatic
+        << QByteArrayList{row({"1", "2"}), row({"3", "4"}),
+                          row({"'\"end\"' is not a valid floating point value.", ""})}
+        << 2 << "" << none;
+    QTest::newRow("R's quoted row names stay a text column")
+        << QByteArray("\"\",\"x\"\n\"1\",0.5\n\"2\",1\n") << automatic
+        << QByteArrayList{row({""}), row({"0.5"}), row({"1"})} << 1 << "" << none;
+    QTest::newRow("a comma table with a semicolon in every line's note")
+        << QByteArray("0.5,1.25,note; x\n-0.75,2.5,y; z\n") << automatic
+        << QByteArrayList{row({"0.5", "1.25"}), row({"-0.75", "2.5"})} << 2 << "" << none;
+    QTest::newRow("a comma line without semicolon: commas separate")
+        << QByteArray("a;b\n1,2\n") << automatic << QByteArrayList{row({"", ""}), row({"1", "2"})} << 2 << ""
+        << none;
+}
+
+// Tables as other tools write them load as their users mean them, in one part or several; those
+// that load and play today are read as they were.
+void TestTableLoader::otherToolsTables() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, firstColumn);
+    QFETCH(QByteArrayList, rows);
+    QFETCH(int, columns);
+    QFETCH(QString, reading);
+    QFETCH(double, rate);
+
+    for (const std::size_t parts : {1, 2, 3}) {
+        const LoadedTable table = loadTable(bytes(text), ".", parts, FirstColumn(firstColumn));
+        QCOMPARE(rowsOf(table), rows);
+        QCOMPARE(table.columnCount(), columns);
+        QCOMPARE(describeReading(table.reading()), reading);
+        QCOMPARE(table.reading().steps.rate.value_or(none), rate);
+    }
+}
+
+void TestTableLoader::timeNames_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("separator"); // TableReading::Separator
+    QTest::addColumn<double>("unit");   // seconds; 0: does not name time
+
+    const int tab = int(TableReading::Separator::Tab);
+    const int comma = int(TableReading::Separator::Comma);
+    const int semicolon = int(TableReading::Separator::Semicolon);
+    const int spaces = int(TableReading::Separator::Spaces);
+    QTest::newRow("t") << QByteArray("t,v") << comma << 1.0;
+    QTest::newRow("time, capitals") << QByteArray("TIME\tv") << tab << 1.0;
+    QTest::newRow("Time (s)") << QByteArray("Time (s),v") << comma << 1.0;
+    QTest::newRow("time[s]") << QByteArray("time[s];v") << semicolon << 1.0;
+    QTest::newRow("time/ms") << QByteArray("time/ms\tv") << tab << 1e-3;
+    QTest::newRow("t_us") << QByteArray("t_us v") << spaces << 1e-6;
+    QTest::newRow("micro sign") << QByteArray("Time (\xC2\xB5s)\tv") << tab << 1e-6;
+    QTest::newRow("quoted") << QByteArray("\"Time (s)\",\"V\"") << comma << 1.0;
+    QTest::newRow("spaces before the separator") << QByteArray("time  ,v") << comma << 1.0;
+    QTest::newRow("alone on its line") << QByteArray("time") << comma << 1.0;
+    QTest::newRow("gnuplot comment") << QByteArray("# t v") << spaces << 1.0;
+    QTest::newRow("unit as a cell of its own") << QByteArray("Time (s) V") << spaces << 1.0;
+    QTest::newRow("timeline") << QByteArray("timeline,v") << comma << 0.0;
+    QTest::newRow("temperature") << QByteArray("temp,v") << comma << 0.0;
+    QTest::newRow("minutes") << QByteArray("t (min),v") << comma << 0.0;
+    QTest::newRow("time second") << QByteArray("volts,time") << comma << 0.0;
+    QTest::newRow("not this reading's separator") << QByteArray("t;v") << comma << 0.0;
+    QTest::newRow("unclosed bracket") << QByteArray("time (s,v") << comma << 0.0;
+    QTest::newRow("no space after it") << QByteArray("t\"v") << spaces << 0.0;
+}
+
+void TestTableLoader::timeNames() {
+    QFETCH(QByteArray, line);
+    QFETCH(int, separator);
+    QFETCH(double, unit);
+
+    TableReading reading;
+    reading.separator = TableReading::Separator(separator);
+    QCOMPARE(timeNamedIn(bytes(line), reading).value_or(0.0), unit);
+}
+
+void TestTableLoader::timeSteps_data() {
+    QTest::addColumn<QList<double>>("times");
+    QTest::addColumn<double>("unit");
+    QTest::addColumn<int>("kind"); // TimeSteps::Kind
+    QTest::addColumn<double>("rate");
+
+    QTest::newRow("none") << QList<double>{} << 1.0 << int(TimeSteps::None) << none;
+    QTest::newRow("one time") << QList<double>{NAN, 0.0} << 1.0 << int(TimeSteps::None) << none;
+    QTest::newRow("500 Hz") << QList<double>{0.0, 0.002, 0.004} << 1.0 << int(TimeSteps::Even) << 500.0;
+    QTest::newRow("2000 Hz in ms") << QList<double>{0.0, 0.5, 1.0} << 1e-3 << int(TimeSteps::Even) << 2000.0;
+    QTest::newRow("within 0.1 %") << QList<double>{0.0, 0.0010009, 0.0019999} << 1.0 << int(TimeSteps::Even)
+                                  << 1000.0;
+    QTest::newRow("beyond 0.1 %") << QList<double>{0.0, 0.0010011} << 1.0 << int(TimeSteps::Even) << none;
+    QTest::newRow("uneven") << QList<double>{0.0, 0.001, 0.0025} << 1.0 << int(TimeSteps::Uneven) << none;
+    QTest::newRow("backwards") << QList<double>{0.002, 0.001, 0.0} << 1.0 << int(TimeSteps::Even) << none;
+    QTest::newRow("a gap of two rows")
+        << QList<double>{0.0, NAN, 0.002} << 1.0 << int(TimeSteps::Even) << 1000.0;
+}
+
+void TestTableLoader::timeSteps() {
+    QFETCH(QList<double>, times);
+    QFETCH(double, unit);
+    QFETCH(int, kind);
+    QFETCH(double, rate);
+
+    const TimeSteps steps =
+        ::timeSteps(std::span<const double>(times.data(), std::size_t(times.size())), unit);
+    QCOMPARE(int(steps.kind), kind);
+    QCOMPARE(steps.rate.value_or(none), rate);
 }
 
 QTEST_GUILESS_MAIN(TestTableLoader)

@@ -1,12 +1,17 @@
 // Differential: feeds arbitrary bytes to the table loader and the player's conversion, and checks
-// them against a literal, slow rendering of the rules: the cleaning (columns cleaned one by one
-// from the last, removed cells shifting left, rows stored as text), then the conversion of the
-// stored text cell by cell by the player's rule (a regular expression and strtod), under "." and
-// under a comma locale, read in one part or several. The loader's numeric test is checked
-// against a regular expression and strtod too.
+// them against a literal, slow rendering of the rules: how the file is read (tabs, commas,
+// semicolons with decimal commas, runs of spaces, quoted cells, a time column, and the wider
+// reading tried where the plain one cannot play; TableReading.h), the cleaning (columns cleaned
+// one by one from the last, removed cells shifting left, rows stored as text), then the conversion
+// of the stored text cell by cell by the player's rule (a regular expression and strtod), under
+// "." and under a comma locale, read in one part or several. The loader's numeric test is checked
+// against a regular expression and strtod too. Only whether a first line names time is asked of
+// the loader's own function (timeNamedIn, tested by a table of its own), and the time column's
+// steps are timeSteps of the model's times.
 //
 // Input: byte 0 picks the decimal separator and how many parts read the table, bytes 1 to 8 the
-// channels' range codes, the rest is the table file.
+// channels' range codes, bits 2 and 3 of byte 1 what the user asks of the first column, the rest
+// is the table file.
 
 #include <algorithm>
 #include <array>
@@ -28,6 +33,7 @@
 
 #include "core/SampleConversion.h"
 #include "core/TableLoader.h"
+#include "core/TableReading.h"
 #include "core/TextEncoding.h"
 #include "core/TextHelpers.h"
 #include "core/ValNumber.h"
@@ -40,61 +46,6 @@ namespace {
 }
 
 using Table = std::vector<std::vector<std::string>>;
-
-// The cleaning as a reader of the rules would write it; false when the load fails.
-bool referenceLoad(std::string text, std::vector<std::string>& rows, int& columns) {
-    text = tableText(std::move(text));
-    text.resize(std::strlen(text.c_str()));
-    const char separator = text.find('\t') == std::string::npos ? ',' : '\t';
-    Table table;
-    forEachLine(text, [&](std::string_view line) {
-        std::vector<std::string> cells(1);
-        for (char c : line) {
-            if (c == separator)
-                cells.emplace_back();
-            else
-                cells.back().push_back(c);
-        }
-        table.push_back(cells);
-    });
-    std::size_t count = 0;
-    for (const auto& row : table)
-        count = std::max(count, row.size());
-    for (std::size_t column = count; column-- > 0;) {
-        bool numeric = false;
-        for (auto& row : table) {
-            if (column >= row.size() || row[column].empty())
-                continue;
-            try {
-                if (ValNumber(row[column]).errorPos == 0) {
-                    numeric = true;
-                    break;
-                }
-            } catch (const std::overflow_error&) {
-                return false;
-            }
-            row[column].clear();
-        }
-        if (!numeric) {
-            --count;
-            for (auto& row : table)
-                if (column < row.size())
-                    row.erase(row.begin() + std::ptrdiff_t(column));
-        }
-    }
-    count = std::min<std::size_t>(count, 8);
-    rows.clear();
-    for (auto& row : table) {
-        if (row.size() > 8)
-            row.resize(8);
-        std::string stored;
-        for (const auto& cell : row)
-            stored += cell + "\r\n";
-        rows.push_back(stored);
-    }
-    columns = int(count);
-    return count > 0 || rows.empty(); // rows without a number are no table
-}
 
 // The player's rule, literally: spaces, a sign, digits with "." or the user's separator (a digit
 // or the separator at least), an exponent whose digits may be missing, spaces.
@@ -121,10 +72,292 @@ Reading referenceNumber(std::string cell, char decimalSeparator) {
     return {Reading::Number, value};
 }
 
+// How the model reads a file.
+struct Way {
+    enum Separator { Tab, Comma, Semicolon, Spaces } separator = Tab;
+    bool quotes = false;
+    bool decimalComma = false;
+    bool time = false;
+    double unit = 1;
+    FirstColumn asked = FirstColumn::Auto;
+    bool trims() const { return separator == Semicolon || separator == Spaces; }
+    char separatorChar() const {
+        return separator == Tab ? '\t' : separator == Comma ? ',' : separator == Semicolon ? ';' : ' ';
+    }
+};
+
+bool has(const std::string& text, char c) {
+    return text.find(c) != std::string::npos;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    forEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
+void decideTime(const std::string& text, Way& way) {
+    TableReading reading;
+    reading.separator = way.separator == Way::Tab         ? TableReading::Separator::Tab
+                        : way.separator == Way::Comma     ? TableReading::Separator::Comma
+                        : way.separator == Way::Semicolon ? TableReading::Separator::Semicolon
+                                                          : TableReading::Separator::Spaces;
+    const std::string first = text.substr(0, text.find_first_of("\r\n"));
+    std::optional<double> unit;
+    if (way.asked != FirstColumn::Channel)
+        unit = timeNamedIn(first, reading);
+    way.time = way.asked == FirstColumn::Time || unit.has_value();
+    way.unit = unit.value_or(1.0);
+}
+
+Way plainWay(const std::string& text, FirstColumn asked) {
+    Way way;
+    way.asked = asked;
+    bool commasBesideSemicolons = true;
+    for (const std::string& line : linesOf(text))
+        if (has(line, ',') && !has(line, ';'))
+            commasBesideSemicolons = false;
+    static const std::regex nonDecimalComma(R"((^|[^0-9]),|,([^0-9]|$))");
+    for (const std::string& line : linesOf(text))
+        if (std::regex_search(line, nonDecimalComma))
+            commasBesideSemicolons = false;
+    if (has(text, '\t')) {
+        way.separator = Way::Tab;
+    } else if (has(text, ';') && has(text, ',') && commasBesideSemicolons) {
+        way.separator = Way::Semicolon;
+        way.quotes = way.decimalComma = true;
+    } else {
+        way.separator = Way::Comma;
+    }
+    decideTime(text, way);
+    return way;
+}
+
+std::optional<Way> widerWay(const std::string& text, Way way) {
+    way.quotes = true;
+    if (way.separator == Way::Tab)
+        return has(text, '"') ? std::optional(way) : std::nullopt;
+    if (way.separator != Way::Comma)
+        return std::nullopt;
+    if (has(text, ',')) {
+        if (!has(text, '"'))
+            return std::nullopt;
+        way.decimalComma = true;
+        return way;
+    }
+    way.separator = has(text, ';') ? Way::Semicolon : Way::Spaces;
+    decideTime(text, way);
+    return way;
+}
+
+std::string trimmed(std::string cell) {
+    while (!cell.empty() && cell.front() == ' ')
+        cell.erase(cell.begin());
+    while (!cell.empty() && cell.back() == ' ')
+        cell.pop_back();
+    return cell;
+}
+
+// A line's cells, one character at a time.
+std::vector<std::string> cellsOf(std::string line, const Way& way) {
+    const char separator = way.separatorChar();
+    if (way.separator == Way::Spaces)
+        line = trimmed(line);
+    std::vector<std::string> cells;
+    std::size_t at = 0;
+    while (true) {
+        std::size_t end = std::string::npos;
+        if (way.quotes) {
+            std::size_t k = at;
+            while (k < line.size() && line[k] == ' ')
+                ++k;
+            if (k < line.size() && line[k] == '"') {
+                std::string inside;
+                bool closed = false;
+                for (++k; k < line.size();) {
+                    if (line[k] == '"' && k + 1 < line.size() && line[k + 1] == '"') {
+                        inside += '"';
+                        k += 2;
+                    } else if (line[k] == '"') {
+                        closed = true;
+                        ++k;
+                        break;
+                    } else {
+                        inside += line[k++];
+                    }
+                }
+                if (closed) {
+                    if (way.separator != Way::Spaces)
+                        while (k < line.size() && line[k] == ' ')
+                            ++k;
+                    if (k == line.size() || line[k] == separator) {
+                        cells.push_back(inside);
+                        end = k;
+                    }
+                }
+            }
+        }
+        if (end == std::string::npos) {
+            end = std::min(line.find(separator, at), line.size());
+            const std::string cell = line.substr(at, end - at);
+            cells.push_back(way.trims() ? trimmed(cell) : cell);
+        }
+        if (end == line.size())
+            break;
+        at = end + 1;
+        if (way.separator == Way::Spaces)
+            while (line[at] == ' ')
+                ++at;
+    }
+    return cells;
+}
+
+// The loader's numeric test, with "," as a point where the reading has decimal commas.
+bool numericCell(std::string cell, const Way& way) {
+    if (way.decimalComma)
+        std::replace(cell.begin(), cell.end(), ',', '.');
+    return ValNumber(cell).errorPos == 0; // throws std::overflow_error
+}
+
+// One column cleaned from the top: cells above its first number blanked; whether it has one.
+bool cleanColumn(Table& table, std::size_t column, const Way& way) {
+    for (auto& row : table) {
+        if (column >= row.size() || row[column].empty())
+            continue;
+        if (numericCell(row[column], way))
+            return true;
+        row[column].clear();
+    }
+    return false;
+}
+
+struct Model {
+    bool loads = false;
+    Way way;
+    std::vector<std::string> rows;
+    int columns = 0;
+    std::vector<std::string> times; // the time column's cells after cleaning
+    bool refuses = false;           // a kept cell that the player refuses
+};
+
+char pointOf(const Way& way, char decimalSeparator) {
+    return way.decimalComma ? ',' : decimalSeparator;
+}
+
+// The cleaning as a reader of the rules would write it, the time column cleaned on its own.
+Model readThisWay(const std::string& text, Way way, char decimalSeparator) {
+    Model model;
+    Table table;
+    for (const std::string& line : linesOf(text))
+        table.push_back(cellsOf(line, way));
+    try {
+        if (way.time) {
+            Table times;
+            Table rest;
+            for (auto& row : table) {
+                times.push_back({row[0]});
+                rest.emplace_back(row.begin() + 1, row.end());
+            }
+            cleanColumn(times, 0, way);
+            for (const auto& row : times)
+                model.times.push_back(row[0]);
+            table = rest;
+        }
+        std::size_t count = 0;
+        for (const auto& row : table)
+            count = std::max(count, row.size());
+        for (std::size_t column = count; column-- > 0;) {
+            if (cleanColumn(table, column, way))
+                continue;
+            --count;
+            for (auto& row : table)
+                if (column < row.size())
+                    row.erase(row.begin() + std::ptrdiff_t(column));
+        }
+        if (way.time && way.asked == FirstColumn::Auto) {
+            // A time column with fewer than two times, or beside no numbers, is a channel.
+            std::size_t times = 0;
+            for (const std::string& cell : model.times)
+                times += !cell.empty() &&
+                         referenceNumber(cell, pointOf(way, decimalSeparator)).kind == Reading::Number;
+            if (count == 0 || times < 2) {
+                way.time = false;
+                return readThisWay(text, way, decimalSeparator);
+            }
+        }
+        count = std::min<std::size_t>(count, 8);
+        for (auto& row : table) {
+            if (row.size() > 8)
+                row.resize(8);
+            std::string stored;
+            for (const auto& cell : row) {
+                stored += cell + "\r\n";
+                if (!cell.empty() &&
+                    referenceNumber(cell, pointOf(way, decimalSeparator)).kind != Reading::Number)
+                    model.refuses = true;
+            }
+            model.rows.push_back(stored);
+        }
+        model.columns = int(count);
+        model.loads = count > 0 || model.rows.empty(); // rows without a number are no table
+    } catch (const std::overflow_error&) {
+        model.loads = false;
+    }
+    model.way = way;
+    return model;
+}
+
+// The plain reading, or the wider one where the plain one cannot play and the wider can do better.
+Model referenceLoad(std::string text, char decimalSeparator, FirstColumn asked, bool& quotesInText) {
+    text = tableText(std::move(text));
+    text.resize(std::strlen(text.c_str()));
+    quotesInText = has(text, '"');
+    const Way plain = plainWay(text, asked);
+    Model model = readThisWay(text, plain, decimalSeparator);
+    if (!model.loads || model.refuses) {
+        if (const std::optional<Way> wider = widerWay(text, plain)) {
+            Model widerModel = readThisWay(text, *wider, decimalSeparator);
+            if (widerModel.loads && (!model.loads || !widerModel.refuses))
+                model = widerModel;
+        }
+    }
+    return model;
+}
+
 std::vector<std::string> storedCells(const std::string& row) {
     std::vector<std::string> cells;
     forEachLine(row, [&](std::string_view cell) { cells.emplace_back(cell); });
     return cells;
+}
+
+// The time column as the model reads it: each cleaned cell by the player's rule, NaN for none.
+std::vector<double> timesOf(const Model& model, char decimalSeparator) {
+    std::vector<double> times;
+    for (const std::string& cell : model.times) {
+        const Reading reading = cell.empty() ? Reading{Reading::NotNumber, 0}
+                                             : referenceNumber(cell, pointOf(model.way, decimalSeparator));
+        times.push_back(reading.kind == Reading::Number ? reading.value : NAN);
+    }
+    return times;
+}
+
+// How the model's way is written in the loader's terms.
+void checkReading(const TableReading& reading, const Model& model, char decimalSeparator, bool quotesInText) {
+    const Way& way = model.way;
+    const TableReading::Separator separator = way.separator == Way::Tab     ? TableReading::Separator::Tab
+                                              : way.separator == Way::Comma ? TableReading::Separator::Comma
+                                              : way.separator == Way::Semicolon
+                                                  ? TableReading::Separator::Semicolon
+                                                  : TableReading::Separator::Spaces;
+    if (reading.separator != separator || reading.quotes != way.quotes ||
+        reading.decimalComma != way.decimalComma)
+        fault("reading");
+    if (reading.timeColumn != way.time || (way.time && reading.timeUnit != way.unit))
+        fault("time column");
+    if (reading.quotedCellsRead != (way.quotes && quotesInText))
+        fault("quoted cells read");
+    if (way.time && !(reading.steps == timeSteps(timesOf(model, decimalSeparator), way.unit)))
+        fault("time steps");
 }
 
 // Play, literally: each stored cell in order, converted step by step or repeating the last word;
@@ -217,39 +450,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkNumber(std::string(reinterpret_cast<const char*>(data), size));
     if (size < 9)
         return 0;
-    const char decimalSeparator = data[0] & 1 ? ',' : '.';
+    const char userSeparator = data[0] & 1 ? ',' : '.';
     const std::size_t parts = 1 + (data[0] >> 1) % 3;
+    const FirstColumn asked = FirstColumn((data[1] >> 2) % 3);
     int ranges[9]; // the channels', then the board's
     for (int i = 0; i < 9; ++i)
         ranges[i] = data[i] & 3;
     const std::string text(reinterpret_cast<const char*>(data) + 9, size - 9);
 
-    std::vector<std::string> expectedRows;
-    int expectedColumns = 0;
-    const bool loads = referenceLoad(text, expectedRows, expectedColumns);
+    bool quotesInText = false;
+    const Model expected = referenceLoad(text, userSeparator, asked, quotesInText);
     std::optional<LoadedTable> table;
     try {
-        table = loadTable(text, std::string(1, decimalSeparator), parts);
+        table = loadTable(text, std::string(1, userSeparator), parts, asked);
     } catch (const TableLoadError&) {
-        if (loads)
+        if (expected.loads)
             fault("failed a table that should load");
         return 0;
     }
-    if (!loads)
+    if (!expected.loads)
         fault("loaded a table that should fail");
-    if (table->columnCount() != expectedColumns || table->rowCount() != expectedRows.size())
+    if (table->columnCount() != expected.columns || table->rowCount() != expected.rows.size())
         fault("shape");
-    checkValues(*table, expectedRows, decimalSeparator);
+    const char decimalSeparator = pointOf(expected.way, userSeparator);
+    checkReading(table->reading(), expected, userSeparator, quotesInText);
+    checkValues(*table, expected.rows, decimalSeparator);
 
     std::vector<std::uint16_t> expectedWords;
     const std::string expectedError =
-        referencePlay(expectedRows, ranges, expectedColumns, decimalSeparator, expectedWords);
+        referencePlay(expected.rows, ranges, expected.columns, decimalSeparator, expectedWords);
     try {
         std::array<BoardRange, 8> channelRanges{};
         for (int c = 0; c < 8; ++c)
             channelRanges[std::size_t(c)] = BoardRange(ranges[c]);
         const SampleBuffer buffer =
-            SampleConverter(std::span(channelRanges.data(), std::size_t(expectedColumns)),
+            SampleConverter(std::span(channelRanges.data(), std::size_t(expected.columns)),
                             BoardRange(ranges[8]))
                 .convert(*table);
         if (!expectedError.empty())

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -73,6 +74,7 @@ private slots:
     void lettersOfDisabledButtonsLeaveName();
     void folderWithoutRightsSaysWhy_data();
     void folderWithoutRightsSaysWhy();
+    void timeColumnBoxReadsTheFirstColumn();
 
 private:
     std::unique_ptr<PlayerWindow> makeShownForm();
@@ -577,6 +579,8 @@ void TestPlayerWindow::namedForAssistiveTechnology_data() {
                                 << "Number of passes" << int(QAccessible::SpinBox);
     QTest::newRow("stop") << "StopButton"
                           << "Stop" << int(QAccessible::Button);
+    QTest::newRow("first column is time") << "TimeColumnBox"
+                                          << "First column is time" << int(QAccessible::CheckBox);
     QTest::newRow("channel 1") << "channel 1"
                                << "Ch 1 range" << int(QAccessible::ComboBox);
     QTest::newRow("channel 2") << "channel 2"
@@ -892,6 +896,58 @@ void TestPlayerWindow::folderWithoutRightsSaysWhy() {
     QTest::mouseClick(controls(*form).LoadButton, Qt::LeftButton);
     QTRY_VERIFY(!form->isWorking());
     QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("shown.txt - 1 Rows"));
+}
+
+// A table with a time column: the box says so and the rate follows its steps; the box, clicked
+// or pressed with the keyboard, reads the first column as a channel and back.
+void TestPlayerWindow::timeColumnBoxReadsTheFirstColumn() {
+    const auto form = makeShownForm();
+    auto* box = PlayerControls::named<QCheckBox>(*form, "TimeColumnBox");
+    QVERIFY(!box->isEnabled()); // no table yet
+    load(*form, writeFile("timed.csv", "Time,Ch1,Ch2\n0,0.5,1.25\n0.002,-0.75,2.5\n0.004,1,2\n"));
+    QVERIFY(box->isEnabled());
+    QVERIFY(box->isChecked());
+    QCOMPARE(form->channelRangeCombos().size(), 2);
+    QCOMPARE(controls(*form).FileLabel->text(),
+             QStringLiteral("timed.csv - 4 Rows (column 1 is time, 2 ms)"));
+    QCOMPARE(controls(*form).HzRadios->ItemIndex(), 0); // 500
+    QCOMPARE(form->table()->value(1, 0), 0.5);
+
+    // Reached with Tab from the last channel's range, as the user goes through the window.
+    form->channelRangeCombos().last()->setFocus();
+    QTest::keyClick(form->channelRangeCombos().last(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTRY_VERIFY(!form->isWorking());
+    QVERIFY(!box->isChecked());
+    QCOMPARE(form->channelRangeCombos().size(), 3);
+    QCOMPARE(form->table()->value(1, 0), 0.0);
+    QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("timed.csv - 4 Rows"));
+    QCOMPARE(controls(*form).HzRadios->ItemIndex(), 0); // the rate stays as it was
+
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Space);
+    QTRY_VERIFY(!form->isWorking());
+    QVERIFY(box->isChecked());
+    QCOMPARE(form->channelRangeCombos().size(), 2);
+
+    // Each load reads its own file afresh: a plain table leaves the box clear.
+    load(*form, writeFile("one.txt", "1\n2\n"));
+    QVERIFY(!box->isChecked());
+    QVERIFY(box->isEnabled());
+    // A single column cannot be time beside channels; the box reads it back as a channel.
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTRY_VERIFY(!form->isWorking());
+    QCOMPARE(controls(*form).FileLabel->text(),
+             QStringLiteral("one.txt - not loaded: no column of numbers beside the time column"));
+    QVERIFY(box->isEnabled());
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTRY_VERIFY(!form->isWorking());
+    QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("one.txt - 2 Rows"));
+    // A failed load leaves nothing for the box to read.
+    load(*form, m_dir->filePath("missing.txt"));
+    QVERIFY(!box->isEnabled());
 }
 
 int main(int argc, char** argv) {

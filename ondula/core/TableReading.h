@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+// How a table file is read: which character separates its cells, whether quoted cells and
+// decimal commas are read, and whether its first column is time rather than a channel. The
+// loader (TableLoader.h), the window and the command line all take it from here, and the load
+// label says it in words.
+//
+// The plain reading is the player's own: tabs, or commas in a file without any tab, one cell per
+// line in a file with neither. Other tools' tables are read otherwise only where the plain reading
+// gives garbage or nothing:
+//   - no tab, a semicolon, every line holding a comma holds a semicolon too, and every comma
+//     stands between two digits: semicolons separate, and "," is a decimal point as well as "."
+//     (a spreadsheet's export where the decimal separator is a comma);
+//   - where the plain reading cannot play the table (no column of numbers, or a cell that is no
+//     number), it is read again wider: quoted cells are read as the text inside, and a file
+//     without tab or comma is split at semicolons, or else at runs of spaces (numpy.savetxt,
+//     MATLAB, gnuplot);
+//   - a first line whose first cell names time ("t", "time", "Time (s)", "time[ms]" …) makes the
+//     first column time: channel 1 is the second column. A first column with fewer than two times,
+//     or beside no other column of numbers, is read as a channel, as before.
+
+// What the user asks of the first column.
+enum class FirstColumn {
+    Auto,    // time when the first line names it
+    Channel, // always a channel
+    Time,    // always time
+};
+
+// The time column's steps, from one row to the next, in seconds.
+struct TimeSteps {
+    enum Kind {
+        None,   // fewer than two times
+        Even,   // all within 0.1 % of each other
+        Uneven, // anything else
+    };
+    Kind kind = None;
+    double smallest = 0;
+    double largest = 0;
+    // The player's rate that the steps are, within 0.1 %: 500, 1000 or 2000 rows a second.
+    std::optional<double> rate;
+
+    bool operator==(const TimeSteps&) const = default;
+};
+
+struct TableReading {
+    enum class Separator {
+        Tab,
+        Comma, // in a file without commas: each line one cell
+        Semicolon,
+        Spaces, // runs of spaces; spaces before the first and after the last cell are no separator
+    };
+    Separator separator = Separator::Tab;
+    FirstColumn firstColumn = FirstColumn::Auto; // as the user asked
+    bool quotes = false;       // a cell in double quotes ("" for a quote) is the text inside
+    bool decimalComma = false; // "," is read as the decimal point
+    bool timeColumn = false;   // the first column is time, not a channel
+    double timeUnit = 1;       // seconds per unit of the time column ("ms" in its name: 0.001)
+
+    // What reading the table met, filled in by the loader.
+    bool quotedCellsRead = false;
+    bool decimalCommasRead = false;
+    TimeSteps steps;
+
+    // The character that ends a cell; ' ' for a run of spaces.
+    char separatorChar() const;
+    // Spaces around a cell are no part of it.
+    bool trimsCells() const { return separator == Separator::Semicolon || separator == Separator::Spaces; }
+
+    bool operator==(const TableReading&) const = default;
+};
+
+// The reading of a table's text (already cut at its NUL), by the rules above, and as the user asks
+// of the first column. What the reading met is left for the loader.
+TableReading inspectTable(std::string_view text, FirstColumn firstColumn);
+
+// The wider reading to try when `plain` cannot play the table; none when it reads the same.
+std::optional<TableReading> widerReading(std::string_view text, const TableReading& plain);
+
+// Whether a table's first line names time in its first cell, and in which unit (seconds per unit).
+std::optional<double> timeNamedIn(std::string_view firstLine, const TableReading& reading);
+
+// The steps of a time column: `times[r]` is row r's time in the column's unit, NaN where the row
+// has none. A step between rows i < j that both have a time is (times[j] − times[i]) / (j − i).
+TimeSteps timeSteps(std::span<const double> times, double unit);
+
+// How the table was read, for the load label: empty for the plain reading, otherwise e.g.
+// "semicolons, decimal commas; column 1 is time, 1 ms".
+QString describeReading(const TableReading& reading);

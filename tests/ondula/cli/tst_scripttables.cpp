@@ -1,0 +1,149 @@
+#include <QtTest>
+
+#include "../../install/Processes.h"
+#include "../../kivusb/TraceLog.h"
+#include "../../kivusb/WavReader.h"
+
+// `ondula --play` with tables as other tools write them: each plays the words of the same table
+// written plainly with tabs, at the rate its time column names, and says how it was read.
+class TestScriptTables final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void playsOtherToolsTables_data();
+    void playsOtherToolsTables();
+    void wordsOfSemicolonTable();
+
+private:
+    struct Run {
+        int status = -1;
+        QStringList messages;
+        QStringList calls;
+        Wav wav;
+    };
+    Run play(const QString& name, const QByteArray& text, const QStringList& options = {});
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    int m_runs = 0;
+};
+
+void TestScriptTables::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+TestScriptTables::Run TestScriptTables::play(const QString& name, const QByteArray& text,
+                                             const QStringList& options) {
+    const QString folder = m_dir->filePath(QStringLiteral("run-%1").arg(++m_runs));
+    QDir().mkpath(folder);
+    const QString path = folder + u'/' + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        qFatal("cannot write %s", qPrintable(path));
+    file.close();
+    const QString trace = folder + QStringLiteral("/trace");
+    const Finished player = runProgram(
+        QStringLiteral(ONDULA_BINARY), QStringList{"--play", path, "--board-range", "+-10V"} + options,
+        plainEnvironment({QStringLiteral("KIVUSB_TRACE_DIR=") + trace, QStringLiteral("KIVUSB_REALTIME=0"),
+                          QStringLiteral("LC_ALL=C")}),
+        folder, 60000);
+    Run run;
+    run.status = player.status;
+    run.messages = QString::fromUtf8(player.err).split(u'\n', Qt::SkipEmptyParts);
+    run.calls = boardOutputCalls(trace);
+    if (!run.calls.isEmpty())
+        run.wav = readWav(trace + QStringLiteral("/output-1.wav"));
+    return run;
+}
+
+void TestScriptTables::playsOtherToolsTables_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("plain"); // the same table written plainly with tabs, played at 1000
+    QTest::addColumn<QString>("label");    // the load line
+    QTest::addColumn<int>("rate");
+
+    const QByteArray plain = "x\tx\n0.5\t1.25\n-0.75\t2.5\n";
+    QTest::newRow("spreadsheet semicolons, decimal commas, CRLF")
+        << QByteArray("U1;U2\r\n0,5;1,25\r\n-0,75;2,5\r\n") << QStringList{} << plain
+        << "table.csv - 3 Rows (semicolons, decimal commas)" << 1000;
+    QTest::newRow("spreadsheet semicolons with a time column")
+        << QByteArray("Time (s);U1;U2\r\n0;0,5;1,25\r\n0,001;-0,75;2,5\r\n") << QStringList{} << plain
+        << "table.csv - 3 Rows (semicolons, decimal commas; column 1 is time, 1 ms)" << 1000;
+    QTest::newRow("numpy.savetxt") << QByteArray("5.000000000000000000e-01 1.250000000000000000e+00\n"
+                                                 "-7.500000000000000000e-01 2.500000000000000000e+00\n")
+                                   << QStringList{} << QByteArray("0.5\t1.25\n-0.75\t2.5\n")
+                                   << "table.csv - 2 Rows (spaces)" << 1000;
+    QTest::newRow("quoted cells") << QByteArray("\"0.5\",\"1.25\"\n\"-0.75\",\"2.5\"\n") << QStringList{}
+                                  << QByteArray("0.5\t1.25\n-0.75\t2.5\n")
+                                  << "table.csv - 2 Rows (quoted cells)" << 1000;
+    QTest::newRow("quoted cells, time header, 2000 a second")
+        << QByteArray("\"Time (s)\",\"Ch1\",\"Ch2\"\n\"0\",\"0.5\",\"1.25\"\n\"0.0005\",\"-0.75\",\"2.5\"\n")
+        << QStringList{} << plain << "table.csv - 3 Rows (quoted cells; column 1 is time, 0.5 ms)" << 2000;
+    QTest::newRow("time column, 500 a second")
+        << QByteArray("t,U1,U2\n0,0.5,1.25\n0.002,-0.75,2.5\n") << QStringList{} << plain
+        << "table.csv - 3 Rows (column 1 is time, 2 ms)" << 500;
+    QTest::newRow("time column, --rate wins")
+        << QByteArray("t,U1,U2\n0,0.5,1.25\n0.002,-0.75,2.5\n") << QStringList{"--rate", "2000"} << plain
+        << "table.csv - 3 Rows (column 1 is time, 2 ms)" << 2000;
+    QTest::newRow("uneven times play at the chosen rate")
+        << QByteArray("t,U1,U2\n0,0.5,1.25\n0.001,-0.75,2.5\n0.003,0,0\n") << QStringList{}
+        << plain + "0\t0\n"
+        << "table.csv - 4 Rows (column 1 is time, uneven steps 1 to 2 ms, played at the chosen rate)" << 1000;
+    QTest::newRow("--first-column channel")
+        << QByteArray("t,U1\n0,0.5\n0.002,-0.75\n") << QStringList{"--first-column", "channel"}
+        << QByteArray("x\tx\n0\t0.5\n0.002\t-0.75\n") << "table.csv - 3 Rows" << 1000;
+    QTest::newRow("--first-column time without a header")
+        << QByteArray("0,0.5,1.25\n0.0005,-0.75,2.5\n") << QStringList{"--first-column=time"}
+        << QByteArray("0.5\t1.25\n-0.75\t2.5\n") << "table.csv - 2 Rows (column 1 is time, 0.5 ms)" << 2000;
+    QTest::newRow("plain commas, as before")
+        << QByteArray("0.5,1.25\n-0.75,2.5\n") << QStringList{} << QByteArray("0.5\t1.25\n-0.75\t2.5\n")
+        << "table.csv - 2 Rows" << 1000;
+    QTest::newRow("one column with leading spaces, as before")
+        << QByteArray(" 0.5\n  -0.75\n") << QStringList{} << QByteArray("0.5\n-0.75\n")
+        << "table.csv - 2 Rows" << 1000;
+}
+
+void TestScriptTables::playsOtherToolsTables() {
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, plain);
+    QFETCH(QString, label);
+    QFETCH(int, rate);
+
+    const Run run = play(QStringLiteral("table.csv"), text, options);
+    QVERIFY2(run.status == 0, qPrintable(run.messages.join(u'\n')));
+    QCOMPARE(run.messages.value(0), label);
+    QCOMPARE(run.calls.size(), 1);
+    QVERIFY2(run.calls[0].contains(QStringLiteral("clock=%1,").arg(rate / 2)), qPrintable(run.calls[0]));
+    QCOMPARE(int(run.wav.rate), rate);
+
+    const Run reference = play(QStringLiteral("plain.txt"), plain);
+    QCOMPARE(reference.status, 0);
+    QVERIFY(!reference.wav.samples.isEmpty());
+    QCOMPARE(run.wav.samples, reference.wav.samples);
+    if (options.contains(QStringLiteral("--rate")))
+        QVERIFY2(run.messages.contains(QStringLiteral(
+                     "The time column steps at 500 rows a second; --rate plays the rows at 2000.")),
+                 qPrintable(run.messages.join(u'\n')));
+}
+
+// The words themselves, on ±10V: 0.5 V is 34406, 1.25 V 36864, -0.75 V 30310, 2.5 V 40960; a
+// header row repeats the rest level 32768; channels 3 to 8 stay at it.
+void TestScriptTables::wordsOfSemicolonTable() {
+    const Run run = play(QStringLiteral("data.csv"), "Zeit;U1;U2\r\n0;0,5;1,25\r\n0,001;-0,75;2,5\r\n");
+    QVERIFY2(run.status == 0, qPrintable(run.messages.join(u'\n')));
+    // "Zeit" does not name time in English: three channels, the first the times.
+    QCOMPARE(run.messages.value(0), QStringLiteral("data.csv - 3 Rows (semicolons, decimal commas)"));
+    QList<int> words;
+    for (const qint16 sample : std::as_const(run.wav.samples))
+        words.append(sample + 32768);
+    const int m = 32768;
+    QCOMPARE(words, (QList<int>{m,     m,     m,     m, m, m, m, m,    // header
+                                m,     34406, 36864, m, m, m, m, m,    // 0;0,5;1,25
+                                m + 3, 30310, 40960, m, m, m, m, m})); // 0,001;-0,75;2,5
+}
+
+QTEST_GUILESS_MAIN(TestScriptTables)
+#include "tst_scripttables.moc"
