@@ -9,7 +9,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "setup guide and waveform player for the Q
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Two desktop programs for the QX-4016 USB analog-output board: a setup guide that shows what\n"
     "each connector and jumper is for, and a player of waveform tables for the board's analog\n"
-    "outputs (also from scripts: ondula --play). A virtual board stands in when none is attached.")
+    "outputs, which also makes waveforms from shapes and formulas (from scripts too: ondula --play,\n"
+    "ondula --generate). A virtual board stands in when none is attached.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
