@@ -4,7 +4,6 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -381,7 +380,6 @@ void WaveGeneratorWindow::save() {
 }
 
 void WaveGeneratorWindow::written(const QString& fileName) {
-    m_folder = QFileInfo(fileName).absolutePath();
     emit saved(fileName, ranges(), m_rateCombo->currentIndex());
     accept();
 }
