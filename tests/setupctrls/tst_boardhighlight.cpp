@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "../platform/BoxRecorder.h"
 #include "BoardFixture.h"
 #include "ControlMessage.h"
 #include "DesignMode.h"
@@ -30,21 +31,6 @@ protected:
             ++count;
         return false;
     }
-};
-
-// Answers message boxes without showing them and remembers what they said.
-struct BoxRecorder {
-    QList<platform::MessageBoxRequest> requests;
-    int answer = platform::IDOK;
-    platform::MessageBoxPresenter previous;
-
-    BoxRecorder() {
-        previous = platform::setMessageBoxPresenter([this](const platform::MessageBoxRequest& request) {
-            requests.append(request);
-            return answer;
-        });
-    }
-    ~BoxRecorder() { platform::setMessageBoxPresenter(previous); }
 };
 
 } // namespace

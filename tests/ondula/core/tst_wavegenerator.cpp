@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +30,16 @@ namespace {
 
 WaveRecipe recipe(double duration, int rate, std::vector<std::string> formulas) {
     return WaveRecipe{duration, rate, std::move(formulas)};
+}
+
+// The error generating the recipe throws; none when it gives a table.
+std::optional<WaveRecipeError> errorOf(const WaveRecipe& recipe) {
+    try {
+        generateWave(recipe);
+    } catch (const WaveRecipeError& error) {
+        return error;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -109,14 +120,11 @@ void TestWaveGenerator::recipeErrors() {
     QFETCH(QString, message);
     QFETCH(int, channel);
     QFETCH(int, position);
-    try {
-        generateWave(recipe);
-        QFAIL("no error");
-    } catch (const WaveRecipeError& error) {
-        QCOMPARE(QString::fromUtf8(error.what()), message);
-        QCOMPARE(error.channel(), channel);
-        QCOMPARE(error.position(), position);
-    }
+    const std::optional<WaveRecipeError> error = errorOf(recipe);
+    QVERIFY2(error, "no error");
+    QCOMPARE(QString::fromUtf8(error->what()), message);
+    QCOMPARE(error->channel(), channel);
+    QCOMPARE(error->position(), position);
 }
 
 void TestWaveGenerator::firstInstantWithoutNumber_data() {
@@ -144,13 +152,10 @@ void TestWaveGenerator::firstInstantWithoutNumber() {
     QFETCH(WaveRecipe, recipe);
     QFETCH(QString, message);
     QFETCH(int, channel);
-    try {
-        generateWave(recipe);
-        QFAIL("no error");
-    } catch (const WaveRecipeError& error) {
-        QCOMPARE(QString::fromUtf8(error.what()), message);
-        QCOMPARE(error.channel(), channel);
-    }
+    const std::optional<WaveRecipeError> error = errorOf(recipe);
+    QVERIFY2(error, "no error");
+    QCOMPARE(QString::fromUtf8(error->what()), message);
+    QCOMPARE(error->channel(), channel);
 }
 
 void TestWaveGenerator::progressCountsEveryRow() {

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "GeneratorControls.h"
-#include "MessageBox.h"
+#include "../../platform/BoxRecorder.h"
 #include "core/PlaySteps.h"
 #include "core/TableWriter.h"
 #include "core/WaveGenerator.h"
@@ -37,8 +37,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<PlayerWindow> m_player;
-    platform::MessageBoxPresenter m_previousPresenter;
-    QStringList m_boxes;
+    std::unique_ptr<BoxRecorder> m_boxes;
 };
 
 namespace {
@@ -95,12 +94,7 @@ QByteArray fileBytes(const QString& path) {
 void TestGeneratorWindow::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    m_boxes.clear();
-    m_previousPresenter =
-        platform::setMessageBoxPresenter([this](const platform::MessageBoxRequest& request) {
-            m_boxes.append(request.text);
-            return int(platform::IDOK);
-        });
+    m_boxes = std::make_unique<BoxRecorder>();
     m_player = std::make_unique<PlayerWindow>();
     m_player->arrangeControls();
     m_player->makeRoomForPreview();
@@ -111,7 +105,7 @@ void TestGeneratorWindow::init() {
 
 void TestGeneratorWindow::cleanup() {
     m_player.reset();
-    platform::setMessageBoxPresenter(m_previousPresenter);
+    m_boxes.reset();
     m_dir.reset();
 }
 
@@ -209,7 +203,7 @@ void TestGeneratorWindow::saveLoadsTheTableIntoThePlayer() {
     QCOMPARE(ranges.size(), 2);
     QCOMPARE(ranges[0]->currentIndex(), rangeCode(BoardRange::Bipolar5V));
     QCOMPARE(ranges[1]->currentIndex(), rangeCode(BoardRange::Unipolar10V));
-    QCOMPARE(m_boxes, QStringList());
+    QCOMPARE(m_boxes->texts(), QStringList());
 }
 
 void TestGeneratorWindow::replacingAFileAsksFirst() {
@@ -253,13 +247,13 @@ void TestGeneratorWindow::failedWriteLeavesNothing() {
     const QString path = m_dir->filePath(QStringLiteral("big.txt"));
     answerFileDialog(path);
     QTest::mouseClick(ui.SaveButton, Qt::LeftButton);
-    QTRY_COMPARE(m_boxes.size(), 1);
+    QTRY_COMPARE(m_boxes->requests.size(), 1);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
-    QVERIFY2(m_boxes[0].contains(path), qPrintable(m_boxes[0]));
+    QVERIFY2(m_boxes->texts()[0].contains(path), qPrintable(m_boxes->texts()[0]));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
-    QCOMPARE(ui.GeneratorStatus->text(), m_boxes[0]);
+    QCOMPARE(ui.GeneratorStatus->text(), m_boxes->texts()[0]);
     // The window stays, for another place to save.
     QVERIFY(ui.window->isVisible());
     QVERIFY(ui.SaveButton->isEnabled());

@@ -9,7 +9,7 @@
 
 #include "../../kivusb/TraceLog.h"
 #include "../../kivusb/WavReader.h"
-#include "MessageBox.h"
+#include "../../platform/BoxRecorder.h"
 #include "PlayerControls.h"
 #include "window/PlayerWindow.h"
 
@@ -33,8 +33,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<PlayerWindow> m_window;
-    platform::MessageBoxPresenter m_previousPresenter;
-    QStringList m_boxes;
+    std::unique_ptr<BoxRecorder> m_boxes;
 };
 
 namespace {
@@ -62,12 +61,7 @@ void TestPlayPasses::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     qputenv("KIVUSB_TRACE_DIR", m_dir->path().toLocal8Bit());
-    m_boxes.clear();
-    m_previousPresenter =
-        platform::setMessageBoxPresenter([this](const platform::MessageBoxRequest& request) {
-            m_boxes.append(request.text);
-            return int(platform::IDOK);
-        });
+    m_boxes = std::make_unique<BoxRecorder>();
     m_window = std::make_unique<PlayerWindow>();
     m_window->arrangeControls();
     m_window->makeRoomForPreview();
@@ -77,7 +71,7 @@ void TestPlayPasses::init() {
 
 void TestPlayPasses::cleanup() {
     m_window.reset();
-    platform::setMessageBoxPresenter(m_previousPresenter);
+    m_boxes.reset();
     qunsetenv("KIVUSB_TRACE_DIR");
     qunsetenv("KIVUSB_REALTIME");
     m_dir.reset();
@@ -132,7 +126,7 @@ void TestPlayPasses::rateAndPasses() {
         spin->setValue(count);
     QTest::mouseClick(ui.PlayButton, Qt::LeftButton);
     QTRY_VERIFY(!m_window->isWorking());
-    QCOMPARE(m_boxes, QStringList());
+    QCOMPARE(m_boxes->texts(), QStringList());
     const QStringList made = outputCalls();
     QCOMPARE(made.size(), calls);
     const Wav first = readWav(m_dir->filePath("output-1.wav"));
