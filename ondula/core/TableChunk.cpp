@@ -216,17 +216,20 @@ void TableChunk::store(std::string_view cell, std::size_t column) {
     }
     const LocaleNumber number = parseLocaleNumber(cell, m_decimalSeparator);
     m_cells.push_back(number.status == LocaleNumber::Valid ? number.value : NAN);
-    if (number.status == LocaleNumber::Overflow)
-        fail(column, "Floating point overflow");
-    else if (number.status == LocaleNumber::Invalid)
-        fail(column, std::string("'").append(cell).append("' is not a valid floating point value."));
-}
-
-void TableChunk::fail(std::size_t column, std::string message) {
+    if (number.status == LocaleNumber::Valid)
+        return;
+    // Only a column's first failures are kept: a table of text cells builds no message per cell.
     Column& state = m_columns[column];
-    const std::size_t row = rowCount();
-    if (state.firstNumeric != none && state.failureFromFirstNumeric.row == none)
-        state.failureFromFirstNumeric = {row, message};
-    if (state.anyFailure.row == none)
-        state.anyFailure = {row, std::move(message)};
+    const bool fromFirstNumeric = state.firstNumeric != none && state.failureFromFirstNumeric.row == none;
+    const bool first = state.anyFailure.row == none;
+    if (!fromFirstNumeric && !first)
+        return;
+    const Failure failure{
+        rowCount(), number.status == LocaleNumber::Overflow
+                        ? std::string("Floating point overflow")
+                        : std::string("'").append(cell).append("' is not a valid floating point value.")};
+    if (fromFirstNumeric)
+        state.failureFromFirstNumeric = failure;
+    if (first)
+        state.anyFailure = failure;
 }

@@ -51,7 +51,6 @@ private:
     const char* quotedCell(const char* cell, const char* lineEnd);
     void foundNumber(std::size_t column);
     void store(std::string_view cell, std::size_t column);
-    void fail(std::size_t column, std::string message);
     bool allFoundFrom(std::size_t column, const char* cell, const char* lineEnd);
 
     char m_separator;
