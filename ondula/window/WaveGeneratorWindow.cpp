@@ -63,7 +63,10 @@ WaveGeneratorWindow::WaveGeneratorWindow(const Start& start, QWidget* parent)
     m_rateCombo = new QComboBox(this);
     m_rateCombo->setObjectName(QStringLiteral("RateCombo"));
     m_rateCombo->setAccessibleName(QStringLiteral("Sample rate"));
-    m_rateCombo->addItems({QStringLiteral("500 Hz"), QStringLiteral("1,000 Hz"), QStringLiteral("2,000 Hz")});
+    // Written as the player's rate choices write them ("1,000"), whatever the language.
+    const QLocale english(QLocale::English);
+    for (double rate : sampleRates)
+        m_rateCombo->addItem(english.toString(int(rate)) + QStringLiteral(" Hz"));
     m_rateCombo->setCurrentIndex(start.rateItem);
     m_channelSpin = new QSpinBox(this);
     m_channelSpin->setObjectName(QStringLiteral("ChannelCountSpin"));
