@@ -481,13 +481,13 @@ void PlayerWindow::firstColumnChosen() {
 }
 
 void PlayerWindow::loadTable(const QString& name, FirstColumn firstColumn, const QList<BoardRange>& ranges) {
+    m_preview->setTable({}, 1); // it reads the table's numbers: let go of them first
     m_table.reset();
     m_tableName = name;
     m_clips.clear();
     updateClipLines();
     m_fileLabel->clear();
     m_progress->clear(); // it told of the previous table's play
-    m_preview->setTable({}, 1);
     setWork(Work::Loading);
     const std::string decimalPoint = QLocale().decimalPoint().toStdString();
     platform::runInBackground(

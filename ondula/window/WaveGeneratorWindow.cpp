@@ -221,8 +221,9 @@ double WaveGeneratorWindow::rowsPerSecond() const {
 }
 
 void WaveGeneratorWindow::fieldsChanged() {
-    // What is shown no longer matches the fields until the next generation.
-    m_current.reset();
+    // What is shown no longer matches the fields until the next generation; the preview keeps
+    // drawing it meanwhile, so its numbers stay.
+    m_stale = true;
     m_saveButton->setEnabled(false);
     m_refreshTimer->start();
 }
@@ -237,6 +238,7 @@ void WaveGeneratorWindow::refresh() {
     const std::optional<WaveRecipe> recipe = checkedRecipe();
     if (!recipe) {
         m_previewPanel->preview()->setTable({}, rowsPerSecond());
+        m_current.reset(); // no longer drawn
         updateClipLines();
         return;
     }
@@ -328,8 +330,9 @@ void WaveGeneratorWindow::cancel() {
 }
 
 void WaveGeneratorWindow::generated(std::shared_ptr<PreviewedTable> table) {
-    m_current = std::move(table);
-    m_previewPanel->preview()->setTable(std::move(m_current->preview), rowsPerSecond());
+    m_previewPanel->preview()->setTable(std::move(table->preview), rowsPerSecond());
+    m_current = std::move(table); // the one drawn before goes only now
+    m_stale = false;
     updateClipLines();
     m_saveButton->setEnabled(true);
     QLocale locale;
@@ -343,13 +346,13 @@ void WaveGeneratorWindow::generated(std::shared_ptr<PreviewedTable> table) {
 void WaveGeneratorWindow::updateClipLines() {
     const QList<BoardRange> shownRanges = ranges();
     m_previewPanel->preview()->setChannelRanges(shownRanges);
-    const PreviewedTable* current = m_current.get();
+    const PreviewedTable* current = m_stale ? nullptr : m_current.get();
     m_previewPanel->showClipLines(current ? clipLines(current->clips, shownRanges) : QStringList(),
                                   current ? &current->table : nullptr, rowsPerSecond());
 }
 
 void WaveGeneratorWindow::save() {
-    if (!m_current)
+    if (!m_current || m_stale)
         return;
     QFileDialog dialog(this, QStringLiteral("Save waveform"), m_folder);
     dialog.setObjectName(QStringLiteral("SaveWaveformDialog"));

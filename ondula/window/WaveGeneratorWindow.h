@@ -76,10 +76,13 @@ private:
     QPushButton* m_cancelButton;
     QPushButton* m_saveButton;
     QPushButton* m_closeButton;
-    QTimer* m_refreshTimer;                    // a burst of changes makes one generation
-    QTimer* m_progressTimer;                   // the bar shows only for a generation that takes a while
-    const QString m_folder;                    // where Save starts
-    std::shared_ptr<PreviewedTable> m_current; // the fields' table, once generated
+    QTimer* m_refreshTimer;  // a burst of changes makes one generation
+    QTimer* m_progressTimer; // the bar shows only for a generation that takes a while
+    const QString m_folder;  // where Save starts
+    // The table the preview draws (its numbers are read at every redraw); stale once a field
+    // changed, until the next generation.
+    std::shared_ptr<PreviewedTable> m_current;
+    bool m_stale = true;
     std::shared_ptr<GenerationProgress> m_generation; // the one running, if any
     QElapsedTimer m_generationClock;
     std::size_t m_generationRows = 0;

@@ -27,6 +27,7 @@ private slots:
     void formulaProblemsShownBesideTheirChannel_data();
     void formulaProblemsShownBesideTheirChannel();
     void clipLinesFollowTheRangeBoxes();
+    void previewRedrawsWhileAFieldChanges();
     void saveLoadsTheTableIntoThePlayer();
     void replacingAFileAsksFirst();
     void failedWriteLeavesNothing();
@@ -173,6 +174,19 @@ void TestGeneratorWindow::clipLinesFollowTheRangeBoxes() {
              qPrintable(ui.ClipLabel->text()));
     choose(ui.range(1), rangeCode(BoardRange::Bipolar10V));
     QVERIFY(!ui.ClipLabel->isVisible());
+}
+
+// Between a change and the next table, the preview still draws the last one, whose numbers it
+// reads at every new width.
+void TestGeneratorWindow::previewRedrawsWhileAFieldChanges() {
+    const GeneratorControls ui = open();
+    QTRY_VERIFY(ui.SaveButton->isEnabled());
+    auto* preview = ui.named<WavePreview>(QStringLiteral("Preview"));
+    typeFormula(ui.formula(1), QStringLiteral("2*t"));
+    QVERIFY(!ui.SaveButton->isEnabled());
+    ui.window->resize(ui.window->width() + 120, ui.window->height() + 40);
+    QVERIFY(!preview->grab().isNull());
+    QTRY_VERIFY(ui.SaveButton->isEnabled());
 }
 
 void TestGeneratorWindow::saveLoadsTheTableIntoThePlayer() {
