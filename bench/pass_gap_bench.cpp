@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "KivUSB.h"
+#include "core/LinkedBoard.h"
 #include "core/PassClock.h"
 #include "core/Passes.h"
 #include "core/SampleConversion.h"
@@ -66,13 +67,16 @@ int main() {
         DACOutputProcess(0, &clock, int32_t(buffer.size), buffer.words.get());
     const Gaps reference = gapsOfLastRun();
 
+    LinkedBoard board;
     const std::atomic<bool> stop{false};
-    playPasses(buffer, 1000, Passes{passes}, stop, [](int) {});
+    const auto stopRequested = [&stop] { return stop.load(std::memory_order_relaxed); };
+    playPasses(board, buffer, 1000, Passes{passes}, stopRequested, [](int) {});
     const Gaps commandLine = gapsOfLastRun();
 
     // The window's worker marks each pass on a clock that its progress bar reads.
     PassClock passClock;
-    playPasses(buffer, 1000, Passes{passes}, stop, [&passClock](int pass) { passClock.startPass(pass); });
+    playPasses(board, buffer, 1000, Passes{passes}, stopRequested,
+               [&passClock](int pass) { passClock.startPass(pass); });
     const Gaps window = gapsOfLastRun();
 
     std::printf("%d passes of a 100-row table, stand-in board\n", passes);

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "Trace.h"
+#include "core/BoardDescription.h"
 
 // The virtual board: checks what a real board would refuse, plays in real time, and with
 // KIVUSB_TRACE_DIR shows what it played. It is configured through the environment alone, so that
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int32_t wordsPerRow = 8;
+constexpr int32_t wordsPerRow = board::channelCount;
 // About what USB 2 carries at 8 channels of 16 bits.
 constexpr double maxRowRate = 1e6;
 
@@ -108,7 +109,7 @@ extern "C" uint32_t DACSetBoardRange(int32_t device, int32_t rangeCode) {
     if (status == KIVUSB_OK) {
         if (device != 0)
             status = KIVUSB_ERR_DEVICE;
-        else if (rangeCode < 0 || rangeCode > 3)
+        else if (!board::rangeOfCode(rangeCode))
             status = KIVUSB_ERR_RANGE;
     }
     if (const auto t = trace()) {

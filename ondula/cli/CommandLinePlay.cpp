@@ -1,22 +1,14 @@
 #include "cli/CommandLinePlay.h"
 
-#include <algorithm>
-#include <exception>
-#include <optional>
-#include <vector>
-
-#include <QLocale>
+#include <QEventLoop>
 
 #include "CommandLine.h"
-#include "FileNameBytes.h"
 #include "cli/PlayerCommandLine.h"
 #include "cli/StopOnSignals.h"
-#include "core/BoardCalls.h"
-#include "core/ClipSummary.h"
-#include "core/Passes.h"
+#include "core/LinkedBoard.h"
+#include "core/LoadedTable.h"
 #include "core/PlaySteps.h"
-#include "core/SampleConversion.h"
-#include "core/TableLoader.h"
+#include "core/PlayerSession.h"
 
 namespace {
 
@@ -25,38 +17,43 @@ void say(const QString& text) {
         platform::printToStandardError(text + u'\n');
 }
 
-// The table as Load File reads it, or nothing once the window's reason is said.
-std::optional<LoadedTable> load(const QString& fileName, FirstColumn firstColumn) {
-    try {
-        LoadedTable table = loadTableFile(fileNameBytes(fileName).toStdString(),
-                                          QLocale().decimalPoint().toStdString(), firstColumn);
-        say(loadedReport(fileName, table.size(), table.reading()));
-        return table;
-    } catch (const std::exception& error) {
-        say(notLoadedReport(fileName, error));
-        return std::nullopt;
-    }
+// Lets the session's workers report until it has nothing left to do.
+void waitUntilIdle(PlayerSession& session) {
+    QEventLoop loop;
+    QObject::connect(&session, &PlayerSession::workChanged, &loop, [&loop](PlayerSession::Work work) {
+        if (work == PlayerSession::Work::None)
+            loop.quit();
+    });
+    if (session.isWorking())
+        loop.exec();
 }
 
 } // namespace
 
 int playWithoutWindow(const PlayRequest& request) {
-    if (const std::optional<BoardError> error = setBoardRange(request.boardRange)) {
+    LinkedBoard board;
+    PlayerSession session(board);
+    session.chooseBoardRange(request.boardRange);
+    if (const std::optional<BoardError> error = session.confirmBoardRange()) {
         say(error->text);
         return 1;
     }
-    const std::optional<LoadedTable> table = load(request.file, request.firstColumn);
+    QObject::connect(&session, &PlayerSession::loadFailed, &session,
+                     [&request](const QString& reason) { say(notLoadedReport(request.file, reason)); });
+    session.load(request.file, request.firstColumn);
+    waitUntilIdle(session);
+    const LoadedTable* table = session.table();
     if (!table)
         return 1;
-    // A time column at one of the player's rates sets the rate, unless --rate chose one.
-    double rate = request.rate;
-    if (const std::optional<double> timeRate = table->reading().steps.rate) {
-        if (!request.rateGiven)
-            rate = *timeRate;
-        else if (*timeRate != rate)
+    say(loadedReport(request.file, table->size(), table->reading()));
+    // An explicit rate plays the rows at it, whatever the time column chose.
+    if (request.rateGiven) {
+        if (const std::optional<double> timeRate = table->reading().steps.rate;
+            timeRate && *timeRate != request.rate)
             say(QStringLiteral("The time column steps at %1 rows a second; --rate plays the rows at %2.")
                     .arg(*timeRate)
-                    .arg(rate));
+                    .arg(request.rate));
+        session.setRate(request.rate);
     }
     if (request.channelRanges.size() > table->columnCount()) {
         say(QStringLiteral("--channel-ranges names %1 channels; the table has %2.")
@@ -64,34 +61,35 @@ int playWithoutWindow(const PlayRequest& request) {
                 .arg(table->columnCount()));
         return 1;
     }
-    // As in the window, channels start at the board's range when it was chosen before loading.
-    std::vector<BoardRange> ranges(std::size_t(table->columnCount()), request.boardRange);
-    std::copy(request.channelRanges.begin(), request.channelRanges.end(), ranges.begin());
-    const QStringList clips = clipLines(channelClips(*table), ranges);
+    for (qsizetype c = 0; c < request.channelRanges.size(); ++c)
+        session.setChannelRange(int(c), request.channelRanges[c]);
+    const QStringList clips = session.clipLines();
     for (const QString& line : clips)
         say(line);
     if (request.strict && !clips.isEmpty()) {
         say(QStringLiteral("Not played: the table clips, and --strict was given."));
         return 1;
     }
-    say(parsingReport());
-    std::optional<SampleBuffer> buffer;
-    try {
-        buffer = convertTable(*table, ranges, request.boardRange);
-    } catch (const std::exception& error) {
+
+    int status = 0;
+    QObject::connect(&session, &PlayerSession::playReport, &session, &say);
+    QObject::connect(&session, &PlayerSession::playFailed, &session, [&status](const QString& message) {
         // What the window's error report shows for a cell that is no number.
-        say(QString::fromUtf8(error.what()));
-        return 1;
-    }
-    say(playingReport(playSeconds(*buffer, rate)));
+        say(message);
+        status = 1;
+    });
+    QObject::connect(&session, &PlayerSession::played, &session, [&status](const PassesPlayed& played) {
+        if (played.error) {
+            say(played.error->text);
+            status = 1;
+        } else if (played.stopped) {
+            say(QStringLiteral("Stopped after pass %1.").arg(played.passes));
+        }
+    });
+    session.setPasses(request.passes);
     const StopOnSignals interrupts;
-    const PassesPlayed played =
-        playPasses(*buffer, rate, request.passes, StopOnSignals::stopRequested(), [](int) {});
-    if (played.error) {
-        say(played.error->text);
-        return 1;
-    }
-    if (played.stopped)
-        say(QStringLiteral("Stopped after pass %1.").arg(played.passes));
-    return 0;
+    session.stopAlsoWhen(&StopOnSignals::stopRequested());
+    session.play();
+    waitUntilIdle(session);
+    return status;
 }

@@ -17,13 +17,13 @@ QString unknownRange(const QString& name) {
 
 QString rateChoices() {
     QStringList rates;
-    for (const double rate : sampleRates)
+    for (const double rate : board::rates)
         rates.append(QString::number(rate));
     return rates.mid(0, rates.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") + rates.last();
 }
 
 std::optional<double> rateNamed(const QString& text) {
-    for (const double rate : sampleRates)
+    for (const double rate : board::rates)
         if (text == QString::number(rate))
             return rate;
     return std::nullopt;
@@ -57,8 +57,7 @@ PlayerCommandLine::PlayerCommandLine()
                       QStringLiteral("ranges"))
     , m_rate(QStringLiteral("rate"),
              QStringLiteral("With --play or --generate: rows per second, ") + rateChoices() +
-                 QStringLiteral(" (default ") + QString::number(sampleRates[startRateItem]) +
-                 QStringLiteral(")."),
+                 QStringLiteral(" (default ") + QString::number(board::startRate) + QStringLiteral(")."),
              QStringLiteral("hz"))
     , m_repeat(QStringLiteral("repeat"),
                QStringLiteral("With --play: play the table <n> times, 1 to %1, one pass after the other.")

@@ -19,7 +19,7 @@ struct PlayRequest {
     QString file;
     BoardRange boardRange = BoardRange::Unipolar5V;
     QList<BoardRange> channelRanges; // the first channels'; the others take the board's range
-    double rate = sampleRates[startRateItem];
+    double rate = board::startRate;
     bool rateGiven = false; // --rate was given: it plays the table whatever its time column's steps
     FirstColumn firstColumn = FirstColumn::Auto;
     Passes passes;

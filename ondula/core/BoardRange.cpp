@@ -1,24 +1,30 @@
 #include "core/BoardRange.h"
 
 std::optional<BoardRange> boardRangeOfCode(int code) {
-    if (code < 0 || code >= int(boardRanges.size()))
-        return std::nullopt;
-    return boardRanges[std::size_t(code)];
+    return board::rangeOfCode(code);
 }
 
 const QStringList& rangeNames() {
-    static const QStringList names{QStringLiteral("0-5V"), QStringLiteral("±5V"), QStringLiteral("0-10V"),
-                                   QStringLiteral("±10V")};
+    static const QStringList names = [] {
+        QStringList all;
+        for (const RangeDescription& description : board::ranges)
+            all.append(QString::fromUtf8(description.name.data(), qsizetype(description.name.size())));
+        return all;
+    }();
     return names;
 }
 
 QString rangeName(BoardRange range) {
-    return rangeNames()[rangeCode(range)];
+    return QString::fromUtf8(board::describe(range).name.data(),
+                             qsizetype(board::describe(range).name.size()));
 }
 
 std::optional<BoardRange> rangeNamed(const QString& name) {
     QString shown = name;
     if (shown.startsWith(QStringLiteral("+-")))
         shown.replace(0, 2, QStringLiteral("±"));
-    return boardRangeOfCode(int(rangeNames().indexOf(shown)));
+    const qsizetype index = rangeNames().indexOf(shown);
+    if (index < 0)
+        return std::nullopt;
+    return board::ranges[std::size_t(index)].range;
 }

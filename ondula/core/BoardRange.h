@@ -6,24 +6,29 @@
 #include <array>
 #include <optional>
 
-// The board's four output ranges. Each one's value is the code the device library takes (bit 0
-// bipolar, bit 1 the 10 V span), and the ranges are listed in code order in every range box.
-enum class BoardRange { Unipolar5V, Bipolar5V, Unipolar10V, Bipolar10V };
+#include "core/BoardDescription.h"
 
-inline constexpr std::array<BoardRange, 4> boardRanges{BoardRange::Unipolar5V, BoardRange::Bipolar5V,
-                                                       BoardRange::Unipolar10V, BoardRange::Bipolar10V};
+// The board's ranges as the player's code uses them, all read from the board's description.
 
+inline constexpr std::array<BoardRange, board::ranges.size()> boardRanges = [] {
+    std::array<BoardRange, board::ranges.size()> all{};
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = board::ranges[i].range;
+    return all;
+}();
+
+// The code the device library takes for the range.
 constexpr int rangeCode(BoardRange range) {
-    return int(range);
+    return board::describe(range).code;
 }
 
 constexpr bool isBipolar(BoardRange range) {
-    return (rangeCode(range) & 1) != 0;
+    return board::describe(range).lowVolts < 0;
 }
 
 // The width of the range's positive side: 5 or 10 V.
 constexpr double spanVolts(BoardRange range) {
-    return (rangeCode(range) & 2) != 0 ? 10 : 5;
+    return board::describe(range).highVolts;
 }
 
 struct RangeLimits {
@@ -32,15 +37,15 @@ struct RangeLimits {
 };
 
 constexpr RangeLimits rangeLimits(BoardRange range) {
-    return {isBipolar(range) ? -spanVolts(range) : 0, spanVolts(range)};
+    return {board::describe(range).lowVolts, board::describe(range).highVolts};
 }
 
-// The range of a code (a range box's index); nothing outside 0 to 3.
+// The range of a device code; nothing for a code the board does not have.
 std::optional<BoardRange> boardRangeOfCode(int code);
 
 // As the range boxes show it: "0-5V", "±5V", "0-10V" or "±10V".
 QString rangeName(BoardRange range);
-// Every range's name, in code order.
+// Every range's name, in the board's order.
 const QStringList& rangeNames();
 
 // The range named as the boxes show it, or with "+-" in place of "±" where "±" is hard to type;

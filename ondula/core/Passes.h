@@ -1,10 +1,9 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <optional>
 
-#include "core/BoardCalls.h"
+#include "core/Board.h"
 
 struct SampleBuffer;
 
@@ -23,9 +22,10 @@ struct PassesPlayed {
     std::optional<BoardError> error; // the board's answer to the pass after those
 };
 
-// Plays the buffer `passes` times, one board call a pass, each call following the previous one's
-// return at once: the buffer is converted once, and nothing but the stop request is looked at in
+// Plays the buffer on `board` `passes` times, one board call a pass, each call following the previous one's
+// return at once: the buffer is converted once, and nothing but whether a stop is requested is looked at in
 // between. A pass under way is never cut short (the board call cannot be). `passStarting` is told
 // each pass's number, from 1, just before its call, on the calling thread.
-PassesPlayed playPasses(const SampleBuffer& buffer, double sampleRate, Passes passes,
-                        const std::atomic<bool>& stop, const std::function<void(int)>& passStarting);
+PassesPlayed playPasses(Board& board, const SampleBuffer& buffer, double sampleRate, Passes passes,
+                        const std::function<bool()>& stopRequested,
+                        const std::function<void(int)>& passStarting);

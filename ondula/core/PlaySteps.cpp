@@ -25,8 +25,8 @@ QString loadedReport(const QString& fileName, std::size_t rows, const TableReadi
                          : loadedReport(fileName, rows) + QStringLiteral(" (") + how + u')';
 }
 
-QString notLoadedReport(const QString& fileName, const std::exception& reason) {
-    return fileNamePart(fileName) + QStringLiteral(" - not loaded: ") + QString::fromUtf8(reason.what());
+QString notLoadedReport(const QString& fileName, const QString& reason) {
+    return fileNamePart(fileName) + QStringLiteral(" - not loaded: ") + reason;
 }
 
 QString notOpenedReport(const QString& folder, const QString& reason) {

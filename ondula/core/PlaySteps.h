@@ -2,9 +2,7 @@
 
 #include <QString>
 
-#include <array>
 #include <cstddef>
-#include <exception>
 #include <span>
 
 #include "core/BoardRange.h"
@@ -16,11 +14,6 @@ struct TableReading;
 // The steps from a loaded table to the board that the window and the command line share, so
 // that both send the same words and say the same things.
 
-// The sample rates of the rate choices "&500", "&1,000" and "&2,000"; the player starts at the
-// second.
-inline constexpr std::array<double, 3> sampleRates{500.0, 1000.0, 2000.0};
-inline constexpr int startRateItem = 1;
-
 // What the file label shows after a load: the file name part of `fileName`, " - ", the row count
 // and " Rows".
 QString loadedReport(const QString& fileName, std::size_t rows);
@@ -29,7 +22,7 @@ QString loadedReport(const QString& fileName, std::size_t rows);
 QString loadedReport(const QString& fileName, std::size_t rows, const TableReading& reading);
 
 // What the file label shows when a load fails: the file name part, " - not loaded: " and the reason.
-QString notLoadedReport(const QString& fileName, const std::exception& reason);
+QString notLoadedReport(const QString& fileName, const QString& reason);
 
 // What the file label shows when the file browser cannot open a folder: the folder's name,
 // " - not opened: " and the system's reason.

@@ -60,7 +60,7 @@ struct SampleBuffer {
 
 class SampleConverter final {
 public:
-    static constexpr int channels = 8;
+    static constexpr int channels = board::channelCount;
     // The board takes its word count as a 32-bit integer.
     static constexpr std::size_t maxRows = std::numeric_limits<int32_t>::max() / channels;
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/BoardDescription.h"
 #include "core/HugePages.h"
 #include "core/LocaleNumber.h"
 #include "core/TextHelpers.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr std::size_t maxChannels = 8;
+constexpr std::size_t maxChannels = board::channelCount;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/BoardDescription.h"
 #include "core/HugePages.h"
 #include "core/InParallel.h"
 #include "core/TableChunk.h"
@@ -91,7 +92,7 @@ std::string ReadWholeFile(const std::string& fileName) {
 
 namespace {
 
-constexpr std::size_t maxChannels = 8;
+constexpr std::size_t maxChannels = board::channelCount;
 
 // The text cut into about `parts` pieces of whole lines.
 std::vector<std::string_view> piecesOfLines(std::string_view text, std::size_t parts) {

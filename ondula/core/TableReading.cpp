@@ -249,7 +249,7 @@ TimeSteps timeSteps(std::span<const double> times, double unit) {
     }
     if (!any)
         return steps;
-    for (const double rate : sampleRates)
+    for (const double rate : board::rates)
         if (std::fabs(steps.smallest * rate - 1) <= 0.001 && std::fabs(steps.largest * rate - 1) <= 0.001)
             steps.rate = rate;
     const bool even = steps.largest - steps.smallest <= 0.001 * std::fabs(steps.largest);

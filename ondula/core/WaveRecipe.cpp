@@ -17,8 +17,11 @@ namespace {
 // "500, 1000 or 2000"
 std::string rateChoices() {
     std::string text;
-    for (std::size_t i = 0; i < sampleRates.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == sampleRates.size() ? " or " : ", ") + shortestNumber(sampleRates[i]);
+    for (std::size_t i = 0; i < board::rates.size(); ++i)
+        text += (i == 0                         ? ""
+                 : i + 1 == board::rates.size() ? " or "
+                                                : ", ") +
+                shortestNumber(board::rates[i]);
     return text;
 }
 
@@ -48,7 +51,7 @@ void checkWaveRecipe(const WaveRecipe& recipe) {
     if (channels > std::size_t(maxWaveChannels))
         throw WaveRecipeError(std::to_string(channels) + " channels are too many: the board has " +
                               std::to_string(maxWaveChannels) + ".");
-    if (std::find(sampleRates.begin(), sampleRates.end(), double(recipe.rate)) == sampleRates.end())
+    if (std::find(board::rates.begin(), board::rates.end(), double(recipe.rate)) == board::rates.end())
         throw WaveRecipeError("The rate must be " + rateChoices() + " rows per second, not " +
                               std::to_string(recipe.rate) + ".");
     const double duration = recipe.durationSeconds;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/PlaySteps.h"
+#include "core/BoardDescription.h"
 
 class FormulaError;
 
@@ -13,7 +13,7 @@ class FormulaError;
 // (WaveFormula.h). Row n is the instant t = n / rate.
 struct WaveRecipe {
     double durationSeconds = 1;
-    int rate = int(sampleRates[startRateItem]); // rows per second: one of the player's rates
+    int rate = int(board::startRate); // rows per second: one of the player's rates
     std::vector<std::string> formulas;
 };
 
@@ -21,7 +21,7 @@ struct WaveRecipe {
 // which the loader takes on a computer with 4.4 GB of memory or more (it refuses files larger than
 // a third of it).
 inline constexpr double maxWaveSeconds = 3600;
-inline constexpr int maxWaveChannels = 8;
+inline constexpr int maxWaveChannels = board::channelCount;
 
 // Why a recipe gives no table, in words for the user; channel: 0-based, or -1 when the recipe as a
 // whole is wrong; position: in that channel's formula (FormulaError), or -1.

@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 
 #include "Handler.h"
+#include "window/BoardChoices.h"
 #include "window/WavePreview.h"
 
 namespace {
@@ -63,7 +64,7 @@ ChannelShapeRow::ChannelShapeRow(int channel, QGridLayout* grid, int gridRow, QW
     m_rangeCombo = new QComboBox(parent);
     m_rangeCombo->setObjectName(QStringLiteral("RangeCombo%1").arg(channel + 1));
     m_rangeCombo->setAccessibleName(name + QStringLiteral(" range"));
-    m_rangeCombo->addItems(rangeNames());
+    addRangeItems(m_rangeCombo);
     grid->addWidget(m_rangeCombo, gridRow, 8);
     m_errorLabel = new QLabel(parent);
     m_errorLabel->setObjectName(QStringLiteral("FormulaError%1").arg(channel + 1));
@@ -155,11 +156,11 @@ void ChannelShapeRow::writeFormula() {
 }
 
 BoardRange ChannelShapeRow::range() const {
-    return boardRangeOfCode(m_rangeCombo->currentIndex()).value_or(BoardRange::Bipolar10V);
+    return chosenRange(m_rangeCombo).value_or(BoardRange::Bipolar10V);
 }
 
 void ChannelShapeRow::setRange(BoardRange range) {
-    m_rangeCombo->setCurrentIndex(rangeCode(range));
+    chooseRange(m_rangeCombo, range);
 }
 
 void ChannelShapeRow::showError(const QString& text) {

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "core/PlaySteps.h"
+#include "core/BoardDescription.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ QSettings storedSettings() {
 const QString geometryKey = QStringLiteral("window/geometry");
 const QString folderKey = QStringLiteral("browser/folder");
 const QString fileNameKey = QStringLiteral("browser/fileName");
-const QString rateKey = QStringLiteral("play/rate");
+const QString rateKey = QStringLiteral("play/rate");     // rows per second
 const QString passesKey = QStringLiteral("play/passes"); // a count, or "until Stop"
 const QString untilStop = QStringLiteral("until Stop");
 const QString durationKey = QStringLiteral("generator/duration");
@@ -47,9 +47,11 @@ PlayerSettings PlayerSettings::read() {
         stored.folder = folder;
     stored.fileName = settings.value(fileNameKey).toString();
     bool number = false;
-    if (const int rate = settings.value(rateKey).toInt(&number);
-        number && rate >= 0 && rate < int(sampleRates.size()))
-        stored.rateItem = rate;
+    if (const double rate = settings.value(rateKey).toDouble(&number); number && board::isRate(rate))
+        stored.rate = rate;
+    else if (const int item = settings.value(rateKey).toInt(&number);
+             number && item >= 0 && item < int(board::rates.size()))
+        stored.rate = board::rates[std::size_t(item)]; // as earlier versions kept it: the choice's index
     const QString passes = settings.value(passesKey).toString();
     if (passes == untilStop)
         stored.passes = Passes{std::nullopt};
@@ -64,8 +66,8 @@ void PlayerSettings::write() const {
     settings.setValue(geometryKey, geometry);
     settings.setValue(folderKey, folder);
     settings.setValue(fileNameKey, fileName);
-    if (rateItem)
-        settings.setValue(rateKey, *rateItem);
+    if (rate)
+        settings.setValue(rateKey, *rate);
     if (passes)
         settings.setValue(passesKey, passes->count ? QString::number(*passes->count) : untilStop);
     if (generator) {

@@ -15,7 +15,7 @@ struct PlayerSettings {
     QByteArray geometry; // as the window saved it
     QString folder;      // an existing folder
     QString fileName;
-    std::optional<int> rateItem; // an item of the rate choices
+    std::optional<double> rate; // rows per second, one of the board's rates
     std::optional<Passes> passes;
     std::optional<GeneratorFields> generator;
 

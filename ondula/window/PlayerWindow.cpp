@@ -24,9 +24,8 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSpinBox>
-#include <QThreadPool>
 
-#include "BackgroundWork.h"
+#include "Application.h"
 #include "DirectoryListBox.h"
 #include "DriveComboBox.h"
 #include "FileListBox.h"
@@ -36,13 +35,14 @@
 #include "MessageBox.h"
 #include "RadioGroup.h"
 #include "Splitter.h"
+#include "core/LinkedBoard.h"
+#include "core/LoadedTable.h"
 #include "core/PlaySteps.h"
-#include "core/SampleConversion.h"
-#include "core/TableLoader.h"
+#include "window/BoardChoices.h"
 #include "window/PlayProgressBar.h"
 #include "window/PlayerSettings.h"
 #include "window/PreviewPanel.h"
-#include "window/PreviewedTable.h"
+#include "core/PreviewedTable.h"
 #include "window/SystemMetrics.h"
 #include "window/WaveGeneratorWindow.h"
 #include "window/WavePreview.h"
@@ -54,8 +54,6 @@ using platform::akTop;
 using platform::Align;
 
 namespace {
-
-const QString confirmedCaption = QStringLiteral("Confirmed");
 
 // A hidden window gets its resize events only when shown; alignments and anchors must follow a
 // size change at once, since the layout pass reads the positions they give.
@@ -90,9 +88,12 @@ QFrame* panel(QWidget* parent) {
 
 } // namespace
 
-PlayerWindow::PlayerWindow(QWidget* parent)
+PlayerWindow::PlayerWindow(QWidget* parent, std::unique_ptr<Board> board)
     : QMainWindow(parent)
+    , m_board(board ? std::move(board) : std::make_unique<LinkedBoard>())
+    , m_session(std::make_unique<PlayerSession>(*m_board))
     , m_font{QStringLiteral("MS Sans Serif"), -11, 96} {
+    m_session->summarisePreviews(true);
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Ondula"));
     setFont(m_font.toQFont());
@@ -124,15 +125,18 @@ PlayerWindow::PlayerWindow(QWidget* parent)
         place(new QGroupBox(QStringLiteral("Board Range"), m_topPanel), "GroupBox1", 0, 0, 161, 73);
     platform::setAlign(m_boardRangeGroup, Align::Left);
     m_boardRangeCombo = place(new QComboBox(m_boardRangeGroup), "BoardRangeCombo", 8, 16, 145, 21);
-    m_boardRangeCombo->addItems(rangeNames());
+    addRangeItems(m_boardRangeCombo);
     m_boardRangeCombo->setCurrentIndex(-1);
     m_confirmButton = place(new QPushButton(QStringLiteral("Confirm"), m_boardRangeGroup),
                             "BoardRangeConfirmButton", 8, 40, 145, 25);
     m_confirmButton->setEnabled(false);
     m_rateRadios = place(new platform::RadioGroup(m_topPanel), "HzRadios", 161, 0, 161, 73);
     m_rateRadios->setTitle(QStringLiteral("Sample Hz"));
-    m_rateRadios->setItems({QStringLiteral("&500"), QStringLiteral("&1,000"), QStringLiteral("&2,000")});
-    m_rateRadios->setItemIndex(startRateItem);
+    QStringList rateItems;
+    for (const double rate : board::rates)
+        rateItems.append(u'&' + rateCaption(rate));
+    m_rateRadios->setItems(rateItems);
+    showRate(m_session->rate());
     platform::setAlign(m_rateRadios, Align::Left);
     m_rateRadios->OnClick = platform::handler([this](QObject*) { rateChosen(); });
     createPassesGroup();
@@ -206,6 +210,21 @@ PlayerWindow::PlayerWindow(QWidget* parent)
             platform::handler(this, &PlayerWindow::firstColumnChosen));
     // Enter in the name loads it, as the button does, and not while the button is disabled.
     connect(m_fileEdit, &QLineEdit::returnPressed, m_loadButton, &QPushButton::click);
+    connect(m_session.get(), &PlayerSession::workChanged, this,
+            platform::handler(this, &PlayerWindow::workChanged));
+    connect(m_session.get(), &PlayerSession::loaded, this,
+            platform::handler(this, &PlayerWindow::tableLoaded));
+    connect(m_session.get(), &PlayerSession::loadFailed, this,
+            platform::handler(this, &PlayerWindow::tableNotLoaded));
+    connect(m_session.get(), &PlayerSession::rateChosenByTable, this,
+            platform::handler(this, &PlayerWindow::showRate));
+    connect(m_session.get(), &PlayerSession::playReport, this,
+            platform::handler(this, &PlayerWindow::report));
+    // A cell that is no number ends the play, for the application's error report.
+    connect(m_session.get(), &PlayerSession::playFailed, this, platform::handler(&platform::reportError));
+    connect(m_session.get(), &PlayerSession::playStarted, this,
+            platform::handler(this, &PlayerWindow::playStarted));
+    connect(m_session.get(), &PlayerSession::played, this, platform::handler(this, &PlayerWindow::played));
     connect(m_dirList, &DirectoryListBox::directoryNotOpened, this,
             platform::handler([this](const QString& path, const QString& reason) {
                 m_fileLabel->setText(notOpenedReport(path, reason));
@@ -240,12 +259,7 @@ void PlayerWindow::createPreviewArea() {
     m_preview = m_previewArea->preview();
 }
 
-PlayerWindow::~PlayerWindow() {
-    if (m_stopRequest)
-        m_stopRequest->store(true); // a play until Stop ends after its pass
-    // A play's worker reads the table until the board is done with it.
-    QThreadPool::globalInstance()->waitForDone();
-}
+PlayerWindow::~PlayerWindow() = default;
 
 void PlayerWindow::useSystemMessageFont(FormFont& font) {
     int size = 0;
@@ -301,113 +315,80 @@ void PlayerWindow::makeRoomForPreview() {
 }
 
 void PlayerWindow::updatePlayEnabled() {
-    m_playButton->setEnabled(m_confirmButton->text() == confirmedCaption && m_table.has_value() &&
-                             m_work == Work::None);
+    m_playButton->setEnabled(m_session->canPlay());
 }
 
 void PlayerWindow::boardRangeChosen() {
-    m_confirmButton->setEnabled(chosenBoardRange().has_value());
+    const std::optional<BoardRange> chosen = chosenBoardRange();
+    if (chosen)
+        m_session->chooseBoardRange(*chosen);
+    m_confirmButton->setEnabled(chosen.has_value());
     showBoardRange();
 }
 
 void PlayerWindow::showBoardRange() {
     // Once the board has a range, the band shows it, and a box changed since says it is not sent.
-    const std::optional<BoardRange> chosen = chosenBoardRange();
-    m_preview->setBoardRange(m_boardAt ? m_boardAt : chosen);
-    const bool unsent = m_boardAt && chosen && *chosen != *m_boardAt;
+    const std::optional<BoardRange> chosen = m_session->chosenBoardRange();
+    const std::optional<BoardRange> boardAt = m_session->boardRange();
+    m_preview->setBoardRange(boardAt ? boardAt : chosen);
+    const bool unsent = boardAt && chosen && *chosen != *boardAt;
     m_boardRangeNote->setText(unsent ? QStringLiteral("Board at %1: press Confirm to send %2")
-                                           .arg(rangeName(*m_boardAt), rangeName(*chosen))
+                                           .arg(rangeName(*boardAt), rangeName(*chosen))
                                      : QString());
 }
 
 std::optional<BoardRange> PlayerWindow::chosenBoardRange() const {
-    return boardRangeOfCode(m_boardRangeCombo->currentIndex());
+    return chosenRange(m_boardRangeCombo);
 }
 
 void PlayerWindow::confirmBoardRange() {
-    const std::optional<BoardRange> range = chosenBoardRange();
-    if (!range)
+    if (!m_session->chosenBoardRange())
         return;
-    if (const std::optional<BoardError> error = setBoardRange(*range)) {
+    if (const std::optional<BoardError> error = m_session->confirmBoardRange()) {
         showBoardError(*error, this);
         return;
     }
-    m_confirmButton->setText(confirmedCaption);
-    m_boardAt = range;
+    m_confirmButton->setText(QStringLiteral("Confirmed"));
     showBoardRange();
     updatePlayEnabled();
 }
 
 std::optional<double> PlayerWindow::sampleRate() const {
     const int rateItem = m_rateRadios->ItemIndex();
-    if (rateItem < 0 || rateItem >= int(sampleRates.size()))
+    if (rateItem < 0 || rateItem >= int(board::rates.size()))
         return std::nullopt;
-    return sampleRates[rateItem];
-}
-
-double PlayerWindow::shownRate() const {
-    return sampleRate().value_or(sampleRates[startRateItem]);
+    return board::rates[std::size_t(rateItem)];
 }
 
 void PlayerWindow::play() {
+    // The rate the radios show, or nothing at all when none is chosen.
     const std::optional<double> rate = sampleRate();
-    const std::optional<BoardRange> boardRange = chosenBoardRange();
-    if (!rate || !m_table || !boardRange)
+    if (!rate)
         return;
-    report(parsingReport());
-    setWork(Work::Playing);
-    const QList<BoardRange> ranges = channelRanges();
-    const LoadedTable* table = &*m_table; // Load waits until the play is done
-    platform::runInBackground(
-        this,
-        [table, ranges, boardRange = *boardRange] {
-            return std::make_shared<const SampleBuffer>(convertTable(*table, ranges, boardRange));
-        },
-        [this, rate = *rate](platform::WorkOutcome<std::shared_ptr<const SampleBuffer>> outcome) {
-            std::shared_ptr<const SampleBuffer> buffer;
-            try {
-                buffer = outcome.take();
-            } catch (...) {
-                // A cell that is no number ends the play, for the application's error report.
-                setWork(Work::None);
-                throw;
-            }
-            playBuffer(std::move(buffer), rate);
-        });
+    m_session->setRate(*rate);
+    m_session->setPasses(chosenPasses());
+    m_session->play();
 }
 
-void PlayerWindow::playBuffer(std::shared_ptr<const SampleBuffer> buffer, double rate) {
-    const double seconds = playSeconds(*buffer, rate);
-    const Passes passes = chosenPasses();
-    report(playingReport(seconds));
-    const auto clock = std::make_shared<PassClock>();
-    m_progress->start(seconds, passes, clock);
-    m_stopRequest = std::make_shared<std::atomic<bool>>(false);
+void PlayerWindow::playStarted(double seconds, Passes passes, std::shared_ptr<const PassClock> clock) {
+    m_progress->start(seconds, passes, std::move(clock));
     m_stopButton->setEnabled(passes.count != 1);
-    // The worker goes from one pass to the next by itself; the bar reads the pass from the clock
-    // at its own ticks.
-    platform::runInBackground(
-        this,
-        [buffer, rate, passes, stop = m_stopRequest, clock] {
-            return playPasses(*buffer, rate, passes, *stop, [&clock](int pass) { clock->startPass(pass); });
-        },
-        [this](platform::WorkOutcome<PassesPlayed> outcome) {
-            const PassesPlayed played = outcome.take(); // the board call throws nothing
-            m_progress->finish();
-            m_stopButton->setEnabled(false);
-            report(QString());
-            setWork(Work::None);
-            if (played.error)
-                showBoardError(*played.error, this);
-            if (m_askingToQuit)
-                withdrawQuitQuestion();
-        });
+}
+
+void PlayerWindow::played(const PassesPlayed& outcome) {
+    m_progress->finish();
+    m_stopButton->setEnabled(false);
+    report(QString());
+    if (outcome.error)
+        showBoardError(*outcome.error, this);
+    if (m_askingToQuit)
+        withdrawQuitQuestion();
 }
 
 void PlayerWindow::stop() {
-    if (!m_stopRequest || m_work != Work::Playing)
+    if (m_session->work() != PlayerSession::Work::Playing)
         return;
-    m_stopRequest->store(true);
+    m_session->stop();
     m_stopButton->setEnabled(false);
     report(QStringLiteral("Stopping after this pass…"));
 }
@@ -435,12 +416,20 @@ void PlayerWindow::setPasses(Passes passes) {
 }
 
 void PlayerWindow::passesChosen() {
-    m_passesSpin->setEnabled(m_passesCombo->currentIndex() == RepeatItem && m_work == Work::None);
+    m_passesSpin->setEnabled(m_passesCombo->currentIndex() == RepeatItem && !m_session->isWorking());
 }
 
 void PlayerWindow::rateChosen() {
-    m_preview->setRowsPerSecond(shownRate());
+    if (const std::optional<double> rate = sampleRate())
+        m_session->setRate(*rate);
+    m_preview->setRowsPerSecond(m_session->rate());
     updateClipLines(); // the description tells the duration at this rate
+}
+
+void PlayerWindow::showRate(double rowsPerSecond) {
+    const auto rate = std::find(board::rates.begin(), board::rates.end(), rowsPerSecond);
+    if (rate != board::rates.end())
+        m_rateRadios->setItemIndex(int(rate - board::rates.begin()));
 }
 
 void PlayerWindow::loadAtStart(const QString& fileName) {
@@ -449,10 +438,8 @@ void PlayerWindow::loadAtStart(const QString& fileName) {
 }
 
 void PlayerWindow::openGenerator() {
-    auto* generator =
-        new WaveGeneratorWindow({m_generatorFields, sampleRate() ? m_rateRadios->ItemIndex() : startRateItem,
-                                 chosenBoardRange(), m_dirList->directory()},
-                                this);
+    auto* generator = new WaveGeneratorWindow(
+        {m_generatorFields, m_session->rate(), chosenBoardRange(), m_dirList->directory()}, this);
     generator->setAttribute(Qt::WA_DeleteOnClose);
     connect(generator, &WaveGeneratorWindow::saved, this,
             platform::handler(this, &PlayerWindow::loadGenerated));
@@ -462,9 +449,8 @@ void PlayerWindow::openGenerator() {
     generator->open();
 }
 
-void PlayerWindow::loadGenerated(const QString& fileName, const QList<BoardRange>& ranges, int rateItem) {
-    m_rateRadios->setItemIndex(rateItem);
-    rateChosen();
+void PlayerWindow::loadGenerated(const QString& fileName, const QList<BoardRange>& ranges, double rate) {
+    showRate(rate);
     // The browser shows the new file where it was saved.
     const QFileInfo file(fileName);
     m_fileEdit->setText(m_dirList->setDirectory(file.absolutePath()) ? file.fileName() : fileName);
@@ -476,62 +462,45 @@ void PlayerWindow::load() {
 }
 
 void PlayerWindow::firstColumnChosen() {
-    if (!m_tableName.isEmpty() && m_work == Work::None)
-        loadTable(m_tableName, m_timeColumnBox->isChecked() ? FirstColumn::Time : FirstColumn::Channel);
+    if (!m_session->tableName().isEmpty() && !m_session->isWorking())
+        loadTable(m_session->tableName(),
+                  m_timeColumnBox->isChecked() ? FirstColumn::Time : FirstColumn::Channel);
 }
 
 void PlayerWindow::loadTable(const QString& name, FirstColumn firstColumn, const QList<BoardRange>& ranges) {
+    if (m_session->isWorking())
+        return;
     m_preview->setTable({}, 1); // it reads the table's numbers: let go of them first
-    m_table.reset();
-    m_tableName = name;
-    m_clips.clear();
-    updateClipLines();
     m_fileLabel->clear();
     m_progress->clear(); // it told of the previous table's play
-    setWork(Work::Loading);
-    const std::string decimalPoint = QLocale().decimalPoint().toStdString();
-    platform::runInBackground(
-        this,
-        [path = fileNameBytes(name).toStdString(), decimalPoint, firstColumn] {
-            // The table's numbers are read here, once, with the user's decimal separator beside ".".
-            return previewedTable(loadTableFile(path, decimalPoint, firstColumn));
-        },
-        [this, name, firstColumn, ranges](platform::WorkOutcome<std::shared_ptr<PreviewedTable>> outcome) {
-            setWork(Work::None);
-            try {
-                const std::shared_ptr<PreviewedTable> loaded = outcome.take();
-                m_table = std::move(loaded->table);
-                m_clips = std::move(loaded->clips);
-                setChannelCount(m_table->columnCount());
-                if (ranges.size() == m_channels.size())
-                    for (qsizetype i = 0; i < ranges.size(); ++i)
-                        m_channels[i].combo->setCurrentIndex(rangeCode(ranges[i]));
-                const TableReading& reading = m_table->reading();
-                m_fileLabel->setText(loadedReport(name, m_table->size(), reading));
-                fitFileLabel();
-                m_timeColumnBox->setChecked(reading.timeColumn);
-                // A time column at one of the player's rates sets it.
-                if (reading.steps.rate) {
-                    m_rateRadios->setItemIndex(
-                        int(std::find(sampleRates.begin(), sampleRates.end(), *reading.steps.rate) -
-                            sampleRates.begin()));
-                    rateChosen();
-                }
-                m_preview->setTable(std::move(loaded->preview), shownRate());
-                // A report left by the previous table's failed play is about that table.
-                m_reportLabel->clear();
-            } catch (const std::exception& error) {
-                // A file that cannot be loaded leaves no table, and the label says why.
-                m_table.reset();
-                m_fileLabel->setText(notLoadedReport(name, error));
-                fitFileLabel();
-                if (firstColumn == FirstColumn::Auto)
-                    m_timeColumnBox->setChecked(false);
-            }
-            // After the box's own reading failed, it reads the table back the other way.
-            m_timeColumnBox->setEnabled(m_table.has_value() || firstColumn != FirstColumn::Auto);
-            updatePlayEnabled();
-        });
+    m_session->load(name, firstColumn, ranges);
+    updateClipLines();
+    // After the box's own reading fails, it reads the table back the other way.
+    m_timeColumnReadsBack = firstColumn != FirstColumn::Auto;
+}
+
+void PlayerWindow::tableLoaded() {
+    const LoadedTable& table = *m_session->table();
+    setChannelCount(table.columnCount());
+    const TableReading& reading = table.reading();
+    m_fileLabel->setText(loadedReport(m_session->tableName(), table.size(), reading));
+    fitFileLabel();
+    m_timeColumnBox->setChecked(reading.timeColumn);
+    m_preview->setTable(m_session->takePreviewSummary(), m_session->rate());
+    // A report left by the previous table's failed play is about that table.
+    m_reportLabel->clear();
+    m_timeColumnBox->setEnabled(true);
+    updatePlayEnabled();
+}
+
+void PlayerWindow::tableNotLoaded(const QString& reason) {
+    // A file that cannot be loaded leaves no table, and the label says why.
+    m_fileLabel->setText(notLoadedReport(m_session->tableName(), reason));
+    fitFileLabel();
+    if (!m_timeColumnReadsBack)
+        m_timeColumnBox->setChecked(false);
+    m_timeColumnBox->setEnabled(m_timeColumnReadsBack);
+    updatePlayEnabled();
 }
 
 void PlayerWindow::fitFileLabel() {
@@ -549,9 +518,8 @@ void PlayerWindow::report(const QString& text) {
     m_reportLabel->repaint();
 }
 
-void PlayerWindow::setWork(Work work) {
-    m_work = work;
-    const bool idle = work == Work::None;
+void PlayerWindow::workChanged() {
+    const bool idle = !m_session->isWorking();
     m_loadButton->setEnabled(idle);
     m_newWaveButton->setEnabled(idle);
     m_boardRangeCombo->setEnabled(idle);
@@ -561,9 +529,9 @@ void PlayerWindow::setWork(Work work) {
     // A play keeps the rate and passes it began with.
     m_rateRadios->setEnabled(idle);
     m_passesCombo->setEnabled(idle);
-    m_timeColumnBox->setEnabled(idle && m_table.has_value());
+    m_timeColumnBox->setEnabled(idle && m_session->table());
     passesChosen();
-    if (work == Work::Loading)
+    if (m_session->work() == PlayerSession::Work::Loading)
         setCursor(Qt::BusyCursor);
     else
         unsetCursor();
@@ -572,7 +540,7 @@ void PlayerWindow::setWork(Work work) {
 
 void PlayerWindow::closeEvent(QCloseEvent* event) {
     // The board cannot be stopped once it plays: quitting leaves it to finish on its own.
-    if (m_work == Work::Playing && !askToQuitWhilePlaying()) {
+    if (m_session->work() == PlayerSession::Work::Playing && !askToQuitWhilePlaying()) {
         event->ignore();
         return;
     }
@@ -602,9 +570,6 @@ void PlayerWindow::setChannelCount(int count) {
         delete m_channels[i].combo;
     }
     m_channels.resize(count);
-    QStringList ranges;
-    for (int i = 0; i < m_boardRangeCombo->count(); ++i)
-        ranges.append(m_boardRangeCombo->itemText(i));
     for (int i = old; i < count; ++i) {
         auto* label = new QLabel(QStringLiteral("Ch %1").arg(i + 1), m_channelRangeGroup);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -616,13 +581,18 @@ void PlayerWindow::setChannelCount(int count) {
         label->setAccessibleName(combo->accessibleName());
         label->setBuddy(combo);
         combo->setGeometry(i * 72 + 8, 32, 64, 21);
-        combo->addItems(ranges);
-        combo->setCurrentIndex(std::max(0, m_boardRangeCombo->currentIndex()));
+        addRangeItems(combo);
         connect(combo, &QComboBox::currentIndexChanged, this,
-                platform::handler(this, &PlayerWindow::updatePreviewRanges));
+                platform::handler([this, i] { channelRangeChosen(i); }));
         label->show();
         combo->show();
         m_channels[i] = {label, combo};
+    }
+    // The boxes show the session's ranges: new channels start at the board's.
+    const QList<BoardRange>& ranges = m_session->channelRanges();
+    for (int i = 0; i < count && i < ranges.size(); ++i) {
+        const QSignalBlocker quiet(m_channels[i].combo);
+        chooseRange(m_channels[i].combo, ranges[i]);
     }
     updateTabOrder();
     updatePreviewRanges();
@@ -635,20 +605,19 @@ QList<QComboBox*> PlayerWindow::channelRangeCombos() const {
     return combos;
 }
 
-QList<BoardRange> PlayerWindow::channelRanges() const {
-    QList<BoardRange> ranges;
-    for (const QComboBox* combo : channelRangeCombos())
-        ranges.append(boardRangeOfCode(combo->currentIndex()).value_or(BoardRange::Unipolar5V));
-    return ranges;
+void PlayerWindow::channelRangeChosen(int channel) {
+    if (const std::optional<BoardRange> range = chosenRange(m_channels[channel].combo))
+        m_session->setChannelRange(channel, *range);
+    updatePreviewRanges();
 }
 
 void PlayerWindow::updatePreviewRanges() {
-    m_preview->setChannelRanges(channelRanges());
+    m_preview->setChannelRanges(m_session->channelRanges());
     updateClipLines();
 }
 
 void PlayerWindow::updateClipLines() {
-    m_previewArea->showClipLines(clipLines(m_clips, channelRanges()), table(), shownRate());
+    m_previewArea->showClipLines(m_session->clipLines(), table(), m_session->rate());
 }
 
 void PlayerWindow::updateTabOrder() {
@@ -673,8 +642,8 @@ void PlayerWindow::restoreSettings() {
         m_dirList->setDirectory(stored.folder);
     if (!stored.fileName.isEmpty())
         m_fileEdit->setText(stored.fileName);
-    if (stored.rateItem)
-        m_rateRadios->setItemIndex(*stored.rateItem);
+    if (stored.rate)
+        showRate(*stored.rate);
     if (stored.passes)
         setPasses(*stored.passes);
     if (stored.generator)
@@ -682,8 +651,8 @@ void PlayerWindow::restoreSettings() {
 }
 
 void PlayerWindow::saveSettings() const {
-    PlayerSettings{saveGeometry(), m_dirList->directory(), m_fileEdit->text(), m_rateRadios->ItemIndex(),
-                   chosenPasses(), m_generatorFields}
+    PlayerSettings{saveGeometry(), m_dirList->directory(), m_fileEdit->text(),
+                   sampleRate(),   chosenPasses(),         m_generatorFields}
         .write();
 }
 

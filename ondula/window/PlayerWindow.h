@@ -3,20 +3,18 @@
 #include <QList>
 #include <QMainWindow>
 
-#include <atomic>
 #include <memory>
 #include <optional>
-#include <vector>
 
-#include "core/BoardRange.h"
-#include "core/ClipSummary.h"
-#include "core/LoadedTable.h"
+#include "core/Board.h"
 #include "core/Passes.h"
+#include "core/PlayerSession.h"
 #include "core/TableReading.h"
 #include "window/FormFont.h"
 #include "window/GeneratorFields.h"
 
-struct SampleBuffer;
+class LoadedTable;
+class PassClock;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -41,16 +39,17 @@ class Splitter;
 // The player's one window. Left, a file browser names the table file; right, the board range
 // with its Confirm button, the sample rate, the passes, one range per channel, Load, Stop and Play.
 //
-// "Load File" reads the named table on a worker thread and gives each of its columns a label and
-// a range box. "Confirm" sends the board range to the device library. Play is enabled once both
-// have happened, converts the table on a worker and hands the words to the board there; the
-// window stays live meanwhile, with the preview of the table and the play's progress.
+// The window shows a PlayerSession and hands it the user's choices: "Load File" loads the named
+// table and gives each of its channels a label and a range box, "Confirm" sends the board range,
+// and Play, enabled once the session can play, converts and plays on its workers while the window
+// stays live with the preview of the table and the play's progress.
 //
 // Controls carry the object names that the tests and tools find them by ("PlayButton", …).
 class PlayerWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    explicit PlayerWindow(QWidget* parent = nullptr);
+    // Drives `board`, or the linked device library when none is given.
+    explicit PlayerWindow(QWidget* parent = nullptr, std::unique_ptr<Board> board = {});
     ~PlayerWindow() override;
 
     // The start-up layout: the client area and the controls kept against the bottom and right.
@@ -68,9 +67,10 @@ public:
     void saveSettings() const;
 
     // True while a load or a play runs off the GUI thread.
-    bool isWorking() const { return m_work != Work::None; }
+    bool isWorking() const { return m_session->isWorking(); }
     // The loaded table; none when no load has succeeded since the last one began.
-    const LoadedTable* table() const { return m_table ? &*m_table : nullptr; }
+    const LoadedTable* table() const { return m_session->table(); }
+    const PlayerSession& session() const { return *m_session; }
     // One range box per channel of the loaded table, in channel order.
     QList<QComboBox*> channelRangeCombos() const;
     // The window's font: the system's message font where one is known.
@@ -86,8 +86,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Long work runs off the GUI thread; meanwhile the controls that start more are disabled.
-    enum class Work { None, Loading, Playing };
     // The passes box's items, in order.
     enum PassesItem { OnceItem, RepeatItem, UntilStopItem };
     struct ChannelControl {
@@ -106,30 +104,33 @@ private:
     void load();
     void openGenerator();
     // A table the generator saved: loaded, to be played at its rate with its ranges.
-    void loadGenerated(const QString& fileName, const QList<BoardRange>& ranges, int rateItem);
+    void loadGenerated(const QString& fileName, const QList<BoardRange>& ranges, double rate);
     // Loads the file, then gives its channels `ranges` when they are as many.
     void loadTable(const QString& name, FirstColumn firstColumn, const QList<BoardRange>& ranges = {});
+    void tableLoaded();
+    void tableNotLoaded(const QString& reason);
     void firstColumnChosen();
     void fitFileLabel();
     void play();
-    void playBuffer(std::shared_ptr<const SampleBuffer> buffer, double rate);
+    void playStarted(double seconds, Passes passes, std::shared_ptr<const PassClock> clock);
+    void played(const PassesPlayed& outcome);
     void stop();
     Passes chosenPasses() const;
     void rateChosen();
+    void showRate(double rowsPerSecond);
     void passesChosen();
     void setPasses(Passes passes);
     void updateClipLines();
     void updatePlayEnabled();
     void setChannelCount(int count);
-    QList<BoardRange> channelRanges() const;
+    void channelRangeChosen(int channel);
     std::optional<BoardRange> chosenBoardRange() const;
-    void setWork(Work work);
+    void workChanged();
     void report(const QString& text);
     void setClientSize(QSize size);
     void updateTabOrder();
+    // The rate the radios show; none when no radio is chosen.
     std::optional<double> sampleRate() const;
-    // The rate the preview and its description show: the chosen one, or the start rate.
-    double shownRate() const;
     void updatePreviewRanges();
 
     QGroupBox* m_fileGroup;
@@ -162,16 +163,13 @@ private:
     WavePreview* m_preview;
     PlayProgressBar* m_progress;
 
-    QList<ChannelControl> m_channels; // at most 8, in m_channelRangeGroup
-    std::optional<LoadedTable> m_table;
-    QString m_tableName;               // the loaded table's file, as it was named
-    std::vector<ChannelClips> m_clips; // the loaded table's
-    // Set by Stop; the play's worker looks at it between passes.
-    std::shared_ptr<std::atomic<bool>> m_stopRequest;
+    QList<ChannelControl> m_channels; // one per channel of the session's table, in m_channelRangeGroup
+    std::unique_ptr<Board> m_board;
+    std::unique_ptr<PlayerSession> m_session; // after the board, which it drives until it is gone
     FormFont m_font;
-    GeneratorFields m_generatorFields;   // as the generator was last left
-    std::optional<BoardRange> m_boardAt; // the last range the board took
+    GeneratorFields m_generatorFields; // as the generator was last left
+    // The last load read the first column as the box asked: when it fails, the box reads it back.
+    bool m_timeColumnReadsBack = false;
     bool m_askingToQuit = false;
     bool m_placed = false;
-    Work m_work = Work::None;
 };

@@ -22,9 +22,10 @@
 #include "core/TableWriter.h"
 #include "core/WaveFormula.h"
 #include "core/WaveGenerator.h"
+#include "window/BoardChoices.h"
 #include "window/ChannelShapeRow.h"
 #include "window/PreviewPanel.h"
-#include "window/PreviewedTable.h"
+#include "core/PreviewedTable.h"
 #include "window/WavePreview.h"
 
 namespace {
@@ -63,11 +64,9 @@ WaveGeneratorWindow::WaveGeneratorWindow(const Start& start, QWidget* parent)
     m_rateCombo = new QComboBox(this);
     m_rateCombo->setObjectName(QStringLiteral("RateCombo"));
     m_rateCombo->setAccessibleName(QStringLiteral("Sample rate"));
-    // Written as the player's rate choices write them ("1,000"), whatever the language.
-    const QLocale english(QLocale::English);
-    for (double rate : sampleRates)
-        m_rateCombo->addItem(english.toString(int(rate)) + QStringLiteral(" Hz"));
-    m_rateCombo->setCurrentIndex(start.rateItem);
+    for (const double rate : board::rates)
+        m_rateCombo->addItem(rateCaption(rate) + QStringLiteral(" Hz"), rate);
+    m_rateCombo->setCurrentIndex(std::max(0, m_rateCombo->findData(start.rate)));
     m_channelSpin = new QSpinBox(this);
     m_channelSpin->setObjectName(QStringLiteral("ChannelCountSpin"));
     m_channelSpin->setAccessibleName(QStringLiteral("Channels"));
@@ -217,7 +216,7 @@ QList<BoardRange> WaveGeneratorWindow::ranges() const {
 }
 
 double WaveGeneratorWindow::rowsPerSecond() const {
-    return sampleRates[std::clamp(m_rateCombo->currentIndex(), 0, int(sampleRates.size()) - 1)];
+    return m_rateCombo->currentData().toDouble();
 }
 
 void WaveGeneratorWindow::fieldsChanged() {
@@ -386,7 +385,7 @@ void WaveGeneratorWindow::save() {
 }
 
 void WaveGeneratorWindow::written(const QString& fileName) {
-    emit saved(fileName, ranges(), m_rateCombo->currentIndex());
+    emit saved(fileName, ranges(), rowsPerSecond());
     accept();
 }
 

@@ -33,7 +33,7 @@ class WaveGeneratorWindow final : public QDialog {
 public:
     struct Start {
         GeneratorFields fields;
-        int rateItem;
+        double rate;                          // rows per second
         std::optional<BoardRange> boardRange; // the player's, for the band and the rows' ranges
         QString folder;                       // where Save starts
     };
@@ -45,7 +45,7 @@ public:
 
 signals:
     // The table is written to `fileName`, to be played with these ranges at this rate.
-    void saved(const QString& fileName, const QList<BoardRange>& ranges, int rateItem);
+    void saved(const QString& fileName, const QList<BoardRange>& ranges, double rate);
 
 private:
     void createRows(const Start& start);

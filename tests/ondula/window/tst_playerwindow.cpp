@@ -27,6 +27,7 @@
 #include "PlayerControls.h"
 #include "RadioGroup.h"
 #include "Splitter.h"
+#include "core/LoadedTable.h"
 #include "window/PlayerWindow.h"
 #include "window/SystemMetrics.h"
 

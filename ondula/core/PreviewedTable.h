@@ -14,4 +14,5 @@ struct PreviewedTable {
     std::vector<ChannelClips> clips;
 };
 
-std::shared_ptr<PreviewedTable> previewedTable(LoadedTable table);
+// The preview's summary only when `summarise` asks for it (a window shows it, a script does not).
+std::shared_ptr<PreviewedTable> previewedTable(LoadedTable table, bool summarise = true);

@@ -1,4 +1,4 @@
-#include "core/BoardCalls.h"
+#include "core/LinkedBoard.h"
 
 #include <cstdint>
 
@@ -17,12 +17,12 @@ std::optional<BoardError> boardError(std::uint32_t status, const QString& action
 
 } // namespace
 
-std::optional<BoardError> setBoardRange(BoardRange range) {
+std::optional<BoardError> LinkedBoard::setRange(BoardRange range) {
     return boardError(DACSetBoardRange(0, rangeCode(range)), QStringLiteral("setting board range"),
                       QStringLiteral("DACSetBoardRange"));
 }
 
-std::optional<BoardError> outputProcess(const SampleBuffer& buffer, double sampleRate) {
+std::optional<BoardError> LinkedBoard::play(const SampleBuffer& buffer, double sampleRate) {
     double clock = sampleRate / 2;
     return boardError(DACOutputProcess(0, &clock, std::int32_t(buffer.size), buffer.words.get()),
                       QStringLiteral("launching DAC output process"), QStringLiteral("DACOutputProcess"));

@@ -1,4 +1,4 @@
-#include "window/PreviewedTable.h"
+#include "core/PreviewedTable.h"
 
 namespace {
 
@@ -12,10 +12,11 @@ std::vector<StridedVolts> channelVolts(const LoadedTable& table) {
 
 } // namespace
 
-std::shared_ptr<PreviewedTable> previewedTable(LoadedTable table) {
+std::shared_ptr<PreviewedTable> previewedTable(LoadedTable table, bool summarise) {
     auto previewed = std::make_shared<PreviewedTable>();
     previewed->table = std::move(table);
-    previewed->preview = EnvelopeSummary(channelVolts(previewed->table));
+    if (summarise)
+        previewed->preview = EnvelopeSummary(channelVolts(previewed->table));
     previewed->clips = channelClips(previewed->table);
     return previewed;
 }

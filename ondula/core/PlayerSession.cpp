@@ -1,0 +1,209 @@
+#include "core/PlayerSession.h"
+
+#include <QFutureWatcher>
+#include <QLocale>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+#include <utility>
+
+#include "FileNameBytes.h"
+#include "core/Board.h"
+#include "core/ClipSummary.h"
+#include "core/PassClock.h"
+#include "core/PlaySteps.h"
+#include "core/PreviewedTable.h"
+#include "core/SampleConversion.h"
+#include "core/TableLoader.h"
+
+namespace {
+
+// What a worker gave: its result, or the exception it threw.
+template <class T> struct Outcome {
+    std::shared_ptr<T> value;
+    std::exception_ptr error;
+};
+
+// Runs `work` on Qt's thread pool, then `done` with its outcome on `context`'s thread. No
+// exception leaves the worker: it travels in the outcome.
+template <class T, class Work, class Done> void runThen(QObject* context, Work work, Done done) {
+    auto* watcher = new QFutureWatcher<Outcome<T>>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, done = std::move(done)] {
+        const Outcome<T> outcome = watcher->result();
+        watcher->deleteLater();
+        done(outcome);
+    });
+    watcher->setFuture(QtConcurrent::run([work = std::move(work)]() mutable {
+        Outcome<T> outcome;
+        try {
+            outcome.value = work();
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        return outcome;
+    }));
+}
+
+QString messageOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+} // namespace
+
+PlayerSession::PlayerSession(Board& board, QObject* parent)
+    : QObject(parent)
+    , m_board(board) {}
+
+PlayerSession::~PlayerSession() {
+    m_stop.store(true); // a play until Stop ends after its pass
+    // A worker reads the table and drives the board until it is done.
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+void PlayerSession::chooseBoardRange(BoardRange range) {
+    m_chosenRange = range;
+}
+
+std::optional<BoardError> PlayerSession::confirmBoardRange() {
+    if (!m_chosenRange)
+        return std::nullopt;
+    std::optional<BoardError> error = m_board.setRange(*m_chosenRange);
+    if (!error)
+        m_boardAt = m_chosenRange;
+    return error;
+}
+
+const LoadedTable* PlayerSession::table() const {
+    return m_table ? &m_table->table : nullptr;
+}
+
+EnvelopeSummary PlayerSession::takePreviewSummary() {
+    return m_table ? std::exchange(m_table->preview, EnvelopeSummary()) : EnvelopeSummary();
+}
+
+void PlayerSession::load(const QString& fileName, FirstColumn firstColumn, const QList<BoardRange>& ranges) {
+    if (isWorking())
+        return;
+    m_table.reset();
+    m_tableName = fileName;
+    setWork(Work::Loading);
+    const std::string decimalPoint = QLocale().decimalPoint().toStdString();
+    runThen<PreviewedTable>(
+        this,
+        [path = fileNameBytes(fileName).toStdString(), decimalPoint, firstColumn,
+         summarise = m_summarisePreviews] {
+            // The table's numbers are read here, once, with the user's decimal separator beside ".".
+            return previewedTable(loadTableFile(path, decimalPoint, firstColumn), summarise);
+        },
+        [this, ranges](const Outcome<PreviewedTable>& outcome) {
+            setWork(Work::None);
+            if (outcome.error)
+                emit loadFailed(messageOf(outcome.error));
+            else
+                tableLoaded(outcome.value, ranges);
+        });
+}
+
+void PlayerSession::tableLoaded(std::shared_ptr<PreviewedTable> table, const QList<BoardRange>& ranges) {
+    m_table = std::move(table);
+    const qsizetype channels = m_table->table.columnCount();
+    const BoardRange start = m_chosenRange.value_or(boardRanges.front());
+    m_channelRanges.resize(std::min(channels, m_channelRanges.size()));
+    while (m_channelRanges.size() < channels)
+        m_channelRanges.append(start);
+    if (ranges.size() == channels)
+        m_channelRanges = ranges;
+    if (const std::optional<double> timeRate = m_table->table.reading().steps.rate;
+        timeRate && *timeRate != m_rate) {
+        m_rate = *timeRate;
+        emit rateChosenByTable(m_rate);
+    }
+    emit loaded();
+}
+
+void PlayerSession::setChannelRange(int channel, BoardRange range) {
+    if (channel >= 0 && channel < m_channelRanges.size())
+        m_channelRanges[channel] = range;
+}
+
+QStringList PlayerSession::clipLines() const {
+    if (!m_table)
+        return {};
+    return ::clipLines(m_table->clips, m_channelRanges);
+}
+
+void PlayerSession::setRate(double rowsPerSecond) {
+    if (board::isRate(rowsPerSecond))
+        m_rate = rowsPerSecond;
+}
+
+bool PlayerSession::canPlay() const {
+    return m_boardAt && m_table && !isWorking();
+}
+
+void PlayerSession::play() {
+    if (!canPlay())
+        return;
+    emit playReport(parsingReport());
+    setWork(Work::Playing);
+    // The words before a channel's first number are those of the range the box shows, as the
+    // user chose it last.
+    runThen<const SampleBuffer>(
+        this,
+        [table = m_table, ranges = m_channelRanges, boardRange = m_chosenRange.value_or(*m_boardAt)] {
+            return std::make_shared<const SampleBuffer>(convertTable(table->table, ranges, boardRange));
+        },
+        [this](const Outcome<const SampleBuffer>& outcome) {
+            if (outcome.error) {
+                setWork(Work::None);
+                emit playFailed(messageOf(outcome.error));
+                return;
+            }
+            playConverted(outcome.value);
+        });
+}
+
+void PlayerSession::playConverted(std::shared_ptr<const SampleBuffer> buffer) {
+    const double seconds = playSeconds(*buffer, m_rate);
+    emit playReport(playingReport(seconds));
+    auto clock = std::make_shared<PassClock>();
+    m_stop.store(false);
+    emit playStarted(seconds, m_passes, clock);
+    // The worker goes from one pass to the next by itself; a progress display reads the pass from
+    // the clock at its own ticks.
+    runThen<PassesPlayed>(
+        this,
+        [this, buffer, rate = m_rate, passes = m_passes, clock] {
+            return std::make_shared<PassesPlayed>(playPasses(
+                m_board, *buffer, rate, passes, [this] { return stopRequested(); },
+                [&clock](int pass) { clock->startPass(pass); }));
+        },
+        [this](const Outcome<PassesPlayed>& outcome) {
+            setWork(Work::None);
+            emit played(outcome.value ? *outcome.value : PassesPlayed{});
+        });
+}
+
+bool PlayerSession::stopRequested() const {
+    return m_stop.load(std::memory_order_relaxed) ||
+           (m_externalStop && m_externalStop->load(std::memory_order_relaxed));
+}
+
+void PlayerSession::stop() {
+    if (m_work == Work::Playing)
+        m_stop.store(true);
+}
+
+void PlayerSession::setWork(Work work) {
+    if (work == m_work)
+        return;
+    m_work = work;
+    emit workChanged(work);
+}

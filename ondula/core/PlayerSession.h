@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+#include "core/BoardRange.h"
+#include "core/EnvelopeSummary.h"
+#include "core/Passes.h"
+#include "core/TableReading.h"
+
+class Board;
+class LoadedTable;
+class PassClock;
+struct PreviewedTable;
+struct SampleBuffer;
+
+// One player: the board range, the loaded table, each channel's range, the rate and the passes,
+// and the steps from a file to the board. The window and the command line both drive one, so that
+// every rule exists once and both say the same:
+//
+//     session.chooseBoardRange(range);   new channels start at it; the words before a channel's
+//                                        first number are its
+//     session.confirmBoardRange();       the board takes it; Play needs it once
+//     session.load(file, firstColumn);   on a worker: loaded() or loadFailed(); a time column at
+//                                        one of the board's rates sets the rate
+//     session.play();                    converts and plays on workers: playReport() texts, then
+//                                        playStarted() and played(), or playFailed()
+//     session.stop();                    after the pass being played
+//
+// Qt Core only. The board is not owned and must outlive the session.
+class PlayerSession final : public QObject {
+    Q_OBJECT
+public:
+    enum class Work { None, Loading, Playing };
+    Q_ENUM(Work)
+
+    explicit PlayerSession(Board& board, QObject* parent = nullptr);
+    ~PlayerSession() override;
+    Q_DISABLE_COPY_MOVE(PlayerSession)
+
+    void chooseBoardRange(BoardRange range);
+    std::optional<BoardRange> chosenBoardRange() const { return m_chosenRange; }
+    // Sends the chosen range to the board: a quick call, answered at once. Nothing changes when
+    // the board refuses it, and the error says why.
+    std::optional<BoardError> confirmBoardRange();
+    // The range the board last took; none before the first confirmation.
+    std::optional<BoardRange> boardRange() const { return m_boardAt; }
+
+    // Drops the table at once and loads the file on a worker. When the table has as many
+    // channels as `ranges` names, they take those ranges.
+    void load(const QString& fileName, FirstColumn firstColumn, const QList<BoardRange>& ranges = {});
+    // The loaded table, none while a load runs or after one failed.
+    const LoadedTable* table() const;
+    // The file it was loaded from, as it was named; kept when a load fails.
+    const QString& tableName() const { return m_tableName; }
+    // The preview's summary of the loaded table, handed over once (its views read the table,
+    // which stays until the next load begins). Only loads after summarisePreviews(true) make one.
+    EnvelopeSummary takePreviewSummary();
+    void summarisePreviews(bool summarise) { m_summarisePreviews = summarise; }
+
+    // One range per channel of the loaded table. A load keeps the ranges of the channels that
+    // were there before; new channels start at the chosen board range, or at the first range
+    // when none is chosen.
+    const QList<BoardRange>& channelRanges() const { return m_channelRanges; }
+    void setChannelRange(int channel, BoardRange range);
+    // A line for each channel that its range clamps.
+    QStringList clipLines() const;
+
+    double rate() const { return m_rate; }
+    void setRate(double rowsPerSecond);
+    Passes passes() const { return m_passes; }
+    void setPasses(Passes passes) { m_passes = passes; }
+
+    Work work() const { return m_work; }
+    bool isWorking() const { return m_work != Work::None; }
+    // The board took a range, a table is loaded and nothing else runs.
+    bool canPlay() const;
+    void play();
+    // Ends a play after the pass being played (the board call cannot be cut short).
+    void stop();
+    // A flag set elsewhere, such as by a signal handler, that stops plays as stop() does.
+    void stopAlsoWhen(const std::atomic<bool>* flag) { m_externalStop = flag; }
+
+signals:
+    void workChanged(PlayerSession::Work work);
+    void loaded();
+    void loadFailed(const QString& reason);
+    // The rate changed by itself: the loaded table's time column steps at it.
+    void rateChosenByTable(double rowsPerSecond);
+    // The play report's texts, in order, each before the step it names.
+    void playReport(const QString& text);
+    // The board is about to play `seconds` a pass; the clock tells the pass under way.
+    void playStarted(double seconds, Passes passes, std::shared_ptr<const PassClock> clock);
+    // A cell that cannot be played: nothing was sent to the board.
+    void playFailed(const QString& message);
+    void played(const PassesPlayed& outcome);
+
+private:
+    void setWork(Work work);
+    void tableLoaded(std::shared_ptr<PreviewedTable> table, const QList<BoardRange>& ranges);
+    void playConverted(std::shared_ptr<const SampleBuffer> buffer);
+    bool stopRequested() const;
+
+    Board& m_board;
+    std::optional<BoardRange> m_chosenRange;
+    std::optional<BoardRange> m_boardAt;
+    std::shared_ptr<PreviewedTable> m_table;
+    QString m_tableName;
+    QList<BoardRange> m_channelRanges;
+    double m_rate = board::startRate;
+    Passes m_passes;
+    Work m_work = Work::None;
+    bool m_summarisePreviews = false;
+    std::atomic<bool> m_stop{false};
+    const std::atomic<bool>* m_externalStop = nullptr;
+};
