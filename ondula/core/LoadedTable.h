@@ -9,8 +9,9 @@
 #include "core/HugePages.h"
 #include "core/TableReading.h"
 
-// A loaded waveform table: every cell's number, read once when the file is loaded (TableLoader.h),
-// for the player (SampleConversion.h) and for anything else that shows the table.
+// A loaded waveform table: every cell's number, read once when the file is loaded (TableLoader.h,
+// by the rules of docs/table-rules.md), for the player (SampleConversion.h) and for anything else
+// that shows the table.
 //
 //     LoadedTable table = loadTableFile(path, ".");
 //     table.rowCount()         the file's lines, one sample instant each (header lines included)

@@ -2,10 +2,9 @@
 
 #include <string_view>
 
-// A cell's number by the player's rule: spaces allowed on both sides, an optional sign, digits
-// with a decimal separator, "." or the user's own (at least a digit or the separator), then optionally "e" or
-// "E", a sign and digits, where missing exponent digits mean exponent 0. Unlike the loader's test
-// it accepts trailing spaces and refuses "e5". Correctly rounded.
+// A cell's number by the player's rule, "." or the user's decimal separator (docs/table-rules.md,
+// "Numbers"); unlike the loader's test (ValNumber.h) it accepts trailing spaces and refuses "e5".
+// Correctly rounded.
 struct LocaleNumber {
     enum Status { Valid, Invalid, Overflow };
 

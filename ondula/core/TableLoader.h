@@ -25,13 +25,10 @@ public:
 // or never end). Throws TableLoadError when it cannot be opened or read.
 std::string ReadWholeFile(const std::string& fileName);
 
-// Cleans a table's text (see tableText) into at most 8 numeric columns and reads their numbers by
-// the player's rule, with "." or `decimalSeparator` (the user's) as the decimal separator. The
-// text ends at its first NUL; cells are separated by tabs, or by commas when there is no tab at
-// all, unless the table is another tool's that this reading cannot play (TableReading.h), which
-// the table's reading() then tells. `parts`: how many threads read it, 0 for one per core on large
-// texts. Throws TableLoadError when the table cannot be loaded; a text without lines loads as an
-// empty table.
+// Reads a table's text (see tableText) as docs/table-rules.md says: the cleaning into at most 8
+// channels, their numbers by the player's rule with "." or `decimalSeparator` (the user's); the
+// table's reading() tells how it was read. `parts`: how many threads read it, 0 for one per core on
+// large texts. Throws TableLoadError when the table cannot be loaded.
 LoadedTable loadTable(std::string text, std::string_view decimalSeparator, std::size_t parts = 0,
                       FirstColumn firstColumn = FirstColumn::Auto);
 

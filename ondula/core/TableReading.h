@@ -9,21 +9,9 @@
 // How a table file is read: which character separates its cells, whether quoted cells and
 // decimal commas are read, and whether its first column is time rather than a channel. The
 // loader (TableLoader.h), the window and the command line all take it from here, and the load
-// label says it in words.
-//
-// The plain reading is the player's own: tabs, or commas in a file without any tab, one cell per
-// line in a file with neither. Other tools' tables are read otherwise only where the plain reading
-// gives garbage or nothing:
-//   - no tab, a semicolon, every line holding a comma holds a semicolon too, and every comma
-//     stands between two digits: semicolons separate, and "," is a decimal point as well as "."
-//     (a spreadsheet's export where the decimal separator is a comma);
-//   - where the plain reading cannot play the table (no column of numbers, or a cell that is no
-//     number), it is read again wider: quoted cells are read as the text inside, and a file
-//     without tab or comma is split at semicolons, or else at runs of spaces (numpy.savetxt,
-//     MATLAB, gnuplot);
-//   - a first line whose first cell names time ("t", "time", "Time (s)", "time[ms]" …) makes the
-//     first column time: channel 1 is the second column. A first column with fewer than two times,
-//     or beside no other column of numbers, is read as a channel, as before.
+// label says it in words. The readings, the wider one and the time column: docs/table-rules.md.
+// Other tools' tables are read otherwise only where the plain reading gives garbage or nothing, so
+// that a table that played before plays the same words.
 
 // What the user asks of the first column.
 enum class FirstColumn {
@@ -75,8 +63,8 @@ struct TableReading {
     bool operator==(const TableReading&) const = default;
 };
 
-// The reading of a table's text (already cut at its NUL), by the rules above, and as the user asks
-// of the first column. What the reading met is left for the loader.
+// The plain reading of a table's text (already cut at its NUL), and as the user asks of the first
+// column. What the reading met is left for the loader.
 TableReading inspectTable(std::string_view text, FirstColumn firstColumn);
 
 // The wider reading to try when `plain` cannot play the table; none when it reads the same.

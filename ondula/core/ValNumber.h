@@ -10,9 +10,7 @@ struct ValResult {
     std::size_t errorPos = 0;
 };
 
-// The loader's numeric test: leading spaces, an optional sign, then digits, an optional "." with
-// digits and an optional exponent ("e" or "E", optional sign, one or more digits), nothing after.
-// The point is always "." whatever the locale. A number without any digit (".", "e5") is 0.
-// Throws std::overflow_error for a valid number beyond a double's range; one too small for a
-// double is 0.
+// The loader's numeric test, by which the cleaning finds a column's first number
+// (docs/table-rules.md, "Numbers"); "." whatever the locale. Throws std::overflow_error for a
+// valid number beyond a double's range; one too small for a double is 0.
 ValResult ValNumber(std::string_view text);

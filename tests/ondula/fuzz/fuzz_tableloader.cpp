@@ -1,13 +1,11 @@
 // Differential: feeds arbitrary bytes to the table loader and the player's conversion, and checks
-// them against a literal, slow rendering of the rules: how the file is read (tabs, commas,
-// semicolons with decimal commas, runs of spaces, quoted cells, a time column, and the wider
-// reading tried where the plain one cannot play; TableReading.h), the cleaning (columns cleaned
-// one by one from the last, removed cells shifting left, rows stored as text), then the conversion
-// of the stored text cell by cell by the player's rule (a regular expression and strtod), under
-// "." and under a comma locale, read in one part or several. The loader's numeric test is checked
-// against a regular expression and strtod too. Only whether a first line names time is asked of
-// the loader's own function (timeNamedIn, tested by a table of its own), and the time column's
-// steps are timeSteps of the model's times.
+// them against a literal, slow rendering of the rules in docs/table-rules.md: cells split one
+// character at a time, columns cleaned one by one from the last with removed cells shifting left,
+// rows stored as text and converted cell by cell by the player's rule (a regular expression and
+// strtod), under "." and under a comma locale, read in one part or several. The loader's numeric
+// test is checked against a regular expression and strtod too. Only whether a first line names
+// time is asked of the loader's own function (timeNamedIn, tested by a table of its own), and the
+// time column's steps are timeSteps of the model's times.
 //
 // Input: byte 0 picks the decimal separator and how many parts read the table, bytes 1 to 8 the
 // channels' range codes, bits 2 and 3 of byte 1 what the user asks of the first column, the rest
