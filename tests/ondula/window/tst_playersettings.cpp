@@ -23,8 +23,11 @@ private slots:
     void nothingStoredGivesTheStartState();
     void unusableFileGivesTheStartState_data();
     void unusableFileGivesTheStartState();
+    void rateKeptInRowsPerSecond_data();
+    void rateKeptInRowsPerSecond();
 
 private:
+    void writeSettings(const QByteArray& content);
     std::unique_ptr<PlayerWindow> newWindow();
     QString settingsFile() const;
 
@@ -144,16 +147,19 @@ void TestPlayerSettings::unusableFileGivesTheStartState_data() {
     QTest::newRow("unreadable") << QByteArray("[play]\nrate=2\n") << false;
 }
 
-void TestPlayerSettings::unusableFileGivesTheStartState() {
-    QFETCH(QByteArray, content);
-    QFETCH(bool, readable);
+void TestPlayerSettings::writeSettings(const QByteArray& content) {
     QVERIFY(QDir().mkpath(QFileInfo(settingsFile()).path()));
     QFile file(settingsFile());
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
+    QCOMPARE(file.write(content), content.size());
+}
+
+void TestPlayerSettings::unusableFileGivesTheStartState() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, readable);
+    writeSettings(content);
     if (!readable) {
-        QVERIFY(file.setPermissions({}));
+        QVERIFY(QFile(settingsFile()).setPermissions({}));
         if (QFile(settingsFile()).open(QIODevice::ReadOnly))
             QSKIP("this user reads every file (root)");
     }
@@ -169,6 +175,28 @@ void TestPlayerSettings::unusableFileGivesTheStartState() {
     QCOMPARE(generator.DurationSpin->value(), 1.0);
     QCOMPARE(generator.ChannelCountSpin->value(), 1);
     QCOMPARE(generator.shape(1)->currentText(), QStringLiteral("Sine"));
+}
+
+void TestPlayerSettings::rateKeptInRowsPerSecond_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("radio");
+    QTest::newRow("rows per second") << QByteArray("[play]\nrate=2000\n") << 2;
+    QTest::newRow("an earlier version's index, 500") << QByteArray("[play]\nrate=0\n") << 0;
+    QTest::newRow("an earlier version's index, 2,000") << QByteArray("[play]\nrate=2\n") << 2;
+    QTest::newRow("not a rate of the board") << QByteArray("[play]\nrate=1500\n") << 1;
+}
+
+void TestPlayerSettings::rateKeptInRowsPerSecond() {
+    QFETCH(QByteArray, stored);
+    QFETCH(int, radio);
+    writeSettings(stored);
+    const auto window = newWindow();
+    QCOMPARE(PlayerControls(*window).HzRadios->ItemIndex(), radio);
+    window->saveSettings();
+    // Written back as the rate itself, whatever the choices' order.
+    const double rates[] = {500, 1000, 2000};
+    QSettings settings(settingsFile(), QSettings::IniFormat);
+    QCOMPARE(settings.value(QStringLiteral("play/rate")).toDouble(), rates[radio]);
 }
 
 QTEST_MAIN(TestPlayerSettings)
