@@ -23,8 +23,9 @@ std::optional<BoardRange> rangeNamed(const QString& name) {
     QString shown = name;
     if (shown.startsWith(QStringLiteral("+-")))
         shown.replace(0, 2, QStringLiteral("±"));
-    const qsizetype index = rangeNames().indexOf(shown);
-    if (index < 0)
-        return std::nullopt;
-    return board::ranges[std::size_t(index)].range;
+    // "±5v" as well as "±5V": nothing else tells the ranges apart by case.
+    for (qsizetype i = 0; i < rangeNames().size(); ++i)
+        if (shown.compare(rangeNames()[i], Qt::CaseInsensitive) == 0)
+            return board::ranges[std::size_t(i)].range;
+    return std::nullopt;
 }

@@ -12,11 +12,15 @@ enum class Clip { None, Low, High };
 Clip clipOf(double volts, BoardRange range);
 
 // The same for a count already worked out by the range's arithmetic (RangeArithmetic::count).
+// What the conversion rounds to the range's own counts is no clip: -1e-15 V of a formula's rounding
+// is count 0, as 0 V is.
 inline Clip clipOfCount(double count) {
-    // The count of the range's top is 65536, which the board cannot take: ClampToWord makes it
-    // 65535. Only counts beyond the range are clamped in the sense that matters.
-    constexpr double topCount = 65536;
-    if (count < 0)
+    // Ties round to even, so -0.5 is count 0 and 65536.5 is 65536. The count of the range's top is
+    // 65536, which the board cannot take: ClampToWord makes it 65535. Only counts beyond the range
+    // are clamped in the sense that matters.
+    constexpr double belowBottom = -0.5;
+    constexpr double aboveTop = 65536.5;
+    if (count < belowBottom)
         return Clip::Low;
-    return count > topCount ? Clip::High : Clip::None;
+    return count > aboveTop ? Clip::High : Clip::None;
 }

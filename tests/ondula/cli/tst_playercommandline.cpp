@@ -51,9 +51,10 @@ void TestPlayerCommandLine::readsArguments_data() {
     QTest::newRow("play, unknown range")
         << QStringList{"--play", "a.txt", "--board-range", "5V"} << false << ""
         << "" << 0 << none << 1;
-    QTest::newRow("play, lower-case range")
-        << QStringList{"--play", "a.txt", "--board-range", "0-5v"} << false << ""
-        << "" << 0 << none << 1;
+    QTest::newRow("play, ranges in any case")
+        << QStringList{"--play", "a.txt", "--board-range", "0-5v", "--channel-ranges", "±5v,+-10v,0-10v"}
+        << false << ""
+        << "a.txt" << 0 << QList<int>{1, 3, 2} << -1;
     QTest::newRow("play, empty channel range")
         << QStringList{"--play", "a.txt", "--board-range", "0-5V", "--channel-ranges", "0-5V,,0-5V"} << false
         << ""

@@ -7,6 +7,7 @@
 #include "core/LoadedTable.h"
 #include "core/RangeClip.h"
 #include "core/SampleConversion.h"
+#include "core/WaveGenerator.h"
 
 // Which voltages a channel's range clamps, at each range's limits, and that the marking agrees
 // with the words the board is sent; the summary of a table's clips against its cells one by one.
@@ -20,6 +21,7 @@ private slots:
     void limits();
     void summaryMatchesCellByCell_data();
     void summaryMatchesCellByCell();
+    void roundingNoiseOfAFormulaIsNoClip();
 };
 
 Q_DECLARE_METATYPE(Clip)
@@ -38,10 +40,16 @@ void TestRangeClip::clipAtLimits_data() {
                            Range{3, "±10V", -10, 10}}) {
         const QByteArray name(r.name);
         QTest::newRow(name + " bottom") << r.code << r.low << Clip::None << 0;
-        QTest::newRow(name + " a microvolt below") << r.code << r.low - 1e-6 << Clip::Low << 0;
+        // A count is 76 µV or more: what rounds to the range's own counts is no clip.
+        QTest::newRow(name + " a microvolt below, rounding noise")
+            << r.code << r.low - 1e-6 << Clip::None << 0;
+        QTest::newRow(name + " -1e-15 V of a formula's rounding")
+            << r.code << r.low - 1e-15 << Clip::None << 0;
         QTest::newRow(name + " a millivolt below") << r.code << r.low - 0.001 << Clip::Low << 0;
         QTest::newRow(name + " top, one count short") << r.code << r.high << Clip::None << 65535;
-        QTest::newRow(name + " a microvolt above") << r.code << r.high + 1e-6 << Clip::High << 65535;
+        QTest::newRow(name + " a microvolt above, rounding noise")
+            << r.code << r.high + 1e-6 << Clip::None << 65535;
+        QTest::newRow(name + " a millivolt above") << r.code << r.high + 0.001 << Clip::High << 65535;
         QTest::newRow(name + " far above") << r.code << 1e300 << Clip::High << -1;
         QTest::newRow(name + " beyond the conversion") << r.code << -1e308 << Clip::Low << -1;
         QTest::newRow(name + " middle") << r.code << (r.low + r.high) / 2 << Clip::None << 32768;
@@ -124,6 +132,22 @@ void TestRangeClip::summaryMatchesCellByCell() {
             if (clipped > 0)
                 QCOMPARE(on.firstRow, firstRow);
         }
+}
+
+void TestRangeClip::roundingNoiseOfAFormulaIsNoClip() {
+    // sin(2πk) is a few 1e-16 off zero, below zero at 11 of the crossings: those samples play
+    // count 0 as 0 V does, and only the 490 truly negative ones are clamped.
+    const LoadedTable table = generateWave({1, 1000, {"4*sin(2*pi*10*t)"}});
+    std::size_t negative = 0, belowCountZero = 0;
+    for (std::size_t r = 0; r < table.rowCount(); ++r) {
+        negative += table.value(r, 0) < 0;
+        belowCountZero += std::nearbyint(table.value(r, 0) / 5 * 65536) < 0;
+    }
+    QVERIFY(negative > belowCountZero); // the fixture has rounding noise at all
+    const std::vector<ChannelClips> clips = channelClips(table);
+    const ChannelClips::OnRange& on = clips[0].on(BoardRange::Unipolar5V);
+    QCOMPARE(on.clipped, belowCountZero);
+    QCOMPARE(on.clipped, std::size_t(490));
 }
 
 QTEST_APPLESS_MAIN(TestRangeClip)
