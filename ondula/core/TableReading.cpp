@@ -1,13 +1,15 @@
 #include "core/TableReading.h"
 
+#include <QByteArray>
 #include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
-#include "core/PlaySteps.h"
+#include "core/BoardDescription.h"
 #include "core/TextHelpers.h"
 
 namespace {
@@ -44,15 +46,6 @@ bool commasAreDecimalCommas(std::string_view text) {
 
 char lower(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view word) {
-    if (text.size() < word.size())
-        return false;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (lower(text[i]) != word[i])
-            return false;
-    return true;
 }
 
 // Seconds per unit of a unit's name, or nothing for a name that is no unit of time.
@@ -119,59 +112,146 @@ char TableReading::separatorChar() const {
     return ' ';
 }
 
-std::optional<double> timeNamedIn(std::string_view line, const TableReading& reading) {
-    // [spaces] [# or %] [spaces] ["] t|time [spaces] [(unit) | [unit] | /unit | _unit] [spaces] ["]
-    // and then the cell's end.
-    std::size_t i = skipSpaces(line, 0);
-    if (i < line.size() && (line[i] == '#' || line[i] == '%'))
-        i = skipSpaces(line, i + 1);
-    const bool quoted = i < line.size() && line[i] == '"';
-    if (quoted)
-        ++i;
-    const std::string_view rest = line.substr(i);
-    if (startsWithNoCase(rest, "time"))
-        i += 4;
-    else if (startsWithNoCase(rest, "t"))
-        i += 1;
-    else
-        return std::nullopt;
+namespace {
 
-    // i: where the name's last part ends; at: past the spaces after it.
-    double unit = 1;
-    std::size_t at = skipSpaces(line, i);
-    if (at < line.size() && (line[at] == '(' || line[at] == '[' || line[at] == '/' || line[at] == '_')) {
-        const char open = line[at];
-        const std::size_t begin = skipSpaces(line, at + 1);
-        std::size_t end = begin;
-        while (end < line.size() && isUnitByte(line[end]))
-            ++end;
-        const std::optional<double> seconds = secondsPer(line.substr(begin, end - begin));
-        if (!seconds)
-            return std::nullopt;
-        unit = *seconds;
-        i = end;
-        if (open == '(' || open == '[') {
-            i = skipSpaces(line, i);
-            if (i >= line.size() || line[i] != (open == '(' ? ')' : ']'))
-                return std::nullopt;
-            ++i;
-        }
-        at = skipSpaces(line, i);
+// Names of time as people head a column, lower case; "t" last, as the others start with it.
+constexpr std::array<std::string_view, 15> timeNames{"time",
+                                                     "zeit",
+                                                     "temps",
+                                                     "tiempo",
+                                                     "tempo",
+                                                     "tid",
+                                                     "czas",
+                                                     "aika",
+                                                     "\xC4\x8D"
+                                                     "as" /* čas */,
+                                                     "id\xC5\x91" /* idő */,
+                                                     "\xD0\xB2\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F" /* время */,
+                                                     "\xE6\x99\x82\xE9\x96\x93" /* 時間 */,
+                                                     "\xE6\x97\xB6\xE9\x97\xB4" /* 时间 */,
+                                                     "\xEC\x8B\x9C\xEA\xB0\x84" /* 시간 */,
+                                                     "t"};
+
+// The line in lower case, where it is UTF-8 ("ZEIT", "Время"); other bytes as they are, ASCII
+// letters lowered.
+std::string lowered(std::string_view line) {
+    const QByteArray bytes = QByteArray::fromRawData(line.data(), qsizetype(line.size()));
+    const QString decoded = QString::fromUtf8(bytes);
+    if (decoded.toUtf8() == bytes) {
+        const QByteArray lower = decoded.toLower().toUtf8();
+        // Only where lowering keeps every letter's length, so that positions stay meaningful.
+        if (lower.size() == bytes.size())
+            return lower.toStdString();
     }
+    std::string text(line);
+    for (char& c : text)
+        c = lower(c);
+    return text;
+}
+
+// A unit at `at` in the cell: (unit), [unit], /unit or _unit, with spaces inside the brackets.
+// Where it ends goes into `end`.
+std::optional<double> unitAt(std::string_view line, std::size_t at, std::size_t& end) {
+    if (at >= line.size() || (line[at] != '(' && line[at] != '[' && line[at] != '/' && line[at] != '_'))
+        return std::nullopt;
+    const char open = line[at];
+    const std::size_t begin = skipSpaces(line, at + 1);
+    std::size_t i = begin;
+    while (i < line.size() && isUnitByte(line[i]))
+        ++i;
+    const std::optional<double> seconds = secondsPer(line.substr(begin, i - begin));
+    if (!seconds)
+        return std::nullopt;
+    if (open == '(' || open == '[') {
+        i = skipSpaces(line, i);
+        if (i >= line.size() || line[i] != (open == '(' ? ')' : ']'))
+            return std::nullopt;
+        ++i;
+    }
+    end = i;
+    return seconds;
+}
+
+// Whether the first cell, read from `i` (past its name and unit), ends there: at the line's end,
+// at a separator, or for spaces at a space; a cell opened by a quote closes it first.
+bool cellEndsAt(std::string_view line, std::size_t i, bool quoted, const TableReading& reading) {
+    std::size_t at = skipSpaces(line, i);
     if (quoted) {
         if (at >= line.size() || line[at] != '"')
-            return std::nullopt;
+            return false;
         i = at + 1;
         at = skipSpaces(line, i);
     }
-    // The cell ends here: at the line's end, at a separator, or for spaces at a space.
     if (at == line.size())
-        return unit;
+        return true;
     if (reading.separator == TableReading::Separator::Spaces)
-        return at > i ? std::optional(unit) : std::nullopt;
-    if (line[at] == reading.separatorChar())
-        return unit;
+        return at > i;
+    return line[at] == reading.separatorChar();
+}
+
+// Where the first cell's text begins: past spaces, a comment sign and an opening quote.
+std::size_t cellTextStart(std::string_view line, bool& quoted) {
+    std::size_t i = skipSpaces(line, 0);
+    if (i < line.size() && (line[i] == '#' || line[i] == '%'))
+        i = skipSpaces(line, i + 1);
+    quoted = i < line.size() && line[i] == '"';
+    return quoted ? i + 1 : i;
+}
+
+struct TimeName {
+    std::optional<double> unit; // none when the name gives no unit
+};
+
+// The first cell as a name of time with an optional unit; nothing when it is no such name.
+std::optional<TimeName> timeNameIn(std::string_view firstLine, const TableReading& reading) {
+    const std::string line = lowered(firstLine);
+    bool quoted = false;
+    const std::size_t start = cellTextStart(line, quoted);
+    for (const std::string_view name : timeNames) {
+        if (!std::string_view(line).substr(start).starts_with(name))
+            continue;
+        const std::size_t afterName = start + name.size();
+        std::size_t end = afterName;
+        const std::optional<double> unit = unitAt(line, skipSpaces(line, afterName), end);
+        if (cellEndsAt(line, end, quoted, reading))
+            return TimeName{unit};
+    }
     return std::nullopt;
+}
+
+// A line's first cell that is a unit alone: "(ms)", "[s]", "µs".
+std::optional<double> unitCellIn(std::string_view unitLine, const TableReading& reading) {
+    const std::string line = lowered(unitLine);
+    bool quoted = false;
+    const std::size_t start = cellTextStart(line, quoted);
+    std::size_t end = start;
+    std::optional<double> unit = unitAt(line, start, end);
+    if (!unit) {
+        while (end < line.size() && isUnitByte(line[end]))
+            ++end;
+        unit = secondsPer(std::string_view(line).substr(start, end - start));
+    }
+    return unit && cellEndsAt(line, end, quoted, reading) ? unit : std::nullopt;
+}
+
+std::string_view secondLine(std::string_view text) {
+    const std::size_t end = text.find_first_of("\r\n");
+    if (end == std::string_view::npos)
+        return {};
+    const std::size_t next = text.substr(end, 2) == "\r\n" ? end + 2 : end + 1;
+    return firstLine(text.substr(next));
+}
+
+} // namespace
+
+std::optional<double> timeNamedIn(std::string_view text, const TableReading& reading) {
+    const std::optional<TimeName> name = timeNameIn(firstLine(text), reading);
+    if (!name)
+        return std::nullopt;
+    if (name->unit)
+        return name->unit;
+    // A units line under the names gives the time column's unit.
+    return unitCellIn(secondLine(text), reading).value_or(1.0);
 }
 
 namespace {
@@ -179,7 +259,7 @@ namespace {
 void decideTime(std::string_view text, TableReading& reading) {
     std::optional<double> unit;
     if (reading.firstColumn != FirstColumn::Channel)
-        unit = timeNamedIn(firstLine(text), reading);
+        unit = timeNamedIn(text, reading);
     reading.timeColumn = reading.firstColumn == FirstColumn::Time || unit.has_value();
     reading.timeUnit = unit.value_or(1.0);
 }

@@ -70,8 +70,10 @@ TableReading inspectTable(std::string_view text, FirstColumn firstColumn);
 // The wider reading to try when `plain` cannot play the table; none when it reads the same.
 std::optional<TableReading> widerReading(std::string_view text, const TableReading& plain);
 
-// Whether a table's first line names time in its first cell, and in which unit (seconds per unit).
-std::optional<double> timeNamedIn(std::string_view firstLine, const TableReading& reading);
+// Whether a table's first line names time in its first cell, and in which unit (seconds per unit):
+// the one the name gives ("Time (ms)", "zeit_s"), or else a units line's first cell under it
+// ("(ms)", "[s]", "µs"), or else seconds. `text` is the table's, from its start.
+std::optional<double> timeNamedIn(std::string_view text, const TableReading& reading);
 
 // The steps of a time column: `times[r]` is row r's time in the column's unit, NaN where the row
 // has none. A step between rows i < j that both have a time is (times[j] − times[i]) / (j − i).

@@ -651,6 +651,30 @@ void TestTableLoader::timeNames_data() {
     QTest::newRow("alone on its line") << QByteArray("time") << comma << 1.0;
     QTest::newRow("gnuplot comment") << QByteArray("# t v") << spaces << 1.0;
     QTest::newRow("unit as a cell of its own") << QByteArray("Time (s) V") << spaces << 1.0;
+    QTest::newRow("Zeit") << QByteArray("Zeit;Kanal 1") << semicolon << 1.0;
+    QTest::newRow("ZEIT (ms)") << QByteArray("ZEIT (ms);Kanal 1") << semicolon << 1e-3;
+    QTest::newRow("Temps [s]") << QByteArray("Temps [s],v") << comma << 1.0;
+    QTest::newRow("Tiempo") << QByteArray("Tiempo\tv") << tab << 1.0;
+    QTest::newRow("tempo_ms") << QByteArray("tempo_ms,v") << comma << 1e-3;
+    QTest::newRow("Tid") << QByteArray("Tid;v") << semicolon << 1.0;
+    QTest::newRow("Czas") << QByteArray("Czas,v") << comma << 1.0;
+    QTest::newRow("Aika") << QByteArray("Aika,v") << comma << 1.0;
+    QTest::newRow("\u010Cas") << QByteArray("\xC4\x8C"
+                                            "as,v")
+                              << comma << 1.0;
+    QTest::newRow("ID\u0150 (ms)") << QByteArray("ID\xC5\x90 (ms),v") << comma << 1e-3;
+    QTest::newRow("Cyrillic, capitals")
+        << QByteArray("\xD0\x92\xD0\xA0\xD0\x95\xD0\x9C\xD0\xAF,v") << comma << 1.0;
+    QTest::newRow("Japanese") << QByteArray("\xE6\x99\x82\xE9\x96\x93\tv") << tab << 1.0;
+    QTest::newRow("Chinese (ms)") << QByteArray("\xE6\x97\xB6\xE9\x97\xB4(ms),v") << comma << 1e-3;
+    QTest::newRow("Korean") << QByteArray("\xEC\x8B\x9C\xEA\xB0\x84,v") << comma << 1.0;
+    QTest::newRow("units line") << QByteArray("Time,Channel A\n(ms),(V)\n0,1\n") << comma << 1e-3;
+    QTest::newRow("units line, brackets") << QByteArray("time\tv\r\n[us]\t[V]") << tab << 1e-6;
+    QTest::newRow("units line, bare") << QByteArray("t;v\n\xC2\xB5s;V") << semicolon << 1e-6;
+    QTest::newRow("the name's own unit wins") << QByteArray("Time (s),v\n(ms),V") << comma << 1.0;
+    QTest::newRow("numbers under the names") << QByteArray("time,v\n1,2") << comma << 1.0;
+    QTest::newRow("Latin-1 bytes") << QByteArray("Zeit\xB5,v") << comma << 0.0;
+    QTest::newRow("tide") << QByteArray("tide,v") << comma << 0.0;
     QTest::newRow("timeline") << QByteArray("timeline,v") << comma << 0.0;
     QTest::newRow("temperature") << QByteArray("temp,v") << comma << 0.0;
     QTest::newRow("minutes") << QByteArray("t (min),v") << comma << 0.0;
