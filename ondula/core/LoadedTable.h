@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/HugePages.h"
 #include "core/TableReading.h"
@@ -14,7 +15,8 @@
 // that shows the table.
 //
 //     LoadedTable table = loadTableFile(path, ".");
-//     table.rowCount()         the file's lines, one sample instant each (header lines included)
+//     table.rowCount()         the samples: the file's lines from the first that holds a number
+//                              (header, unit and blank lines above it are no samples)
 //     table.columnCount()      the kept channels, 0 to 8
 //     table.value(r, c)        volts, or NaN where row r has no number for channel c: no cell, an
 //                              empty cell, text the cleaning blanked, or a cell the player refuses.
@@ -24,10 +26,20 @@
 //     table.firstFailure()     the first cell, in row then column order, that the player's rule
 //                              refuses, with the text Play reports ("'end' is not a valid floating
 //                              point value." or "Floating point overflow"); Play stops there.
+//     table.mistypedCell()     the first cell the cleaning blanked that looks like a number
+//                              mistyped ("1.5x", "-0.2V"): a header to the loader, held when played
+//     table.fileRow(r), table.fileColumn(c)
+//                              where a sample's cell stands in the file, both from 1
 struct CellFailure {
-    std::size_t row;
-    int column;
+    std::size_t row; // a sample's row, from 0
+    int column;      // a channel, from 0
     std::string message;
+};
+
+struct MistypedCell {
+    std::size_t fileRow; // from 1
+    int fileColumn;      // from 1
+    std::string text;
 };
 
 class LoadedTable final {
@@ -51,11 +63,27 @@ public:
     void setFirstFailure(std::optional<CellFailure> failure) { m_firstFailure = std::move(failure); }
     const TableReading& reading() const { return m_reading; }
     void setReading(const TableReading& reading) { m_reading = reading; }
+    const std::optional<MistypedCell>& mistypedCell() const { return m_mistyped; }
+    void setMistypedCell(std::optional<MistypedCell> cell) { m_mistyped = std::move(cell); }
+
+    // The lines above the first sample, and the file's column of each channel, from 0; a table
+    // made otherwise than from a file has neither.
+    void setFilePlaces(std::size_t leadingLines, std::vector<int> columns) {
+        m_leadingLines = leadingLines;
+        m_fileColumns = std::move(columns);
+    }
+    std::size_t fileRow(std::size_t row) const { return m_leadingLines + row + 1; }
+    int fileColumn(int column) const {
+        return std::size_t(column) < m_fileColumns.size() ? m_fileColumns[std::size_t(column)] + 1 : column + 1;
+    }
 
 private:
     std::size_t m_rowCount = 0;
     int m_columnCount = 0;
     std::unique_ptr<double[]> m_values;
     std::optional<CellFailure> m_firstFailure;
+    std::optional<MistypedCell> m_mistyped;
     TableReading m_reading;
+    std::size_t m_leadingLines = 0;
+    std::vector<int> m_fileColumns;
 };

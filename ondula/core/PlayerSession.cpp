@@ -145,7 +145,8 @@ void PlayerSession::setRate(double rowsPerSecond) {
 }
 
 bool PlayerSession::canPlay() const {
-    return m_boardAt && m_table && !isWorking();
+    // A table of no samples would send the board no words at all.
+    return m_boardAt && m_table && m_table->table.rowCount() > 0 && !isWorking();
 }
 
 void PlayerSession::play() {

@@ -21,6 +21,19 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// A cell that is no number but starts as one ("1.5x", "1 000,5", "-0.2V", "3,5" where "," is no
+// decimal point): a number mistyped, more likely than a header word.
+bool looksLikeANumber(std::string_view cell) {
+    std::size_t i = 0;
+    while (i < cell.size() && cell[i] == ' ')
+        ++i;
+    if (i < cell.size() && (cell[i] == '+' || cell[i] == '-'))
+        ++i;
+    if (i < cell.size() && cell[i] == '.')
+        ++i;
+    return i < cell.size() && isDigit(cell[i]);
+}
+
 const char* cellEnd(const char* cell, const char* lineEnd, char separator) {
     const auto* at = static_cast<const char*>(std::memchr(cell, separator, std::size_t(lineEnd - cell)));
     return at ? at : lineEnd;
@@ -183,6 +196,8 @@ const char* TableChunk::readCell(const char* cell, const char* lineEnd, std::siz
         }
         if (numeric)
             foundNumber(column);
+        else if (state.mistyped.row == none && looksLikeANumber(text))
+            state.mistyped = {rowCount(), std::string(text)};
     }
     if (column < storeLimit)
         store(text, column);

@@ -22,8 +22,15 @@ public:
         std::string message;
     };
 
+    // A cell above the column's first number that looks like a number mistyped ("1.5x").
+    struct Mistyped {
+        std::size_t row = none;
+        std::string text;
+    };
+
     struct Column {
         std::size_t firstNumeric = none; // the first row whose cell passes the loader's numeric test
+        Mistyped mistyped;               // the first such cell above firstNumeric
         std::string overflowCell;        // that cell, when it is beyond a double's range
         Failure anyFailure;              // the first cell the player refuses
         Failure failureFromFirstNumeric; // the same, from firstNumeric on

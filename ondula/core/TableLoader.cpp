@@ -118,8 +118,10 @@ struct Join {
     std::vector<std::size_t> firstRows;               // of each piece
     std::vector<std::vector<std::size_t>> blankUntil; // per piece and column: cells above are blanked
     std::vector<std::size_t> kept;                    // the kept columns, in order
-    std::optional<CellFailure> failure;
-    std::size_t rowCount = 0;
+    std::optional<CellFailure> failure;               // its row in the file, from 0
+    std::optional<MistypedCell> mistyped;
+    std::size_t rowCount = 0;    // the file's lines
+    std::size_t leadingRows = 0; // lines above the first that holds a number: no samples
 };
 
 // Throws for a number beyond a double's range; leaves `kept` empty when no column besides a time
@@ -128,11 +130,15 @@ Join join(const std::vector<TableChunk>& chunks, bool timeColumn) {
     Join joined;
     std::vector<char> found;
     std::vector<std::optional<CellFailure>> failures; // per column
+    std::vector<std::size_t> firstNumeric;            // per column, in the file
+    std::vector<std::optional<MistypedCell>> mistyped; // per column, above its first number
     for (const TableChunk& chunk : chunks) {
         const std::vector<TableChunk::Column>& columns = chunk.columns();
         if (columns.size() > found.size()) {
             found.resize(columns.size(), false);
             failures.resize(columns.size());
+            firstNumeric.resize(columns.size(), TableChunk::none);
+            mistyped.resize(columns.size());
         }
         // Where no earlier piece has a number, the cleaning meets this piece's first one: beyond a
         // double's range, it fails the load; the first such cell in row order is the one reported.
@@ -155,8 +161,14 @@ Join join(const std::vector<TableChunk>& chunks, bool timeColumn) {
                 found[c] ? column.anyFailure : column.failureFromFirstNumeric;
             if (!failures[c] && failure.row != TableChunk::none)
                 failures[c] = CellFailure{joined.rowCount + failure.row, int(c), failure.message};
-            if (!found[c])
+            if (!found[c]) {
                 blankUntil[c] = std::min(column.firstNumeric, chunk.rowCount());
+                if (column.firstNumeric != TableChunk::none)
+                    firstNumeric[c] = joined.rowCount + column.firstNumeric;
+                if (!mistyped[c] && column.mistyped.row != TableChunk::none)
+                    mistyped[c] = MistypedCell{joined.rowCount + column.mistyped.row + 1, int(c) + 1,
+                                               column.mistyped.text};
+            }
             found[c] = found[c] || column.firstNumeric != TableChunk::none;
         }
         joined.firstRows.push_back(joined.rowCount);
@@ -170,6 +182,16 @@ Join join(const std::vector<TableChunk>& chunks, bool timeColumn) {
         if (failure && (!joined.failure || failure->row < joined.failure->row))
             joined.failure = CellFailure{failure->row, int(joined.kept.size()), failure->message};
         joined.kept.push_back(c);
+        if (mistyped[c] && (!joined.mistyped || mistyped[c]->fileRow < joined.mistyped->fileRow))
+            joined.mistyped = mistyped[c];
+    }
+    // The first sample is the first line with a number in a kept column or the time column.
+    if (!joined.kept.empty()) {
+        joined.leadingRows = firstNumeric[joined.kept.front()];
+        for (const std::size_t c : joined.kept)
+            joined.leadingRows = std::min(joined.leadingRows, firstNumeric[c]);
+        if (timeColumn && !found.empty() && found[0])
+            joined.leadingRows = std::min(joined.leadingRows, firstNumeric[0]);
     }
     return joined;
 }
@@ -212,8 +234,13 @@ void fillRows(LoadedTable& table, const TableChunk& chunk, const Join& joined, s
     std::size_t blankRows = 0;
     for (const std::size_t c : joined.kept)
         blankRows = std::max(blankRows, c < blankUntil.size() ? blankUntil[c] : 0);
-    double* out = table.values().data() + joined.firstRows[piece] * width;
-    for (std::size_t r = 0; r < chunk.rowCount(); ++r, out += width) {
+    // Lines above the first sample are none of the table's rows.
+    const std::size_t firstRow = joined.firstRows[piece];
+    if (firstRow + chunk.rowCount() <= joined.leadingRows)
+        return;
+    const std::size_t skipped = joined.leadingRows > firstRow ? joined.leadingRows - firstRow : 0;
+    double* out = table.values().data() + (firstRow + skipped - joined.leadingRows) * width;
+    for (std::size_t r = skipped; r < chunk.rowCount(); ++r, out += width) {
         const std::span<const double> cells = chunk.row(r);
         if (leading && r >= blankRows) {
             copyPadded(cells.subspan(first), width, out); // every row has a first cell
@@ -294,6 +321,10 @@ LoadedTable loadTable(std::string text, std::string_view decimalSeparator, std::
     const bool cutAtNul = nul != std::string::npos;
     if (cutAtNul)
         text.resize(nul);
+    // Nothing to play is no table: the board would be sent no words at all.
+    if (text.empty())
+        throw TableLoadError(cutAtNul ? "no column of numbers; the file holds NUL bytes and may not be text"
+                                      : "the file is empty");
     if (parts == 0)
         parts = partsFor(text.size(), std::size_t(1) << 20);
     const std::vector<std::string_view> pieces = piecesOfLines(text, parts);
@@ -327,10 +358,15 @@ LoadedTable loadTable(std::string text, std::string_view decimalSeparator, std::
 
     const std::vector<TableChunk>& chunks = chosen->chunks;
     const Join& joined = chosen->joined;
-    LoadedTable table(joined.rowCount, int(joined.kept.size()));
+    LoadedTable table(joined.rowCount - joined.leadingRows, int(joined.kept.size()));
     if (!joined.kept.empty())
         inParallel(chunks.size(), [&](std::size_t i) { fillRows(table, chunks[i], joined, i); });
-    table.setFirstFailure(joined.failure);
+    std::optional<CellFailure> failure = joined.failure;
+    if (failure)
+        failure->row -= joined.leadingRows;
+    table.setFirstFailure(std::move(failure));
+    table.setMistypedCell(joined.mistyped);
+    table.setFilePlaces(joined.leadingRows, std::vector<int>(joined.kept.begin(), joined.kept.end()));
     table.setReading(reading);
     return table;
 }

@@ -186,8 +186,6 @@ void TestScriptPlay::sameCallsAndWordsAsWindow_data() {
     QTest::newRow("every range on its own channel")
         << writeTable("1\t-5\t2.5\t-10\n\t5\t\t7.5\n-1\t0\t10\t\n") << "0-10V"
         << "0-5V,±5V,0-10V,+-10V" << 2 << QList<int>{0, 1, 2, 3};
-    QTest::newRow("no rows") << writeTable("") << "±10V"
-                             << "" << 3 << QList<int>{};
 }
 
 void TestScriptPlay::sameCallsAndWordsAsWindow() {

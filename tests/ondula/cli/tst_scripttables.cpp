@@ -67,10 +67,10 @@ void TestScriptTables::playsOtherToolsTables_data() {
     const QByteArray plain = "x\tx\n0.5\t1.25\n-0.75\t2.5\n";
     QTest::newRow("spreadsheet semicolons, decimal commas, CRLF")
         << QByteArray("U1;U2\r\n0,5;1,25\r\n-0,75;2,5\r\n") << QStringList{} << plain
-        << "table.csv - 3 Rows (semicolons, decimal commas)" << 1000;
+        << "table.csv - 2 Rows (semicolons, decimal commas)" << 1000;
     QTest::newRow("spreadsheet semicolons with a time column")
         << QByteArray("Time (s);U1;U2\r\n0;0,5;1,25\r\n0,001;-0,75;2,5\r\n") << QStringList{} << plain
-        << "table.csv - 3 Rows (semicolons, decimal commas; column 1 is time, 1 ms)" << 1000;
+        << "table.csv - 2 Rows (semicolons, decimal commas; column 1 is time, 1 ms)" << 1000;
     QTest::newRow("numpy.savetxt") << QByteArray("5.000000000000000000e-01 1.250000000000000000e+00\n"
                                                  "-7.500000000000000000e-01 2.500000000000000000e+00\n")
                                    << QStringList{} << QByteArray("0.5\t1.25\n-0.75\t2.5\n")
@@ -80,20 +80,20 @@ void TestScriptTables::playsOtherToolsTables_data() {
                                   << "table.csv - 2 Rows (quoted cells)" << 1000;
     QTest::newRow("quoted cells, time header, 2000 a second")
         << QByteArray("\"Time (s)\",\"Ch1\",\"Ch2\"\n\"0\",\"0.5\",\"1.25\"\n\"0.0005\",\"-0.75\",\"2.5\"\n")
-        << QStringList{} << plain << "table.csv - 3 Rows (quoted cells; column 1 is time, 0.5 ms)" << 2000;
+        << QStringList{} << plain << "table.csv - 2 Rows (quoted cells; column 1 is time, 0.5 ms)" << 2000;
     QTest::newRow("time column, 500 a second")
         << QByteArray("t,U1,U2\n0,0.5,1.25\n0.002,-0.75,2.5\n") << QStringList{} << plain
-        << "table.csv - 3 Rows (column 1 is time, 2 ms)" << 500;
+        << "table.csv - 2 Rows (column 1 is time, 2 ms)" << 500;
     QTest::newRow("time column, --rate wins")
         << QByteArray("t,U1,U2\n0,0.5,1.25\n0.002,-0.75,2.5\n") << QStringList{"--rate", "2000"} << plain
-        << "table.csv - 3 Rows (column 1 is time, 2 ms)" << 2000;
+        << "table.csv - 2 Rows (column 1 is time, 2 ms)" << 2000;
     QTest::newRow("uneven times play at the chosen rate")
         << QByteArray("t,U1,U2\n0,0.5,1.25\n0.001,-0.75,2.5\n0.003,0,0\n") << QStringList{}
         << plain + "0\t0\n"
-        << "table.csv - 4 Rows (column 1 is time, uneven steps 1 to 2 ms, played at the chosen rate)" << 1000;
+        << "table.csv - 3 Rows (column 1 is time, uneven steps 1 to 2 ms, played at the chosen rate)" << 1000;
     QTest::newRow("--first-column channel")
         << QByteArray("t,U1\n0,0.5\n0.002,-0.75\n") << QStringList{"--first-column", "channel"}
-        << QByteArray("x\tx\n0\t0.5\n0.002\t-0.75\n") << "table.csv - 3 Rows" << 1000;
+        << QByteArray("x\tx\n0\t0.5\n0.002\t-0.75\n") << "table.csv - 2 Rows" << 1000;
     QTest::newRow("--first-column time without a header")
         << QByteArray("0,0.5,1.25\n0.0005,-0.75,2.5\n") << QStringList{"--first-column=time"}
         << QByteArray("0.5\t1.25\n-0.75\t2.5\n") << "table.csv - 2 Rows (column 1 is time, 0.5 ms)" << 2000;
@@ -129,20 +129,20 @@ void TestScriptTables::playsOtherToolsTables() {
                  qPrintable(run.messages.join(u'\n')));
 }
 
-// The words themselves, on ±10V: 0.5 V is 34406, 1.25 V 36864, -0.75 V 30310, 2.5 V 40960; a
-// header row repeats the rest level 32768; channels 3 to 8 stay at it.
+// The words themselves, on ±10V: 0.5 V is 34406, 1.25 V 36864, -0.75 V 30310, 2.5 V 40960; the
+// header is no sample; channels 3 to 8 stay at the rest level 32768.
 void TestScriptTables::wordsOfSemicolonTable() {
     const Run run = play(QStringLiteral("data.csv"), "Zeit;U1;U2\r\n0;0,5;1,25\r\n0,001;-0,75;2,5\r\n");
     QVERIFY2(run.status == 0, qPrintable(run.messages.join(u'\n')));
-    // "Zeit" does not name time in English: three channels, the first the times.
-    QCOMPARE(run.messages.value(0), QStringLiteral("data.csv - 3 Rows (semicolons, decimal commas)"));
+    // "Zeit" names time as "Time" does: two channels, at the rate of the times' steps.
+    QCOMPARE(run.messages.value(0),
+             QStringLiteral("data.csv - 2 Rows (semicolons, decimal commas; column 1 is time, 1 ms)"));
     QList<int> words;
     for (const qint16 sample : std::as_const(run.wav.samples))
         words.append(sample + 32768);
     const int m = 32768;
-    QCOMPARE(words, (QList<int>{m,     m,     m,     m, m, m, m, m,    // header
-                                m,     34406, 36864, m, m, m, m, m,    // 0;0,5;1,25
-                                m + 3, 30310, 40960, m, m, m, m, m})); // 0,001;-0,75;2,5
+    QCOMPARE(words, (QList<int>{34406, 36864, m, m, m, m, m, m,    // 0;0,5;1,25
+                                30310, 40960, m, m, m, m, m, m})); // 0,001;-0,75;2,5
 }
 
 QTEST_GUILESS_MAIN(TestScriptTables)

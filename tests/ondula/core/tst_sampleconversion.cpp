@@ -275,7 +275,7 @@ void TestSampleConversion::missingCellsRepeatLastWord() {
     const BoardRange ranges[] = {BoardRange::Unipolar10V, BoardRange::Bipolar5V};
     const SampleConverter converter(ranges, BoardRange(boardRange));
     const LoadedTable rows = table({
-        {"", ""},        // header blanked by the loader
+        {"", ""},        // a blank line above the first number: no sample
         {"5"},           // ragged: no cell in column 1
         {"", "-5"},      // empty cell repeats
         {},              // a row that lost all its cells
@@ -283,7 +283,6 @@ void TestSampleConversion::missingCellsRepeatLastWord() {
     });
     const uint16_t i = initial;
     const QList<uint16_t> expected{
-        i,     i,     i, i, i, i, i, i, //
         32768, i,     i, i, i, i, i, i, //
         32768, 0,     i, i, i, i, i, i, //
         32768, 0,     i, i, i, i, i, i, //

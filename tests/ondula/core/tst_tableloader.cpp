@@ -236,14 +236,19 @@ void TestTableLoader::cleaning_data() {
     QTest::addColumn<QByteArrayList>("rows");
     QTest::addColumn<int>("columns");
 
-    QTest::newRow("empty file") << QByteArray() << QByteArrayList{} << 0;
     QTest::newRow("commas without a tab")
         << QByteArray("1,2\n3,4\n") << QByteArrayList{row({"1", "2"}), row({"3", "4"})} << 2;
     QTest::newRow("tabs with a comma cell")
         << QByteArray("1,5\t2\n7\t3\n") << QByteArrayList{row({"", "2"}), row({"7", "3"})} << 2;
-    QTest::newRow("header blanked and counted")
-        << QByteArray("volts,a,b\n0,1,2\n1,3,4\n")
-        << QByteArrayList{row({"", "", ""}), row({"0", "1", "2"}), row({"1", "3", "4"})} << 3;
+    QTest::newRow("header is no sample") << QByteArray("volts,a,b\n0,1,2\n1,3,4\n")
+                                         << QByteArrayList{row({"0", "1", "2"}), row({"1", "3", "4"})} << 3;
+    QTest::newRow("names, units and a blank line are no samples")
+        << QByteArray("Name,Channel A\n(V),(V)\n\n0,1\n1,\n")
+        << QByteArrayList{row({"0", "1"}), row({"1", ""})} << 2;
+    QTest::newRow("quoted header is no sample")
+        << QByteArray("\"a\"\t\"b\"\n1\t2\n") << QByteArrayList{row({"1", "2"})} << 2;
+    QTest::newRow("a header cell beside a number is a sample")
+        << QByteArray("x\t5\n1\t2\n") << QByteArrayList{row({"", "5"}), row({"1", "2"})} << 2;
     QTest::newRow("footer left in place")
         << QByteArray("1\n2\nend\n")
         << QByteArrayList{row({"1"}), row({"2"}), row({"'end' is not a valid floating point value."})} << 1;
@@ -261,7 +266,7 @@ void TestTableLoader::cleaning_data() {
     QTest::newRow("ragged rows") << QByteArray("1\n1\t2\t3\n")
                                  << QByteArrayList{row({"1", "", ""}), row({"1", "2", "3"})} << 3;
     QTest::newRow("column first numeric in a late short row")
-        << QByteArray("a\tb\n\t\n1\n") << QByteArrayList{row({""}), row({""}), row({"1"})} << 1;
+        << QByteArray("a\tb\n\t\n1\n") << QByteArrayList{row({"1"})} << 1;
     QTest::newRow("10 numbers capped at 8")
         << QByteArray("1,2,3,4,5,6,7,8,9,10\n")
         << QByteArrayList{row({"1", "2", "3", "4", "5", "6", "7", "8"})} << 8;
@@ -282,15 +287,11 @@ void TestTableLoader::cleaning_data() {
     QTest::newRow("blank line in the middle")
         << QByteArray("1\n\n2\n") << QByteArrayList{row({"1"}), row({""}), row({"2"})} << 1;
     QTest::newRow("leading space numeric, trailing space blanked")
-        << QByteArray("1.5 \n 1.5\n") << QByteArrayList{row({""}), row({"1.5"})} << 1;
+        << QByteArray("1.5 \n 1.5\n") << QByteArrayList{row({"1.5"})} << 1;
     QTest::newRow("NUL ends the text")
         << QByteArray("1\t2\n3\0\t4\n9\n", 11) << QByteArrayList{row({"1", "2"}), row({"3", ""})} << 2;
     QTest::newRow("tab after NUL does not count")
         << QByteArray("1,2\0\t", 5) << QByteArrayList{row({"1", "2"})} << 2;
-    QTest::newRow("NUL first: empty table") << QByteArray("\0"
-                                                          "1\n",
-                                                          3)
-                                            << QByteArrayList{} << 0;
     QTest::newRow("binary bytes are text")
         << QByteArray("\x01\xff\t1\n5\t\x80\n")
         << QByteArrayList{row({"", "1"}), row({"5", "'\x80' is not a valid floating point value."})} << 2;
@@ -322,8 +323,7 @@ void TestTableLoader::lineEndsLoadAlike() {
     const QByteArray text = QByteArray("x\tv") + terminator + "0\t1.5" + terminator + terminator + "1\t-2";
 
     const LoadedTable table = load(text, 2);
-    QCOMPARE(rowsOf(table),
-             (QByteArrayList{row({"", ""}), row({"0", "1.5"}), row({"", ""}), row({"1", "-2"})}));
+    QCOMPARE(rowsOf(table), (QByteArrayList{row({"0", "1.5"}), row({"", ""}), row({"1", "-2"})}));
     QCOMPARE(table.columnCount(), 2);
 }
 
@@ -345,7 +345,7 @@ void TestTableLoader::encodingsLoadAlike() {
     QFETCH(QByteArray, encoded);
     const QByteArray plain = "when\tvolts\r\n0\t1.5\r\n1\t-2e-1\r\n\t2,5 \xC2\xB5\r\n";
     const LoadedTable expected = load(plain);
-    QCOMPARE(rowsOf(expected).value(1), row({"0", "1.5"}));
+    QCOMPARE(rowsOf(expected).value(0), row({"0", "1.5"}));
     const LoadedTable table = load(encoded);
     QCOMPARE(rowsOf(table), rowsOf(expected));
     QCOMPARE(table.columnCount(), 2);
@@ -358,6 +358,12 @@ void TestTableLoader::tableWithoutNumbersRefused_data() {
     QTest::newRow("text only") << QByteArray("a,b\nc\n") << noNumbers;
     QTest::newRow("one tab makes commas ordinary") << QByteArray("1,2\n3,4\t\n") << noNumbers;
     QTest::newRow("blank lines") << QByteArray("\n\n") << noNumbers;
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("the file is empty");
+    QTest::newRow("NUL first") << QByteArray("\0"
+                                             "1\n",
+                                             3)
+                               << QStringLiteral(
+                                      "no column of numbers; the file holds NUL bytes and may not be text");
     QTest::newRow("binary cut at a NUL")
         << QByteArray("\x7f"
                       "ELF\x02\x01\0\0\x01",
@@ -492,11 +498,11 @@ void TestTableLoader::otherToolsTables_data() {
     // As the tools write them.
     QTest::newRow("spreadsheet semicolons, decimal commas, header, CRLF")
         << QByteArray("U1;U2\r\n0,5;1,25\r\n-0,75;2,5\r\n;3\r\n") << automatic
-        << QByteArrayList{row({"", ""}), row({"0.5", "1.25"}), row({"-0.75", "2.5"}), row({"", "3"})} << 2
+        << QByteArrayList{row({"0.5", "1.25"}), row({"-0.75", "2.5"}), row({"", "3"})} << 2
         << "semicolons, decimal commas" << none;
     QTest::newRow("spreadsheet semicolons with a time column, 1 ms")
         << QByteArray("Time (s);Ch1;Ch2\r\n0;0,5;1,25\r\n0,001;-0,75;2,5\r\n0,002;1;2\r\n") << automatic
-        << QByteArrayList{row({"", ""}), row({"0.5", "1.25"}), row({"-0.75", "2.5"}), row({"1", "2"})} << 2
+        << QByteArrayList{row({"0.5", "1.25"}), row({"-0.75", "2.5"}), row({"1", "2"})} << 2
         << "semicolons, decimal commas; column 1 is time, 1 ms" << 1000.0;
     QTest::newRow("semicolons, integers only")
         << QByteArray("1;2\n3;4\n") << automatic << QByteArrayList{row({"1", "2"}), row({"3", "4"})} << 2
@@ -513,7 +519,7 @@ void TestTableLoader::otherToolsTables_data() {
         << "spaces" << none;
     QTest::newRow("gnuplot data with a time header, 2 ms")
         << QByteArray("# t v1 v2\n0 1 2\n0.002 3 4\n0.004 5 6\n") << automatic
-        << QByteArrayList{row({"", ""}), row({"1", "2"}), row({"3", "4"}), row({"5", "6"})} << 2
+        << QByteArrayList{row({"1", "2"}), row({"3", "4"}), row({"5", "6"})} << 2
         << "spaces; column 1 is time, 2 ms" << 500.0;
     QTest::newRow("quoted cells without header")
         << QByteArray("\"0.5\",\"1.25\"\n\"-0.75\",\"2.5\"\n") << automatic
@@ -521,54 +527,48 @@ void TestTableLoader::otherToolsTables_data() {
     QTest::newRow("quoted cells with a time header, 0.5 ms")
         << QByteArray("\"Time (s)\",\"Ch1\",\"Ch2\"\n\"0\",\"0.5\",\"1.25\"\n\"0.0005\",\"-0.75\",\"2.5\"\n"
                       "\"0.001\",\"1\",\"2\"\n")
-        << automatic
-        << QByteArrayList{row({"", ""}), row({"0.5", "1.25"}), row({"-0.75", "2.5"}), row({"1", "2"})} << 2
+        << automatic << QByteArrayList{row({"0.5", "1.25"}), row({"-0.75", "2.5"}), row({"1", "2"})} << 2
         << "quoted cells; column 1 is time, 0.5 ms" << 2000.0;
     QTest::newRow("quoted decimal commas in a comma table")
         << QByteArray("\"0,5\",\"1,25\"\n") << automatic << QByteArrayList{row({"0.5", "1.25"})} << 2
         << "quoted cells" << none;
     QTest::newRow("quoted text with separator and quotes inside")
-        << QByteArray("\"a, \"\"b\"\"\",\"c\"\n1,2\n") << automatic
-        << QByteArrayList{row({"", ""}), row({"1", "2"})} << 2 << "" << none;
+        << QByteArray("\"a, \"\"b\"\"\",\"c\"\n1,2\n") << automatic << QByteArrayList{row({"1", "2"})} << 2
+        << "" << none;
     QTest::newRow("the issue's time column, 1 ms")
         << QByteArray("Time,Ch1,Ch2\n0,0.5,1.25\n0.001,-0.75,2.5\n") << automatic
-        << QByteArrayList{row({"", ""}), row({"0.5", "1.25"}), row({"-0.75", "2.5"})} << 2
-        << "column 1 is time, 1 ms" << 1000.0;
+        << QByteArrayList{row({"0.5", "1.25"}), row({"-0.75", "2.5"})} << 2 << "column 1 is time, 1 ms"
+        << 1000.0;
     QTest::newRow("time in milliseconds, tabs, 1 ms")
         << QByteArray("time[ms]\tv\n0\t1\n1\t2\n2\t3\n") << automatic
-        << QByteArrayList{row({""}), row({"1"}), row({"2"}), row({"3"})} << 1 << "column 1 is time, 1 ms"
-        << 1000.0;
+        << QByteArrayList{row({"1"}), row({"2"}), row({"3"})} << 1 << "column 1 is time, 1 ms" << 1000.0;
     QTest::newRow("uneven times") << QByteArray("t,v\n0,1\n0.001,2\n0.003,3\n") << automatic
-                                  << QByteArrayList{row({""}), row({"1"}), row({"2"}), row({"3"})} << 1
+                                  << QByteArrayList{row({"1"}), row({"2"}), row({"3"})} << 1
                                   << "column 1 is time, uneven steps 1 to 2 ms, played at the chosen rate"
                                   << none;
     QTest::newRow("even times at no rate of the board")
         << QByteArray("t,v\n0,1\n0.01,2\n0.02,3\n") << automatic
-        << QByteArrayList{row({""}), row({"1"}), row({"2"}), row({"3"})} << 1
+        << QByteArrayList{row({"1"}), row({"2"}), row({"3"})} << 1
         << "column 1 is time, steps of 10 ms, played at the chosen rate" << none;
     QTest::newRow("a row without time counts as a step")
         << QByteArray("t,v\n0,1\n,2\n0.002,3\n") << automatic
-        << QByteArrayList{row({""}), row({"1"}), row({"2"}), row({"3"})} << 1 << "column 1 is time, 1 ms"
-        << 1000.0;
+        << QByteArrayList{row({"1"}), row({"2"}), row({"3"})} << 1 << "column 1 is time, 1 ms" << 1000.0;
     QTest::newRow("a time column read as a channel when asked")
         << QByteArray("Time,Ch1,Ch2\n0,0.5,1.25\n0.001,-0.75,2.5\n") << int(FirstColumn::Channel)
-        << QByteArrayList{row({"", "", ""}), row({"0", "0.5", "1.25"}), row({"0.001", "-0.75", "2.5"})} << 3
-        << "" << none;
+        << QByteArrayList{row({"0", "0.5", "1.25"}), row({"0.001", "-0.75", "2.5"})} << 3 << "" << none;
     QTest::newRow("time asked without a header")
         << QByteArray("0,1\n0.001,2\n") << int(FirstColumn::Time) << QByteArrayList{row({"1"}), row({"2"})}
         << 1 << "column 1 is time, 1 ms" << 1000.0;
     QTest::newRow("time beside nine channels keeps eight")
         << QByteArray("t,a,b,c,d,e,f,g,h,i\n0,1,2,3,4,5,6,7,8,9\n0.001,1,2,3,4,5,6,7,8,9\n") << automatic
-        << QByteArrayList{row({"", "", "", "", "", "", "", ""}),
-                          row({"1", "2", "3", "4", "5", "6", "7", "8"}),
+        << QByteArrayList{row({"1", "2", "3", "4", "5", "6", "7", "8"}),
                           row({"1", "2", "3", "4", "5", "6", "7", "8"})}
         << 8 << "column 1 is time, 1 ms" << 1000.0;
     QTest::newRow("one time is no steps: a channel, as before")
-        << QByteArray("time,a\n1,2\n") << automatic << QByteArrayList{row({"", ""}), row({"1", "2"})} << 2
-        << "" << none;
+        << QByteArray("time,a\n1,2\n") << automatic << QByteArrayList{row({"1", "2"})} << 2 << "" << none;
     QTest::newRow("a time column alone is the one channel, as before")
-        << QByteArray("time\n0\n1\n") << automatic << QByteArrayList{row({""}), row({"0"}), row({"1"})} << 1
-        << "" << none;
+        << QByteArray("time\n0\n1\n") << automatic << QByteArrayList{row({"0"}), row({"1"})} << 1 << ""
+        << none;
 
     // Tables that load and play today: the same numbers, and the plain reading.
     QTest::newRow("plain tabs") << QByteArray("1\t2\n3\t4\n") << automatic
@@ -579,17 +579,16 @@ void TestTableLoader::otherToolsTables_data() {
         << QByteArray(" 1.5\n  -2\n") << automatic << QByteArrayList{row({"1.5"}), row({"-2"})} << 1 << ""
         << none;
     QTest::newRow("trailing space above the first number still blanked")
-        << QByteArray("1.5 \n 1.5\n") << automatic << QByteArrayList{row({""}), row({"1.5"})} << 1 << ""
-        << none;
+        << QByteArray("1.5 \n 1.5\n") << automatic << QByteArrayList{row({"1.5"})} << 1 << "" << none;
     QTest::newRow("one column under a header of words and numbers")
-        << QByteArray("Wave 2 at 1 kHz\n0.5\n1\n") << automatic
-        << QByteArrayList{row({""}), row({"0.5"}), row({"1"})} << 1 << "" << none;
+        << QByteArray("Wave 2 at 1 kHz\n0.5\n1\n") << automatic << QByteArrayList{row({"0.5"}), row({"1"})}
+        << 1 << "" << none;
     QTest::newRow("header line time,a,b, first column a channel")
         << QByteArray("time,a,b\n0,1,2\n1,3,4\n") << int(FirstColumn::Channel)
-        << QByteArrayList{row({"", "", ""}), row({"0", "1", "2"}), row({"1", "3", "4"})} << 3 << "" << none;
+        << QByteArrayList{row({"0", "1", "2"}), row({"1", "3", "4"})} << 3 << "" << none;
     QTest::newRow("header line time,a,b: its first cell names time")
         << QByteArray("time,a,b\n0,1,2\n1,3,4\n") << automatic
-        << QByteArrayList{row({"", ""}), row({"1", "2"}), row({"3", "4"})} << 2
+        << QByteArrayList{row({"1", "2"}), row({"3", "4"})} << 2
         << "column 1 is time, steps of 1 s, played at the chosen rate" << none;
     QTest::newRow("footer line below the numbers")
         << QByteArray("1\n2\nend\n") << automatic
@@ -602,13 +601,12 @@ void TestTableLoader::otherToolsTables_data() {
         << 2 << "" << none;
     QTest::newRow("R's quoted row names stay a text column")
         << QByteArray("\"\",\"x\"\n\"1\",0.5\n\"2\",1\n") << automatic
-        << QByteArrayList{row({""}), row({"0.5"}), row({"1"})} << 1 << "" << none;
+        << QByteArrayList{row({"0.5"}), row({"1"})} << 1 << "" << none;
     QTest::newRow("a comma table with a semicolon in every line's note")
         << QByteArray("0.5,1.25,note; x\n-0.75,2.5,y; z\n") << automatic
         << QByteArrayList{row({"0.5", "1.25"}), row({"-0.75", "2.5"})} << 2 << "" << none;
     QTest::newRow("a comma line without semicolon: commas separate")
-        << QByteArray("a;b\n1,2\n") << automatic << QByteArrayList{row({"", ""}), row({"1", "2"})} << 2 << ""
-        << none;
+        << QByteArray("a;b\n1,2\n") << automatic << QByteArrayList{row({"1", "2"})} << 2 << "" << none;
 }
 
 // Tables as other tools write them load as their users mean them, in one part or several; those

@@ -100,10 +100,9 @@ void decideTime(const std::string& text, Way& way) {
                         : way.separator == Way::Comma     ? TableReading::Separator::Comma
                         : way.separator == Way::Semicolon ? TableReading::Separator::Semicolon
                                                           : TableReading::Separator::Spaces;
-    const std::string first = text.substr(0, text.find_first_of("\r\n"));
     std::optional<double> unit;
     if (way.asked != FirstColumn::Channel)
-        unit = timeNamedIn(first, reading);
+        unit = timeNamedIn(text, reading);
     way.time = way.asked == FirstColumn::Time || unit.has_value();
     way.unit = unit.value_or(1.0);
 }

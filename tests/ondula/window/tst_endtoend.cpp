@@ -74,7 +74,7 @@ void TestEndToEnd::playsTypedTable() {
     QVERIFY(dir.isValid());
     QFile table(dir.filePath("e2e.txt"));
     QVERIFY(table.open(QIODevice::WriteOnly));
-    // A header, an empty cell repeating its channel's word, an exponent without digits.
+    // A header (no sample), an empty cell repeating its channel's word, an exponent without digits.
     table.write("volts,other\n2.6,-5\n,5\n1e,0\n");
     table.close();
     const QString trace = dir.filePath("trace");
@@ -123,14 +123,14 @@ void TestEndToEnd::playsTypedTable() {
     QTRY_VERIFY_WITH_TIMEOUT(calls().contains("DACOutputProcess"), waitMs);
     QVERIFY2(calls().contains("DACSetBoardRange(device=0, rangeCode=1) -> 0\n"), calls().constData());
     QVERIFY2(
-        calls().contains("DACOutputProcess(device=0, clock=500, words=32, buffer=set) -> 0 output-1.wav"),
+        calls().contains("DACOutputProcess(device=0, clock=500, words=24, buffer=set) -> 0 output-1.wav"),
         calls().constData());
 
     const QString wav = trace + QStringLiteral("/output-1.wav");
     QCOMPARE(soxInfo(QStringLiteral("-c"), wav), QByteArray("8"));
     QCOMPARE(soxInfo(QStringLiteral("-b"), wav), QByteArray("16"));
     QCOMPARE(soxInfo(QStringLiteral("-r"), wav), QByteArray("1000"));
-    QCOMPARE(soxInfo(QStringLiteral("-s"), wav), QByteArray("4"));
+    QCOMPARE(soxInfo(QStringLiteral("-s"), wav), QByteArray("3"));
 
     const auto raw =
         run(QStringLiteral("sox"), {wav, QStringLiteral("-t"), QStringLiteral("s16"), QStringLiteral("-")});
@@ -139,10 +139,9 @@ void TestEndToEnd::playsTypedTable() {
     for (qsizetype i = 0; i + 1 < raw->size(); i += 2)
         counts.append(qFromLittleEndian<qint16>(raw->constData() + i) + 32768);
     // Channels start at "0-5V" (loaded before the board range was chosen); the board's "±5V"
-    // makes every word before a channel's first cell mid-scale.
+    // makes the channels past the table's mid-scale.
     const int m = 32768;
     const QList<int> expected{
-        m,     m,     m, m, m, m, m, m, // header
         34079, 0,     m, m, m, m, m, m, // 2.6 V, -5 V
         34079, 65535, m, m, m, m, m, m, // repeat, 5 V
         13107, 0,     m, m, m, m, m, m, // 1 V, 0 V

@@ -157,13 +157,13 @@ void TestPlayback::playsTable_data() {
         << QByteArray("1\t-5\n\t5\n") << 2 << QList<int>{0, 3}
         << QList<int>{13107, 16384, 0, 0, 0, 0, 0, 0, 13107, 49152, 0, 0, 0, 0, 0, 0}
         << "DACOutputProcess(device=0, clock=500, words=16, buffer=set) -> 0 output-1.wav range=2";
-    QTest::newRow("header row plays the initial words")
-        << QByteArray("time,a\n1,2\n") << 3 << QList<int>{2, 2}
-        << QList<int>{m, m, m, m, m, m, m, m, 6554, 13107, m, m, m, m, m, m}
+    QTest::newRow("a header is no sample")
+        << QByteArray("volts,a\n1,2\n") << 3 << QList<int>{2, 2} << QList<int>{6554, 13107, m, m, m, m, m, m}
+        << "DACOutputProcess(device=0, clock=500, words=8, buffer=set) -> 0 output-1.wav range=3";
+    QTest::newRow("a blanked cell plays the initial word")
+        << QByteArray("x,2.5\n1,2\n") << 3 << QList<int>{2, 2}
+        << QList<int>{m, 16384, m, m, m, m, m, m, 6554, 13107, m, m, m, m, m, m}
         << "DACOutputProcess(device=0, clock=500, words=16, buffer=set) -> 0 output-1.wav range=3";
-    QTest::newRow("no rows: no words, no buffer")
-        << QByteArray() << 1 << QList<int>{} << QList<int>{}
-        << "DACOutputProcess(device=0, clock=500, words=0, buffer=null) -> 0 output-1.wav range=1";
 }
 
 void TestPlayback::playsTable() {
@@ -214,7 +214,6 @@ void TestPlayback::reportLabel_data() {
     QTest::newRow("1500 rows") << "C" << 1500 << 1 << "Playing 1.5-sec file…";
     QTest::newRow("comma locale") << "de_DE" << 1500 << 1 << "Playing 1,5-sec file…";
     QTest::newRow("whole seconds") << "C" << 2000 << 1 << "Playing 2-sec file…";
-    QTest::newRow("no rows") << "C" << 0 << 1 << "Playing 0-sec file…";
     QTest::newRow("short at 2,000 Hz") << "C" << 3 << 2 << "Playing 0.0015-sec file…";
     QTest::newRow("no digit grouping") << "en_US" << 617250 << 0 << "Playing 1234.5-sec file…";
 }
@@ -377,7 +376,7 @@ void TestPlayback::encodingsPlayAlike() {
     prepare(encoded, 1);
     play();
     const QList<qint16> plain = readWav(m_dir->filePath("output-1.wav")).samples;
-    QCOMPARE(plain.size(), 24);
+    QCOMPARE(plain.size(), 2 * 8); // two samples under the header
     QCOMPARE(readWav(m_dir->filePath("output-2.wav")).samples, plain);
 }
 

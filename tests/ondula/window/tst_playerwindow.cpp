@@ -372,8 +372,7 @@ void TestPlayerWindow::load_data() {
 
     QTest::newRow("commas") << QByteArray("1,2\n3,4\n") << "table.txt - 2 Rows" << 2 << 2;
     QTest::newRow("one row") << QByteArray("1\t2\t3") << "table.txt - 1 Rows" << 1 << 3;
-    QTest::newRow("header counted") << QByteArray("t\tv\n0\t1\n") << "table.txt - 2 Rows" << 2 << 2;
-    QTest::newRow("empty file") << QByteArray() << "table.txt - 0 Rows" << 0 << 0;
+    QTest::newRow("header is no sample") << QByteArray("a\tv\n0\t1\n") << "table.txt - 1 Rows" << 1 << 2;
     QTest::newRow("10 columns") << QByteArray("1,2,3,4,5,6,7,8,9,10\n") << "table.txt - 1 Rows" << 1 << 8;
 }
 
@@ -396,7 +395,7 @@ void TestPlayerWindow::load() {
     QCOMPARE(controls(*form).ColRangeGroup->findChildren<QLabel*>().size(), channels);
     QVERIFY(!controls(*form).PlayButton->isEnabled());
 
-    // A loaded table, even an empty one, enables Play once the board range is confirmed.
+    // A loaded table enables Play once the board range is confirmed.
     confirm(*form, 0);
     QVERIFY(controls(*form).PlayButton->isEnabled());
 }
@@ -415,6 +414,7 @@ void TestPlayerWindow::failedLoadSaysWhy_data() {
         << "huge.txt - not loaded: the number 1e999 in row 2 is too large";
     QTest::newRow("no numeric column")
         << "words.txt" << QByteArray("a,b\nc\n") << "words.txt - not loaded: no column of numbers";
+    QTest::newRow("empty") << "empty.txt" << QByteArray("") << "empty.txt - not loaded: the file is empty";
     QTest::newRow("binary") << "program"
                             << QByteArray("\x7f"
                                           "ELF\x02\0\x01",
@@ -518,9 +518,9 @@ void TestPlayerWindow::channelCountGrowsAndShrinks() {
     QCOMPARE(channelLabels(*form)[7]->text(), QStringLiteral("Ch 8"));
     QCOMPARE(form->channelRangeCombos()[7]->geometry(), QRect(512, 32, 64, 21));
 
+    // A file with nothing to play is refused: the channels stay as they were.
     load(*form, writeFile("empty.txt", ""));
-    QVERIFY(controls(*form).ColRangeGroup->findChildren<QComboBox*>().isEmpty());
-    QVERIFY(controls(*form).ColRangeGroup->findChildren<QLabel*>().isEmpty());
+    QCOMPARE(selections(*form), (QList<int>{0, 2, 3, 3, 3, 3, 3, 3}));
 }
 
 // Made as small as it goes: every control inside its parent, none over another.
@@ -910,9 +910,9 @@ void TestPlayerWindow::timeColumnBoxReadsTheFirstColumn() {
     QVERIFY(box->isChecked());
     QCOMPARE(form->channelRangeCombos().size(), 2);
     QCOMPARE(controls(*form).FileLabel->text(),
-             QStringLiteral("timed.csv - 4 Rows (column 1 is time, 2 ms)"));
+             QStringLiteral("timed.csv - 3 Rows (column 1 is time, 2 ms)"));
     QCOMPARE(controls(*form).HzRadios->ItemIndex(), 0); // 500
-    QCOMPARE(form->table()->value(1, 0), 0.5);
+    QCOMPARE(form->table()->value(0, 0), 0.5);
 
     // Reached with Tab from the last channel's range, as the user goes through the window.
     form->channelRangeCombos().last()->setFocus();
@@ -923,8 +923,8 @@ void TestPlayerWindow::timeColumnBoxReadsTheFirstColumn() {
     QTRY_VERIFY(!form->isWorking());
     QVERIFY(!box->isChecked());
     QCOMPARE(form->channelRangeCombos().size(), 3);
-    QCOMPARE(form->table()->value(1, 0), 0.0);
-    QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("timed.csv - 4 Rows"));
+    QCOMPARE(form->table()->value(0, 0), 0.0);
+    QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("timed.csv - 3 Rows"));
     QCOMPARE(controls(*form).HzRadios->ItemIndex(), 0); // the rate stays as it was
 
     box->setFocus();
