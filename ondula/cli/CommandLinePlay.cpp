@@ -45,7 +45,7 @@ int playWithoutWindow(const PlayRequest& request) {
     const LoadedTable* table = session.table();
     if (!table)
         return 1;
-    say(loadedReport(request.file, table->size(), table->reading()));
+    say(loadedReport(request.file, *table));
     // An explicit rate plays the rows at it, whatever the time column chose.
     if (request.rateGiven) {
         if (const std::optional<double> timeRate = table->reading().steps.rate;
@@ -70,22 +70,28 @@ int playWithoutWindow(const PlayRequest& request) {
         say(QStringLiteral("Not played: the table clips, and --strict was given."));
         return 1;
     }
+    if (request.strict && table->mistypedCell()) {
+        say(QStringLiteral("Not played: a cell that looks like a number is none, and --strict was given."));
+        return 1;
+    }
 
     int status = 0;
     QObject::connect(&session, &PlayerSession::playReport, &session, &say);
-    QObject::connect(&session, &PlayerSession::playFailed, &session, [&status](const QString& message) {
-        // What the window's error report shows for a cell that is no number.
-        say(message);
-        status = 1;
-    });
-    QObject::connect(&session, &PlayerSession::played, &session, [&status](const PassesPlayed& played) {
-        if (played.error) {
-            say(played.error->text);
-            status = 1;
-        } else if (played.stopped) {
-            say(QStringLiteral("Stopped after pass %1.").arg(played.passes));
-        }
-    });
+    QObject::connect(&session, &PlayerSession::playFailed, &session,
+                     [&status](const QString& message, const QString& place) {
+                         // What the window's error report shows for a cell that is no number, and where
+                         // the cell stands.
+                         say(place.isEmpty() ? message : place + QStringLiteral(": ") + message);
+                         status = 1;
+                     });
+    QObject::connect(&session, &PlayerSession::played, &session,
+                     [&status, &request](const PassesPlayed& played) {
+                         if (played.error) {
+                             say(played.error->text);
+                             status = 1;
+                         }
+                         say(passesReport(played, request.passes));
+                     });
     session.setPasses(request.passes);
     const StopOnSignals interrupts;
     session.stopAlsoWhen(&StopOnSignals::stopRequested());

@@ -19,10 +19,27 @@ QString loadedReport(const QString& fileName, std::size_t rows) {
     return fileNamePart(fileName) + QStringLiteral(" - ") + QString::number(rows) + QStringLiteral(" Rows");
 }
 
-QString loadedReport(const QString& fileName, std::size_t rows, const TableReading& reading) {
-    const QString how = describeReading(reading);
-    return how.isEmpty() ? loadedReport(fileName, rows)
-                         : loadedReport(fileName, rows) + QStringLiteral(" (") + how + u')';
+QString cellPlace(const LoadedTable& table, std::size_t row, int column) {
+    return QStringLiteral("Row %1, column %2").arg(table.fileRow(row)).arg(table.fileColumn(column));
+}
+
+QString loadedReport(const QString& fileName, const LoadedTable& table) {
+    QString line = loadedReport(fileName, table.rowCount());
+    if (const QString how = describeReading(table.reading()); !how.isEmpty())
+        line += QStringLiteral(" (") + how + u')';
+    if (const std::optional<MistypedCell>& cell = table.mistypedCell())
+        line += QStringLiteral(". Row %1, column %2: '%3' is not a number; read as a header and played as held")
+                    .arg(cell->fileRow)
+                    .arg(cell->fileColumn)
+                    .arg(QString::fromStdString(cell->text));
+    if (const std::optional<CellFailure>& failure = table.firstFailure()) {
+        QString message = QString::fromStdString(failure->message);
+        if (message.endsWith(u'.'))
+            message.chop(1);
+        line += QStringLiteral(". ") + cellPlace(table, failure->row, failure->column) + QStringLiteral(": ") +
+                message + QStringLiteral("; Play will fail");
+    }
+    return table.mistypedCell() || table.firstFailure() ? line + u'.' : line;
 }
 
 QString notLoadedReport(const QString& fileName, const QString& reason) {
@@ -45,6 +62,15 @@ SampleBuffer convertTable(const LoadedTable& table, std::span<const BoardRange> 
 
 double playSeconds(const SampleBuffer& buffer, double sampleRate) {
     return double(buffer.size / SampleConverter::channels) / sampleRate;
+}
+
+QString passesReport(const PassesPlayed& played, Passes asked) {
+    if (played.stopped)
+        return asked.count ? QStringLiteral("Stopped after pass %1 of %2.").arg(played.passes).arg(*asked.count)
+                           : QStringLiteral("Stopped after pass %1.").arg(played.passes);
+    if (played.error && asked.count)
+        return QStringLiteral("Played %1 of %2 passes.").arg(played.passes).arg(*asked.count);
+    return played.passes == 1 ? QStringLiteral("Played 1 pass.") : QStringLiteral("Played %1 passes.").arg(played.passes);
 }
 
 QString playingReport(double seconds) {

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "core/BoardRange.h"
+#include "core/Passes.h"
 
 class LoadedTable;
 struct SampleBuffer;
@@ -17,9 +18,14 @@ struct TableReading;
 // What the file label shows after a load: the file name part of `fileName`, " - ", the row count
 // and " Rows".
 QString loadedReport(const QString& fileName, std::size_t rows);
-// The same, and how the file was read in brackets when it was not the plain reading:
-// "data.csv - 1001 Rows (semicolons, decimal commas; column 1 is time, 1 ms)".
-QString loadedReport(const QString& fileName, std::size_t rows, const TableReading& reading);
+// The load line: the same, how the file was read in brackets when it was not the plain reading,
+// and what the cells hold that the user should know before playing: "data.csv - 1001 Rows
+// (semicolons, decimal commas; column 1 is time, 1 ms). Row 7, column 2: 'end' is not a valid
+// floating point value; Play will fail."
+QString loadedReport(const QString& fileName, const LoadedTable& table);
+
+// Where a sample's cell stands in the file: "Row 7, column 2".
+QString cellPlace(const LoadedTable& table, std::size_t row, int column);
 
 // What the file label shows when a load fails: the file name part, " - not loaded: " and the reason.
 QString notLoadedReport(const QString& fileName, const QString& reason);
@@ -41,3 +47,7 @@ double playSeconds(const SampleBuffer& buffer, double sampleRate);
 
 // The play report while the board plays: "Playing …-sec file…".
 QString playingReport(double seconds);
+
+// How a play of `asked` passes ended: "Played 3 passes.", "Stopped after pass 2 of 3.",
+// "Stopped after pass 4." (until Stop), "Played 1 of 5 passes." (the board refused the next).
+QString passesReport(const PassesPlayed& played, Passes asked);

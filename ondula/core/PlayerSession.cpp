@@ -164,7 +164,16 @@ void PlayerSession::play() {
         [this](const Outcome<const SampleBuffer>& outcome) {
             if (outcome.error) {
                 setWork(Work::None);
-                emit playFailed(messageOf(outcome.error));
+                QString place;
+                try {
+                    std::rethrow_exception(outcome.error);
+                } catch (const ConversionError& error) {
+                    if (error.cell())
+                        place = cellPlace(m_table->table, error.cell()->row, error.cell()->column);
+                } catch (...) {
+                    // said in the message alone
+                }
+                emit playFailed(messageOf(outcome.error), place);
                 return;
             }
             playConverted(outcome.value);

@@ -97,8 +97,9 @@ signals:
     void playReport(const QString& text);
     // The board is about to play `seconds` a pass; the clock tells the pass under way.
     void playStarted(double seconds, Passes passes, std::shared_ptr<const PassClock> clock);
-    // A cell that cannot be played: nothing was sent to the board.
-    void playFailed(const QString& message);
+    // A cell that cannot be played: nothing was sent to the board. `place` says where the cell
+    // stands ("Row 7, column 2"), or is empty.
+    void playFailed(const QString& message, const QString& place);
     void played(const PassesPlayed& outcome);
 
 private:

@@ -16,8 +16,8 @@
 
 namespace {
 
-[[noreturn]] void throwCountOverflow() {
-    throw ConversionError("Floating point overflow");
+[[noreturn]] void throwCountOverflow(std::size_t row, std::size_t column) {
+    throw ConversionError("Floating point overflow", ConversionError::Cell{row, int(column)});
 }
 
 } // namespace
@@ -192,15 +192,18 @@ SampleBuffer SampleConverter::convert(const LoadedTable& table) const {
                                       buffer.words.get() + first * channels, before.data());
     });
     if (std::find(overflows.begin(), overflows.end(), true) != overflows.end())
-        throwCountOverflow();
+        for (std::size_t r = 0; r < fastRows; ++r) // rare: the cell is looked for only now
+            for (std::size_t c = 0; c < columns; ++c)
+                if (std::isinf(arithmetic[c].count(values[r * columns + c])))
+                    throwCountOverflow(r, c);
     values += fastRows * columns;
     // The failing cell's row: the cells before it are converted first, an overflow there is
     // reported before it.
     if (failure) {
         for (std::size_t c = 0; c < std::size_t(failure->column); ++c)
             if (std::isinf(arithmetic[c].count(values[c])))
-                throwCountOverflow();
-        throw ConversionError(failure->message);
+                throwCountOverflow(fastRows, c);
+        throw ConversionError(failure->message, ConversionError::Cell{failure->row, failure->column});
     }
     return buffer;
 }

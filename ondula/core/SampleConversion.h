@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -17,10 +18,22 @@
 // its channel's range, a row without a number for a
 // channel repeating the channel's last word.
 
-// A cell that is no number or too large; its text is the message the user sees.
+// A cell that is no number or too large; its text is the message the user sees, and where it
+// stands (a sample's row and channel, from 0) when it is a cell's.
 class ConversionError final : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    struct Cell {
+        std::size_t row;
+        int column;
+    };
+
+    explicit ConversionError(const std::string& message, std::optional<Cell> cell = std::nullopt)
+        : std::runtime_error(message)
+        , m_cell(cell) {}
+    const std::optional<Cell>& cell() const { return m_cell; }
+
+private:
+    std::optional<Cell> m_cell;
 };
 
 // 0 for 0 or less (and for NaN), 65535 for 65535 or more, otherwise the nearest count with ties to

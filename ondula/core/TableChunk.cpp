@@ -21,8 +21,9 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// A cell that is no number but starts as one ("1.5x", "1 000,5", "-0.2V", "3,5" where "," is no
-// decimal point): a number mistyped, more likely than a header word.
+// A cell that is no number but starts as one and goes on with more digits or a letter or two
+// ("1.5x", "1 000,5", "-0.2V", "3,5" where "," is no decimal point): a number mistyped, more
+// likely than a header word ("2nd", "3 channels").
 bool looksLikeANumber(std::string_view cell) {
     std::size_t i = 0;
     while (i < cell.size() && cell[i] == ' ')
@@ -31,7 +32,21 @@ bool looksLikeANumber(std::string_view cell) {
         ++i;
     if (i < cell.size() && cell[i] == '.')
         ++i;
-    return i < cell.size() && isDigit(cell[i]);
+    if (i == cell.size() || !isDigit(cell[i]))
+        return false;
+    while (i < cell.size() && (isDigit(cell[i]) || cell[i] == '.'))
+        ++i;
+    std::string_view rest = cell.substr(i);
+    if (std::any_of(rest.begin(), rest.end(), isDigit))
+        return true;
+    while (!rest.empty() && rest.front() == ' ')
+        rest.remove_prefix(1);
+    while (!rest.empty() && rest.back() == ' ')
+        rest.remove_suffix(1);
+    std::string suffix(rest);
+    for (char& c : suffix)
+        c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return suffix.size() <= 2 && suffix != "st" && suffix != "nd" && suffix != "rd" && suffix != "th";
 }
 
 const char* cellEnd(const char* cell, const char* lineEnd, char separator) {

@@ -27,21 +27,27 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Semicolons separate when every line that holds a comma holds a semicolon too, and every comma
-// stands between two digits: there, the commas are decimal commas, not separators. A comma table
-// with a semicolon in a text cell has a comma beside a letter or a space.
+// Semicolons separate when every line that holds a comma holds a semicolon too, and most commas
+// stand between two digits: there, the commas are decimal commas, not separators, and a mistyped
+// cell ("x,5") does not change how the rest is read. A comma table with a semicolon in a text cell
+// has lines without semicolons, or commas beside letters and spaces.
 bool commasAreDecimalCommas(std::string_view text) {
-    bool decimal = true;
-    forEachLine(text, [&decimal](std::string_view line) {
-        if (!decimal || !contains(line, ','))
+    bool everyLine = true;
+    std::size_t betweenDigits = 0;
+    std::size_t others = 0;
+    forEachLine(text, [&](std::string_view line) {
+        if (!everyLine || !contains(line, ','))
             return;
         if (!contains(line, ';'))
-            decimal = false;
-        for (std::size_t at = line.find(','); decimal && at != std::string_view::npos;
-             at = line.find(',', at + 1))
-            decimal = at > 0 && at + 1 < line.size() && isDigit(line[at - 1]) && isDigit(line[at + 1]);
+            everyLine = false;
+        for (std::size_t at = line.find(','); at != std::string_view::npos; at = line.find(',', at + 1)) {
+            if (at > 0 && at + 1 < line.size() && isDigit(line[at - 1]) && isDigit(line[at + 1]))
+                ++betweenDigits;
+            else
+                ++others;
+        }
     });
-    return decimal;
+    return everyLine && betweenDigits > others;
 }
 
 char lower(char c) {

@@ -378,7 +378,8 @@ void PlayerWindow::playStarted(double seconds, Passes passes, std::shared_ptr<co
 void PlayerWindow::played(const PassesPlayed& outcome) {
     m_progress->finish();
     m_stopButton->setEnabled(false);
-    report(QString());
+    // A play that ends by itself leaves the report clear; one that Stop ended says where.
+    report(outcome.stopped ? passesReport(outcome, m_session->passes()) : QString());
     if (outcome.error)
         showBoardError(*outcome.error, this);
     if (m_askingToQuit)
@@ -483,7 +484,7 @@ void PlayerWindow::tableLoaded() {
     const LoadedTable& table = *m_session->table();
     setChannelCount(table.columnCount());
     const TableReading& reading = table.reading();
-    m_fileLabel->setText(loadedReport(m_session->tableName(), table.size(), reading));
+    m_fileLabel->setText(loadedReport(m_session->tableName(), table));
     fitFileLabel();
     m_timeColumnBox->setChecked(reading.timeColumn);
     m_preview->setTable(m_session->takePreviewSummary(), m_session->rate());

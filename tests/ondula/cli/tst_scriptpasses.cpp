@@ -105,14 +105,17 @@ void TestScriptPasses::rateAndRepeat() {
 void TestScriptPasses::loopStopsAfterThePassOnSignal_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<int>("signal");
-    QTest::newRow("--loop, SIGINT") << QStringList{"--loop"} << SIGINT;
-    QTest::newRow("--loop, SIGTERM") << QStringList{"--loop"} << SIGTERM;
-    QTest::newRow("--repeat 10000, SIGINT") << QStringList{"--repeat", "10000"} << SIGINT;
+    QTest::addColumn<QString>("said"); // the last line, %1 the passes played
+    QTest::newRow("--loop, SIGINT") << QStringList{"--loop"} << SIGINT << "Stopped after pass %1.";
+    QTest::newRow("--loop, SIGTERM") << QStringList{"--loop"} << SIGTERM << "Stopped after pass %1.";
+    QTest::newRow("--repeat 10000, SIGINT")
+        << QStringList{"--repeat", "10000"} << SIGINT << "Stopped after pass %1 of 10000.";
 }
 
 void TestScriptPasses::loopStopsAfterThePassOnSignal() {
     QFETCH(QStringList, options);
     QFETCH(int, signal);
+    QFETCH(QString, said);
     QProcess player;
     player.setProcessEnvironment(environment(true)); // 0.1 s a pass
     player.start(QStringLiteral(ONDULA_BINARY),
@@ -126,8 +129,7 @@ void TestScriptPasses::loopStopsAfterThePassOnSignal() {
     // The pass under way when the signal came was played to its end, and no other began.
     const int passes = int(outputCalls().size());
     QVERIFY(passes >= 2);
-    const QStringList said = lines(player.readAllStandardError());
-    QCOMPARE(said.last(), QStringLiteral("Stopped after pass %1.").arg(passes));
+    QCOMPARE(lines(player.readAllStandardError()).last(), said.arg(passes));
     QCOMPARE(readWav(m_dir->filePath(QStringLiteral("trace/output-%1.wav").arg(passes))).samples.size(),
              100 * 8);
 }

@@ -29,6 +29,8 @@ private slots:
     void failureSaysWhatWindowSays();
     void failureEndsWithMessage_data();
     void failureEndsWithMessage();
+    void loadLineTellsOfCells_data();
+    void loadLineTellsOfCells();
 
 private:
     struct Run {
@@ -186,6 +188,11 @@ void TestScriptPlay::sameCallsAndWordsAsWindow_data() {
     QTest::newRow("every range on its own channel")
         << writeTable("1\t-5\t2.5\t-10\n\t5\t\t7.5\n-1\t0\t10\t\n") << "0-10V"
         << "0-5V,±5V,0-10V,+-10V" << 2 << QList<int>{0, 1, 2, 3};
+    QTest::newRow("names and units lines, a typo held")
+        << writeTable("Volts,Channel A\n(V),(V)\n\n1.5x,2\n3,4\n") << "±5V"
+        << "" << 1 << QList<int>{};
+    QTest::newRow("quoted header, semicolons") << writeTable("\"U1\";\"U2\"\r\n0,5;1,25\r\n;-2\r\n") << "0-5V"
+                                               << "±5V" << 0 << QList<int>{1};
 }
 
 void TestScriptPlay::sameCallsAndWordsAsWindow() {
@@ -216,27 +223,81 @@ void TestScriptPlay::reportsAsWindowDoes() {
                                         {QStringLiteral("KIVUSB_REALTIME=0"), QStringLiteral("LC_ALL=C")});
     QCOMPARE(run.status, 0);
     const QStringList expected{QFileInfo(table).fileName() + QStringLiteral(" - 1500 Rows"),
-                               QStringLiteral("Parsing file…"), QStringLiteral("Playing 1.5-sec file…")};
+                               QStringLiteral("Parsing file…"), QStringLiteral("Playing 1.5-sec file…"),
+                               QStringLiteral("Played 1 pass.")};
     QCOMPARE(run.messages, expected);
 }
 
 void TestScriptPlay::failureSaysWhatWindowSays_data() {
     QTest::addColumn<QString>("table");
-    QTest::newRow("missing file") << m_dir.filePath(QStringLiteral("missing.txt"));
-    QTest::newRow("a folder") << m_dir.path();
-    QTest::newRow("no numeric column") << writeTable("name,unit\nvolts,V\n");
-    QTest::newRow("bad cell below the first number") << writeTable("1\nend\n");
+    QTest::addColumn<QString>("place"); // where the cell stands, before the window's message
+    QTest::newRow("missing file") << m_dir.filePath(QStringLiteral("missing.txt")) << "";
+    QTest::newRow("a folder") << m_dir.path() << "";
+    QTest::newRow("no numeric column") << writeTable("name,unit\nvolts,V\n") << "";
+    QTest::newRow("bad cell below the first number") << writeTable("volts\n1\nend\n") << "Row 3, column 1: ";
+    QTest::newRow("bad cell beside a time column")
+        << writeTable("t,a,b\n0,1,2\n0.001,3,x\n") << "Row 3, column 3: ";
 }
 
 void TestScriptPlay::failureSaysWhatWindowSays() {
     QFETCH(QString, table);
-    const QString expected = windowMessage(table);
+    QFETCH(QString, place);
+    const QString expected = place + windowMessage(table);
     QVERIFY(!expected.isEmpty());
     const Run run = playFromCommandLine({table, QStringLiteral("--board-range"), QStringLiteral("0-5V")},
                                         {QStringLiteral("KIVUSB_REALTIME=0")});
     QVERIFY2(run.status > 0, qPrintable(run.messages.join(u'\n')));
     QCOMPARE(run.messages.value(run.messages.size() - 1), expected);
     QVERIFY(!run.calls.contains("DACOutputProcess"));
+}
+
+void TestScriptPlay::loadLineTellsOfCells_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("line"); // the load line, after the file's name
+    QTest::addColumn<QString>("last"); // the last message
+    QTest::addColumn<bool>("played");
+
+    const QString notNumber = QStringLiteral(" - 2 Rows. Row 1, column 1: '1.5x' is not a number; read as a "
+                                             "header and played as held.");
+    QTest::newRow("a typo in the first row")
+        << QByteArray("1.5x\t2\n3\t4\n") << QStringList{} << notNumber << "Played 1 pass." << true;
+    QTest::newRow("a typo, --strict")
+        << QByteArray("1.5x\t2\n3\t4\n") << QStringList{"--strict"} << notNumber
+        << "Not played: a cell that looks like a number is none, and --strict was given." << false;
+    QTest::newRow("a cell Play refuses")
+        << QByteArray("volts\n1\nend\n") << QStringList{}
+        << " - 2 Rows. Row 3, column 1: 'end' is not a valid floating point value; Play will fail."
+        << "Row 3, column 1: 'end' is not a valid floating point value." << false;
+    QTest::newRow("empty") << QByteArray() << QStringList{} << " - not loaded: the file is empty"
+                           << " - not loaded: the file is empty" << false;
+    QTest::newRow("headers only") << QByteArray("Time (s),Ch A\n") << QStringList{}
+                                  << " - not loaded: no column of numbers"
+                                  << " - not loaded: no column of numbers" << false;
+}
+
+// The load line says the same in the window and from a script, and a table without samples
+// never reaches the board.
+void TestScriptPlay::loadLineTellsOfCells() {
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, options);
+    QFETCH(QString, line);
+    QFETCH(QString, last);
+    QFETCH(bool, played);
+    const QString table = writeTable(text);
+    const QString name = QFileInfo(table).fileName();
+    const Run run = playFromCommandLine(
+        QStringList{table, QStringLiteral("--board-range"), QStringLiteral("0-5V")} + options,
+        {QStringLiteral("KIVUSB_REALTIME=0")});
+    QCOMPARE(run.messages.value(0), name + line);
+    QCOMPARE(run.messages.last(), last.startsWith(u' ') ? name + last : last);
+    QCOMPARE(run.status, played ? 0 : 1);
+    QCOMPARE(run.calls.contains("DACOutputProcess"), played);
+
+    PlayerWindow form;
+    QVERIFY(confirmAndLoad(form, table, 0));
+    QCOMPARE(controls(form).FileLabel->text(), name + line);
+    QCOMPARE(controls(form).PlayButton->isEnabled(), !line.contains(QStringLiteral("not loaded")));
 }
 
 void TestScriptPlay::failureEndsWithMessage_data() {

@@ -49,6 +49,8 @@ private slots:
     void unreadableByPermission();
     void otherToolsTables_data();
     void otherToolsTables();
+    void cellsTheUserIsTold_data();
+    void cellsTheUserIsTold();
     void timeNames_data();
     void timeNames();
     void timeSteps_data();
@@ -605,6 +607,11 @@ void TestTableLoader::otherToolsTables_data() {
     QTest::newRow("a comma table with a semicolon in every line's note")
         << QByteArray("0.5,1.25,note; x\n-0.75,2.5,y; z\n") << automatic
         << QByteArrayList{row({"0.5", "1.25"}), row({"-0.75", "2.5"})} << 2 << "" << none;
+    QTest::newRow("one mistyped cell leaves a semicolon table as it is")
+        << QByteArray("U1;U2\n0,5;1,25\n-0,75;x,5\n1;2\n") << automatic
+        << QByteArrayList{row({"0.5", "1.25"}), row({"-0.75", "'x,5' is not a valid floating point value."}),
+                          row({"1", "2"})}
+        << 2 << "semicolons, decimal commas" << none;
     QTest::newRow("a comma line without semicolon: commas separate")
         << QByteArray("a;b\n1,2\n") << automatic << QByteArrayList{row({"1", "2"})} << 2 << "" << none;
 }
@@ -625,6 +632,59 @@ void TestTableLoader::otherToolsTables() {
         QCOMPARE(table.columnCount(), columns);
         QCOMPARE(describeReading(table.reading()), reading);
         QCOMPARE(table.reading().steps.rate.value_or(none), rate);
+    }
+}
+
+void TestTableLoader::cellsTheUserIsTold_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("mistyped"); // "row,column,text" in the file, or empty
+    QTest::addColumn<QString>("failure");  // "row,column" in the file, or empty
+    QTest::addColumn<int>("rows");
+
+    QTest::newRow("a typo in the first row") << QByteArray("1.5x\t2\n3\t4\n") << "1,1,1.5x"
+                                             << "" << 2;
+    QTest::newRow("digit groups") << QByteArray("1 000,5;2\n3;4\n") << "1,1,1 000,5"
+                                  << "" << 2;
+    QTest::newRow("a unit typed after the number") << QByteArray("-0.2V,1\n0,2\n") << "1,1,-0.2V"
+                                                   << "" << 2;
+    QTest::newRow("a decimal comma in a tab table") << QByteArray("x\ty\n3,5\t1\n2\t2\n") << "2,1,3,5"
+                                                    << "" << 2;
+    QTest::newRow("header words are no typos") << QByteArray("Time,Ch 1,2nd,3 channels\n0,1,2,3\n") << ""
+                                               << "" << 1;
+    QTest::newRow("a number and a letter") << QByteArray("10k\n1\n") << "1,1,10k"
+                                           << "" << 1;
+    QTest::newRow("a footer Play refuses") << QByteArray("volts\n1\nend\n") << ""
+                                           << "3,1" << 2;
+    QTest::newRow("a refused cell in a middle column") << QByteArray("a\tb\tc\n1\t2\t3\n4\tx\t6\n") << ""
+                                                       << "3,2" << 2;
+    QTest::newRow("a refused cell beside a time column") << QByteArray("t,a,b\n0,1,2\n0.001,3,end\n") << ""
+                                                         << "3,3" << 2;
+    QTest::newRow("a removed column before the refused cell") << QByteArray("note,a\nx,1\ny,2\nz,end\n") << ""
+                                                              << "4,2" << 3;
+}
+
+// What the load line tells of a table's cells, and where they stand in the file.
+void TestTableLoader::cellsTheUserIsTold() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, mistyped);
+    QFETCH(QString, failure);
+    QFETCH(int, rows);
+    for (const std::size_t parts : {1, 2, 3}) {
+        const LoadedTable table = loadTable(bytes(text), ".", parts);
+        QCOMPARE(int(table.rowCount()), rows);
+        const std::optional<MistypedCell>& cell = table.mistypedCell();
+        QCOMPARE(cell ? QStringLiteral("%1,%2,%3")
+                            .arg(cell->fileRow)
+                            .arg(cell->fileColumn)
+                            .arg(QString::fromStdString(cell->text))
+                      : QString(),
+                 mistyped);
+        const std::optional<CellFailure>& refused = table.firstFailure();
+        QCOMPARE(refused ? QStringLiteral("%1,%2")
+                               .arg(table.fileRow(refused->row))
+                               .arg(table.fileColumn(refused->column))
+                         : QString(),
+                 failure);
     }
 }
 

@@ -23,6 +23,7 @@ private slots:
     void cleanup();
     void rateAndPasses_data();
     void rateAndPasses();
+    void stopEndsAfterThePass_data();
     void stopEndsAfterThePass();
     void clipLinesFollowTheRanges();
     void quitQuestionWithdrawnWhenThePlayEnds();
@@ -136,24 +137,43 @@ void TestPlayPasses::rateAndPasses() {
     }
 }
 
+void TestPlayPasses::stopEndsAfterThePass_data() {
+    QTest::addColumn<int>("rows");       // at 1000 a second
+    QTest::addColumn<int>("repeat");     // 0: until Stop
+    QTest::addColumn<QString>("report"); // %1: the passes played
+    QTest::newRow("until Stop") << 100 << 0 << "Stopped after pass %1.";
+    QTest::newRow("pass 2 of 3") << 1000 << 3 << "Stopped after pass %1 of 3.";
+}
+
 void TestPlayPasses::stopEndsAfterThePass() {
-    prepare(sine(100), 1); // 0.1 s a pass
+    QFETCH(int, rows);
+    QFETCH(int, repeat);
+    QFETCH(QString, report);
+    prepare(sine(rows), 1);
     const PlayerControls ui(*m_window);
     auto* stop = PlayerControls::named<QPushButton>(*m_window, "StopButton");
-    choose(PlayerControls::named<QComboBox>(*m_window, "PassesCombo"), 2); // until Stop
+    choose(PlayerControls::named<QComboBox>(*m_window, "PassesCombo"), repeat == 0 ? 2 : 1);
+    if (repeat > 0) {
+        auto* count = PlayerControls::named<QSpinBox>(*m_window, "PassesSpin");
+        count->selectAll();
+        QTest::keyClicks(count, QString::number(repeat));
+        QTest::keyClick(count, Qt::Key_Enter);
+        QCOMPARE(count->value(), repeat);
+    }
     QVERIFY(!stop->isEnabled());
     QTest::mouseClick(ui.PlayButton, Qt::LeftButton);
     QTRY_VERIFY(stop->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(ui.PlayProgress->text().startsWith(QStringLiteral("pass 2:")), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(ui.PlayProgress->text().startsWith(QStringLiteral("pass 2")), 30000);
     QTest::mouseClick(stop, Qt::LeftButton);
     QCOMPARE(ui.PlayReportLabel->text(), QStringLiteral("Stopping after this pass…"));
     QVERIFY(!stop->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->isWorking(), 30000);
     // The pass under way when Stop was pressed is played to its end, and no other.
     const qsizetype passes = outputCalls().size();
-    QVERIFY(passes == 2 || passes == 3);
-    QCOMPARE(readWav(m_dir->filePath(QStringLiteral("output-%1.wav").arg(passes))).samples.size(), 100 * 8);
-    QVERIFY(ui.PlayReportLabel->text().isEmpty());
+    QVERIFY(passes == 2 || (passes == 3 && repeat == 0));
+    QCOMPARE(readWav(m_dir->filePath(QStringLiteral("output-%1.wav").arg(passes))).samples.size(), rows * 8);
+    // The report says that Stop ended it, and where.
+    QCOMPARE(ui.PlayReportLabel->text(), report.arg(passes));
     QVERIFY(ui.PlayButton->isEnabled());
 }
 
