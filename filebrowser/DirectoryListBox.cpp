@@ -1,5 +1,6 @@
 #include "DirectoryListBox.h"
 
+#include <QApplication>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -77,6 +78,12 @@ void DirectoryListBox::setFileList(FileListBox* list) {
     m_fileList = list;
     if (m_fileList && !m_directory.isEmpty())
         m_fileList->setDirectory(m_directory);
+}
+
+void DirectoryListBox::loadFolderIcons() {
+    // The theme keeps what it has read: the list's own look-ups find it.
+    QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon);
+    QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon);
 }
 
 void DirectoryListBox::addEntry(const QString& text, const QString& path, int depth, bool open) {

@@ -17,6 +17,9 @@ public:
     // False, and nothing changes but directoryNotOpened, when the directory cannot be read and entered.
     bool setDirectory(const QString& path);
     void setFileList(FileListBox* list);
+    // The folder icons come from the desktop's icon theme, whose index takes long to read. A program
+    // reads it at start, while the fonts load in the background, rather than when its list fills.
+    static void loadFolderIcons();
 
 signals:
     void directoryChanged(const QString& path);

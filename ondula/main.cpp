@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "Application.h"
+#include "DirectoryListBox.h"
 #include "cli/CommandLineGenerate.h"
 #include "cli/CommandLinePlay.h"
 #include "cli/PlayerCommandLine.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     line.parse(application.arguments()); // without the toolkit's own options
     if (const std::optional<int> status = line.answer())
         return *status;
+    DirectoryListBox::loadFolderIcons();
     PlayerWindow window;
     window.arrangeControls();
     window.makeRoomForPreview();

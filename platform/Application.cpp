@@ -2,8 +2,10 @@
 
 #include <exception>
 
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QThreadPool>
 #include <QWidget>
 
 #include "Handler.h"
@@ -13,7 +15,12 @@
 namespace platform {
 
 Application::Application(int& argc, char** argv)
-    : QApplication(argc, argv) {}
+    : QApplication(argc, argv) {
+    // Reading the system's fonts is the largest part of showing a first window. Another core reads
+    // them while this thread builds the window, which waits for them (behind the font database's
+    // lock) only where it first measures text.
+    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     // The last net: handlers connected through handler() report their own errors.

@@ -8,7 +8,7 @@ namespace platform {
 // (stop icon, the application's title as caption) and the program keeps running. The title is
 // QCoreApplication::applicationName(), the executable's name unless the program sets another;
 // unlike the display name it does not change window captions. Key presses follow the programs'
-// keyboard rules (KeyRules.h).
+// keyboard rules (KeyRules.h). The system's fonts are read in the background from the start.
 class Application final : public QApplication {
     Q_OBJECT
 public:

@@ -314,14 +314,32 @@ void TBoardHighlight::RenderBitmaps() {
                 sibling->render(&background, sibling->pos() - pos());
         }
     }
-    const int W = width() - 1;
-    const int H = height() - 1;
-    FIdleBitmap = background;
-    DrawRing(FIdleBitmap, W, H, FIdleIntensity, FRingColor, false);
-    FGlowBitmap = background;
-    DrawRing(FGlowBitmap, W, H, FGlowIntensity, FRingColor, true);
-    FLitBitmap = background;
-    DrawRing(FLitBitmap, W, H, FLitIntensity, FRingColor, false);
+    // The lit and glowing rings are drawn on this background when first shown: at start every
+    // circle is idle, and the first paint need not wait for rings nobody sees yet.
+    m_background = background;
+    FIdleBitmap = ringBitmap(FIdleIntensity, false);
+    FGlowBitmap = QImage();
+    FLitBitmap = QImage();
+}
+
+QImage TBoardHighlight::ringBitmap(float intensity, bool glow) const {
+    QImage bitmap = m_background;
+    DrawRing(bitmap, bitmap.width() - 1, bitmap.height() - 1, intensity, FRingColor, glow);
+    return bitmap;
+}
+
+const QImage& TBoardHighlight::shownBitmap() {
+    if (FLit && FPopupActive) {
+        if (FGlowBitmap.isNull())
+            FGlowBitmap = ringBitmap(FGlowIntensity, true);
+        return FGlowBitmap;
+    }
+    if (FLit || FPopupActive) {
+        if (FLitBitmap.isNull())
+            FLitBitmap = ringBitmap(FLitIntensity, false);
+        return FLitBitmap;
+    }
+    return FIdleBitmap;
 }
 
 void TBoardHighlight::Prepare() {
@@ -338,11 +356,8 @@ void TBoardHighlight::paintEvent(QPaintEvent*) {
         RenderBitmaps();
     else if (!FPrepared)
         Prepare();
-    const QImage& bitmap = FLit && FPopupActive   ? FGlowBitmap
-                           : FLit || FPopupActive ? FLitBitmap
-                                                  : FIdleBitmap;
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), bitmap);
+    painter.drawImage(QPoint(0, 0), shownBitmap());
     if (m_focusMarked && hasFocus())
         drawFocusMark(painter);
 }

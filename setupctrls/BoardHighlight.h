@@ -95,6 +95,8 @@ private:
     void MouseEnter(std::intptr_t wParam);
     void MouseLeave(std::intptr_t wParam);
     void RenderBitmaps();
+    QImage ringBitmap(float intensity, bool glow) const;
+    const QImage& shownBitmap();
     void Prepare();
     void drawFocusMark(QPainter& painter) const;
     void broadcast(unsigned message);
@@ -111,6 +113,7 @@ private:
     float FIdleIntensity = 0;
     float FGlowIntensity = 0;
     float FLitIntensity = 0;
+    QImage m_background; // what lies under the circle, captured at its first paint
     QImage FIdleBitmap;
     QImage FGlowBitmap;
     QImage FLitBitmap;

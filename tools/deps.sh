@@ -3,9 +3,9 @@ RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libj
 # desktop-file-utils and appstream validate the installed desktop files; dpkg-dev (dpkg-shlibdeps)
 # and file let CPack work out the Debian package's dependencies from the binaries. dbus,
 # at-spi2-core and python3-pyatspi carry the accessibility bus and its reader for the tests of what a
-# screen reader sees.
+# screen reader sees. libxcb-damage0-dev lets the start-up benchmark see a program's first paint.
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils openbox icewm weston xwayland qt6-wayland sox unrtf python3-numpy imagemagick clang
-               desktop-file-utils appstream dpkg-dev file dbus at-spi2-core python3-pyatspi)
+               desktop-file-utils appstream dpkg-dev file dbus at-spi2-core python3-pyatspi libxcb-damage0-dev)
 
 # Installs whichever of the given packages are missing (apt-get update once, then install).
 ensure_packages() {
