@@ -25,7 +25,7 @@ namespace {
 SampleConverter::SampleConverter(std::span<const BoardRange> channelRanges, BoardRange boardRange) {
     for (std::size_t c = 0; c < channelRanges.size() && c < arithmetic.size(); ++c)
         arithmetic[c] = RangeArithmetic(channelRanges[c]);
-    initialWords.fill(isBipolar(boardRange) ? 32768 : 0);
+    initialWords.fill(initialWord(boardRange));
 }
 
 void SampleConverter::checkRowCount(std::size_t rows) {

@@ -88,6 +88,15 @@ public:
     // Refuses a table too long for the board before any memory is taken.
     static void checkRowCount(std::size_t rows);
 
+    // The word every channel repeats before its first number: mid-scale on a bipolar board range,
+    // the bottom on a unipolar one.
+    static uint16_t initialWord(BoardRange boardRange) { return isBipolar(boardRange) ? 32768 : 0; }
+    // The volts a word plays on a channel's range.
+    static double wordVolts(uint16_t word, BoardRange range) {
+        const RangeLimits limits = rangeLimits(range);
+        return limits.low + double(word) * (limits.high - limits.low) / 65536;
+    }
+
 private:
     std::array<uint16_t, channels> wordsBefore(std::size_t row, const double* values,
                                                std::size_t columns) const;

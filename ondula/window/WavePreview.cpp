@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "AccessibleClasses.h"
+#include "core/PlayedEnvelopes.h"
 #include "core/RangeClip.h"
 
 const QColor WavePreview::warningColour(0xd0, 0x10, 0x10);
@@ -69,6 +70,7 @@ void WavePreview::setChannelRanges(const QList<BoardRange>& ranges) {
     if (ranges == m_ranges)
         return;
     m_ranges = ranges;
+    m_envelopes.clear(); // what a channel plays before its first number follows its range
     invalidate();
 }
 
@@ -76,6 +78,7 @@ void WavePreview::setBoardRange(std::optional<BoardRange> range) {
     if (range == m_boardRange)
         return;
     m_boardRange = range;
+    m_envelopes.clear();
     invalidate();
 }
 
@@ -102,7 +105,7 @@ void WavePreview::updateEnvelopes() {
     const std::size_t width = plotWidth();
     if (m_envelopes.size() != m_table.channels().size() ||
         (!m_envelopes.empty() && m_envelopes.front().size() != width))
-        m_envelopes = m_table.envelopes(width);
+        m_envelopes = playedEnvelopes(m_table, width, m_ranges, m_boardRange);
 }
 
 void WavePreview::paintEvent(QPaintEvent*) {

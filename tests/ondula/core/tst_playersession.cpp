@@ -7,6 +7,7 @@
 
 #include "RecordingBoard.h"
 #include "core/LoadedTable.h"
+#include "core/PlayedEnvelopes.h"
 #include "core/PlayerSession.h"
 #include "core/TableLoader.h"
 
@@ -28,6 +29,8 @@ private slots:
     void passesAndStop_data();
     void passesAndStop();
     void boardErrorEndsThePasses();
+    void previewDrawsWhatTheBoardPlays_data();
+    void previewDrawsWhatTheBoardPlays();
 
 private:
     QString write(const QString& name, const QByteArray& text);
@@ -264,6 +267,69 @@ void TestPlayerSession::boardErrorEndsThePasses() {
     QCOMPARE(result.passes, 0);
     QVERIFY(result.error);
     QCOMPARE(board.outputs().size(), std::size_t(1));
+}
+
+void TestPlayerSession::previewDrawsWhatTheBoardPlays_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<BoardRange>("boardRange");
+    QTest::addColumn<QList<BoardRange>>("channelRanges");
+    using enum BoardRange;
+    // Header and unit lines, a channel that starts late, empty cells held, a typo held.
+    const QByteArray table = "Name,A,B\n(V),(V),(V)\n\n0.5,1,\n,2,1.5x\n,-1,4\n-2,,3\n,,1\n4,0.25,\n";
+    QTest::newRow("bipolar board, mixed channels")
+        << table << Bipolar5V << QList<BoardRange>{Unipolar5V, Bipolar10V, Unipolar10V};
+    QTest::newRow("unipolar board, bipolar channels")
+        << table << Unipolar5V << QList<BoardRange>{Bipolar5V, Bipolar5V, Bipolar10V};
+}
+
+// For every pixel of the preview, at one row a pixel and at several, the volts it spans are those
+// of the words the board is sent for its rows, held cells and the words before a channel's first
+// number included.
+void TestPlayerSession::previewDrawsWhatTheBoardPlays() {
+    QFETCH(QByteArray, text);
+    QFETCH(BoardRange, boardRange);
+    QFETCH(QList<BoardRange>, channelRanges);
+    RecordingBoard board;
+    PlayerSession session(board);
+    session.summarisePreviews(true);
+    session.chooseBoardRange(boardRange);
+    QVERIFY(!session.confirmBoardRange());
+    QVERIFY(load(session, write("mixed.csv", text)));
+    for (int c = 0; c < channelRanges.size(); ++c)
+        session.setChannelRange(c, channelRanges[c]);
+    playAndWait(session);
+    const std::vector<uint16_t> words = board.outputs().at(0).words;
+    const std::size_t rows = session.table()->rowCount();
+    QCOMPARE(rows, std::size_t(6)); // the three lines above the first number are no samples
+    const EnvelopeSummary summary = session.takePreviewSummary();
+    const double count = 20.0 / 65536; // the widest range's step
+    for (const std::size_t pixels : {rows, std::size_t(4), std::size_t(2)}) {
+        const auto envelopes = playedEnvelopes(summary, pixels, channelRanges, boardRange);
+        for (int c = 0; c < channelRanges.size(); ++c)
+            for (std::size_t p = 0; p < pixels; ++p) {
+                double low = INFINITY, high = -INFINITY;
+                for (std::size_t r = p * rows / pixels; r < ((p + 1) * rows + pixels - 1) / pixels; ++r) {
+                    const double volts =
+                        SampleConverter::wordVolts(words[r * 8 + std::size_t(c)], channelRanges[c]);
+                    low = std::min(low, volts);
+                    high = std::max(high, volts);
+                }
+                // Drawn beyond the range, as clipping, is what the board plays at its limit.
+                const RangeLimits limits = rangeLimits(channelRanges[c]);
+                EnvelopePixel pixel = envelopes[std::size_t(c)][p];
+                pixel.min = std::clamp(pixel.min, limits.low, limits.high);
+                pixel.max = std::clamp(pixel.max, limits.low, limits.high);
+                QVERIFY2(std::fabs(pixel.min - low) <= count && std::fabs(pixel.max - high) <= count,
+                         qPrintable(QStringLiteral("channel %1, pixel %2 of %3: drawn %4…%5, played %6…%7")
+                                        .arg(c)
+                                        .arg(p)
+                                        .arg(pixels)
+                                        .arg(pixel.min)
+                                        .arg(pixel.max)
+                                        .arg(low)
+                                        .arg(high)));
+            }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPlayerSession)
