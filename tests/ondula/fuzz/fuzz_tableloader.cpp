@@ -1,8 +1,10 @@
 // Differential: feeds arbitrary bytes to the table loader and the player's conversion, and checks
 // them against a literal, slow rendering of the rules in docs/table-rules.md: cells split one
 // character at a time, columns cleaned one by one from the last with removed cells shifting left,
-// rows stored as text and converted cell by cell by the player's rule (a regular expression and
-// strtod), under "." and under a comma locale, read in one part or several. The loader's numeric
+// the lines above the first number dropped, rows stored as text and converted cell by cell by the
+// player's rule (a regular expression and strtod), under "." and under a comma locale, read in one
+// part or several; where the file's cells stand, the first blanked cell that looks like a mistyped
+// number (a regular expression) and the cell a play fails at are checked too. The loader's numeric
 // test is checked against a regular expression and strtod too. Only whether a first line names
 // time is asked of the loader's own function (timeNamedIn, tested by a table of its own), and the
 // time column's steps are timeSteps of the model's times.
@@ -110,14 +112,21 @@ void decideTime(const std::string& text, Way& way) {
 Way plainWay(const std::string& text, FirstColumn asked) {
     Way way;
     way.asked = asked;
+    // Every comma line has a semicolon, and more commas stand between digits than not.
     bool commasBesideSemicolons = true;
-    for (const std::string& line : linesOf(text))
-        if (has(line, ',') && !has(line, ';'))
+    std::ptrdiff_t decimalCommas = 0, otherCommas = 0;
+    static const std::regex decimalComma(R"([0-9],(?=[0-9]))");
+    for (const std::string& line : linesOf(text)) {
+        if (!has(line, ','))
+            continue;
+        if (!has(line, ';'))
             commasBesideSemicolons = false;
-    static const std::regex nonDecimalComma(R"((^|[^0-9]),|,([^0-9]|$))");
-    for (const std::string& line : linesOf(text))
-        if (std::regex_search(line, nonDecimalComma))
-            commasBesideSemicolons = false;
+        const std::ptrdiff_t decimal = std::distance(
+            std::sregex_iterator(line.begin(), line.end(), decimalComma), std::sregex_iterator());
+        decimalCommas += decimal;
+        otherCommas += std::count(line.begin(), line.end(), ',') - decimal;
+    }
+    commasBesideSemicolons = commasBesideSemicolons && decimalCommas > otherCommas;
     if (has(text, '\t')) {
         way.separator = Way::Tab;
     } else if (has(text, ';') && has(text, ',') && commasBesideSemicolons) {
@@ -216,25 +225,54 @@ bool numericCell(std::string cell, const Way& way) {
     return ValNumber(cell).errorPos == 0; // throws std::overflow_error
 }
 
-// One column cleaned from the top: cells above its first number blanked; whether it has one.
-bool cleanColumn(Table& table, std::size_t column, const Way& way) {
-    for (auto& row : table) {
+// A cell blanked by the cleaning: its row in the file, from 0, and its text.
+struct Blanked {
+    std::size_t row;
+    std::string text;
+};
+
+// One column cleaned from the top: cells above its first number blanked (into `blanked` when
+// given); whether it has one.
+bool cleanColumn(Table& table, std::size_t column, const Way& way, std::vector<Blanked>* blanked = nullptr) {
+    for (std::size_t r = 0; r < table.size(); ++r) {
+        auto& row = table[r];
         if (column >= row.size() || row[column].empty())
             continue;
         if (numericCell(row[column], way))
             return true;
+        if (blanked)
+            blanked->push_back({r, row[column]});
         row[column].clear();
     }
     return false;
 }
 
+// A number mistyped: a number's start, then more digits, or one or two characters that are no
+// ordinal's ending.
+bool looksMistyped(const std::string& cell) {
+    static const std::regex start(R"(^ *[+-]?\.?[0-9][0-9.]*([\s\S]*)$)");
+    std::smatch match;
+    if (!std::regex_match(cell, match, start))
+        return false;
+    std::string rest = match[1].str();
+    if (rest.find_first_of("0123456789") != std::string::npos)
+        return true;
+    rest = trimmed(rest);
+    std::transform(rest.begin(), rest.end(), rest.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return rest.size() <= 2 && rest != "st" && rest != "nd" && rest != "rd" && rest != "th";
+}
+
 struct Model {
     bool loads = false;
     Way way;
-    std::vector<std::string> rows;
+    std::vector<std::string> rows; // the samples
     int columns = 0;
-    std::vector<std::string> times; // the time column's cells after cleaning
-    bool refuses = false;           // a kept cell that the player refuses
+    std::vector<std::string> times;       // the time column's cells after cleaning, every line's
+    bool refuses = false;                 // a kept cell that the player refuses
+    std::size_t leadingLines = 0;         // above the first sample
+    std::vector<std::size_t> fileColumns; // each channel's, from 0
+    std::optional<MistypedCell> mistyped;
 };
 
 char pointOf(const Way& way, char decimalSeparator) {
@@ -263,10 +301,16 @@ Model readThisWay(const std::string& text, Way way, char decimalSeparator) {
         std::size_t count = 0;
         for (const auto& row : table)
             count = std::max(count, row.size());
+        std::vector<std::size_t> original(count); // each remaining column's in the file
+        std::vector<std::vector<Blanked>> blanked(count);
+        for (std::size_t column = 0; column < count; ++column)
+            original[column] = column + (way.time ? 1 : 0);
         for (std::size_t column = count; column-- > 0;) {
-            if (cleanColumn(table, column, way))
+            if (cleanColumn(table, column, way, &blanked[column]))
                 continue;
             --count;
+            original.erase(original.begin() + std::ptrdiff_t(column));
+            blanked.erase(blanked.begin() + std::ptrdiff_t(column));
             for (auto& row : table)
                 if (column < row.size())
                     row.erase(row.begin() + std::ptrdiff_t(column));
@@ -283,7 +327,26 @@ Model readThisWay(const std::string& text, Way way, char decimalSeparator) {
             }
         }
         count = std::min<std::size_t>(count, 8);
-        for (auto& row : table) {
+        original.resize(count);
+        for (std::size_t column = 0; column < count; ++column)
+            for (const Blanked& cell : blanked[column])
+                if (looksMistyped(cell.text)) {
+                    if (!model.mistyped || cell.row + 1 < model.mistyped->fileRow)
+                        model.mistyped = MistypedCell{cell.row + 1, int(original[column]) + 1, cell.text};
+                    break;
+                }
+        // Lines above the first that holds a number, the time's included, are no samples.
+        const auto holdsNumber = [&](std::size_t r) {
+            const auto& row = table[r];
+            const bool time = way.time && !model.times[r].empty();
+            return time || std::any_of(row.begin(),
+                                       row.begin() + std::ptrdiff_t(std::min<std::size_t>(row.size(), 8)),
+                                       [](const std::string& cell) { return !cell.empty(); });
+        };
+        while (model.leadingLines < table.size() && !holdsNumber(model.leadingLines))
+            ++model.leadingLines;
+        for (std::size_t r = model.leadingLines; r < table.size(); ++r) {
+            auto& row = table[r];
             if (row.size() > 8)
                 row.resize(8);
             std::string stored;
@@ -296,7 +359,8 @@ Model readThisWay(const std::string& text, Way way, char decimalSeparator) {
             model.rows.push_back(stored);
         }
         model.columns = int(count);
-        model.loads = count > 0 || model.rows.empty(); // rows without a number are no table
+        model.fileColumns = original;
+        model.loads = count > 0; // rows without a number, or none, are no table
     } catch (const std::overflow_error&) {
         model.loads = false;
     }
@@ -358,14 +422,16 @@ void checkReading(const TableReading& reading, const Model& model, char decimalS
 }
 
 // Play, literally: each stored cell in order, converted step by step or repeating the last word;
-// the words, or the message of the first failure.
+// the words, or the message of the first failure and its cell (a sample's row and channel).
 std::string referencePlay(const std::vector<std::string>& rows, const int* ranges, int columns,
-                          char decimalSeparator, std::vector<std::uint16_t>& words) {
+                          char decimalSeparator, std::vector<std::uint16_t>& words,
+                          ConversionError::Cell& failedCell) {
     std::uint16_t last[8];
     std::fill(std::begin(last), std::end(last), std::uint16_t(ranges[8] & 1 ? 32768 : 0));
-    for (const std::string& row : rows) {
-        const std::vector<std::string> cells = storedCells(row);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::vector<std::string> cells = storedCells(rows[r]);
         for (std::size_t c = 0; c < 8; ++c) {
+            failedCell = {r, int(c)};
             if (c < cells.size() && !cells[c].empty()) {
                 const Reading reading = referenceNumber(cells[c], decimalSeparator);
                 if (reading.kind == Reading::NotNumber)
@@ -469,13 +535,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fault("loaded a table that should fail");
     if (table->columnCount() != expected.columns || table->rowCount() != expected.rows.size())
         fault("shape");
+    if (table->fileRow(0) != expected.leadingLines + 1)
+        fault("first sample's line");
+    for (int c = 0; c < expected.columns; ++c)
+        if (table->fileColumn(c) != int(expected.fileColumns[std::size_t(c)]) + 1)
+            fault("channel's column");
+    const auto& mistyped = table->mistypedCell();
+    if (mistyped.has_value() != expected.mistyped.has_value() ||
+        (mistyped && (mistyped->fileRow != expected.mistyped->fileRow ||
+                      mistyped->fileColumn != expected.mistyped->fileColumn ||
+                      mistyped->text != expected.mistyped->text)))
+        fault("mistyped cell");
     const char decimalSeparator = pointOf(expected.way, userSeparator);
     checkReading(table->reading(), expected, userSeparator, quotesInText);
     checkValues(*table, expected.rows, decimalSeparator);
 
     std::vector<std::uint16_t> expectedWords;
+    ConversionError::Cell failedCell{};
     const std::string expectedError =
-        referencePlay(expected.rows, ranges, expected.columns, decimalSeparator, expectedWords);
+        referencePlay(expected.rows, ranges, expected.columns, decimalSeparator, expectedWords, failedCell);
     try {
         std::array<BoardRange, 8> channelRanges{};
         for (int c = 0; c < 8; ++c)
@@ -492,6 +570,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ConversionError& error) {
         if (error.what() != expectedError)
             fault("conversion error");
+        if (!error.cell() || error.cell()->row != failedCell.row || error.cell()->column != failedCell.column)
+            fault("conversion error's cell");
     }
     return 0;
 }
