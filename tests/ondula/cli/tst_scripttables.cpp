@@ -97,6 +97,19 @@ void TestScriptTables::playsOtherToolsTables_data() {
     QTest::newRow("--first-column time without a header")
         << QByteArray("0,0.5,1.25\n0.0005,-0.75,2.5\n") << QStringList{"--first-column=time"}
         << QByteArray("0.5\t1.25\n-0.75\t2.5\n") << "table.csv - 2 Rows (column 1 is time, 0.5 ms)" << 2000;
+    QTest::newRow("names and units lines, Zeit, decimal commas")
+        << QByteArray("Zeit;Kanal 1;Kanal 2\r\n(ms);(V);(V)\r\n0;0,5;1,25\r\n1;-0,75;2,5\r\n")
+        << QStringList{} << QByteArray("0.5\t1.25\n-0.75\t2.5\n")
+        << "table.csv - 2 Rows (semicolons, decimal commas; column 1 is time, 1 ms)" << 1000;
+    QTest::newRow("blank line and quoted header above quoted cells")
+        << QByteArray("\n\"a\",\"b\"\n\"0.5\",\"1.25\"\n\"-0.75\",\"2.5\"\n") << QStringList{}
+        << QByteArray("0.5\t1.25\n-0.75\t2.5\n") << "table.csv - 2 Rows (quoted cells)" << 1000;
+    QTest::newRow("a typo held, decimal commas")
+        << QByteArray("1.5x;1,25\r\n-0,75;2,5\r\n") << QStringList{} << QByteArray("x\t1.25\n-0.75\t2.5\n")
+        << "table.csv - 2 Rows (semicolons, decimal commas). Row 1, column 1: '1.5x' is not a number; read "
+           "as a "
+           "header and played as held."
+        << 1000;
     QTest::newRow("plain commas, as before")
         << QByteArray("0.5,1.25\n-0.75,2.5\n") << QStringList{} << QByteArray("0.5\t1.25\n-0.75\t2.5\n")
         << "table.csv - 2 Rows" << 1000;
