@@ -13,6 +13,8 @@ function(qx_add_test name)
     else()
         add_executable(${name} ${T_SOURCES})
         target_link_libraries(${name} PRIVATE qx_defaults Qt6::Test ${T_LIBS})
+        # The helpers that several suites share, included by name.
+        target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
         set(program $<TARGET_FILE:${name}>)
     endif()
     if(T_X11)

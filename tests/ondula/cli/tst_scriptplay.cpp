@@ -8,9 +8,9 @@
 
 #include <memory>
 
-#include "../../install/Processes.h"
-#include "../window/PlayerControls.h"
 #include "MessageBox.h"
+#include "PlayerControls.h"
+#include "Processes.h"
 #include "window/PlayerWindow.h"
 
 // `ondula --play` against the window: for each table the command line must send the board the

@@ -7,8 +7,8 @@
 #include <csignal>
 #include <memory>
 
+#include "BoxRecorder.h"
 #include "GeneratorControls.h"
-#include "../../platform/BoxRecorder.h"
 #include "core/PlaySteps.h"
 #include "core/TableWriter.h"
 #include "core/WaveGenerator.h"

@@ -8,11 +8,11 @@
 
 #include <memory>
 
-#include "../../kivusb/TraceLog.h"
-#include "../../kivusb/WavReader.h"
 #include "MessageBox.h"
 #include "PlayerControls.h"
 #include "RadioGroup.h"
+#include "TraceLog.h"
+#include "WavReader.h"
 #include "core/SampleConversion.h"
 #include "window/PlayProgressBar.h"
 #include "window/PlayerWindow.h"

@@ -12,10 +12,10 @@
 
 #include <memory>
 
-#include "../../kivusb/WavReader.h"
-#include "../../settings/XdoTool.h"
 #include "MessageBox.h"
 #include "PlayerControls.h"
+#include "WavReader.h"
+#include "XdoTool.h"
 #include "core/PlaySteps.h"
 #include "core/SampleConversion.h"
 #include "core/WaveGenerator.h"

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <memory>
 
-#include "../../kivusb/TraceLog.h"
-#include "../../kivusb/WavReader.h"
-#include "../../platform/BoxRecorder.h"
+#include "BoxRecorder.h"
 #include "PlayerControls.h"
+#include "TraceLog.h"
+#include "WavReader.h"
 #include "window/PlayerWindow.h"
 
 // The window's rate, passes and Stop, and its clip lines: what the board got, checked in its
