@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "Choose.h"
 #include "MessageBox.h"
 #include "PlayerControls.h"
 #include "Processes.h"
@@ -80,7 +81,8 @@ bool confirmAndLoad(PlayerWindow& form, const QString& table, int boardRange) {
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return false;
-    controls(form).BoardRangeCombo->setCurrentIndex(boardRange);
+    if (!choose(controls(form).BoardRangeCombo, boardRange))
+        return false;
     QTest::mouseClick(controls(form).BoardRangeConfirmButton, Qt::LeftButton);
     controls(form).MainFileEdit->setText(table);
     QTest::mouseClick(controls(form).LoadButton, Qt::LeftButton);
@@ -139,8 +141,10 @@ TestScriptPlay::Run TestScriptPlay::playInWindow(const QString& table, int board
     PlayerWindow form;
     if (!confirmAndLoad(form, table, boardRange))
         return {};
-    for (int c = 0; c < channelRanges.size() && c < form.channelRangeCombos().size(); ++c)
-        form.channelRangeCombos()[c]->setCurrentIndex(channelRanges[c]);
+    for (int c = 0; c < channelRanges.size() && c < form.channelRangeCombos().size(); ++c) {
+        if (!choose(form.channelRangeCombos()[c], channelRanges[c]))
+            return {};
+    }
     if (!controls(form).PlayButton->isEnabled())
         return {};
     QTest::mouseClick(controls(form).PlayButton, Qt::LeftButton);
