@@ -27,6 +27,7 @@
 #include "MessageBox.h"
 #include "PlayerControls.h"
 #include "RadioGroup.h"
+#include "ReachableCopy.h"
 #include "Splitter.h"
 #include "core/LoadedTable.h"
 #include "window/PlayerWindow.h"
@@ -89,6 +90,7 @@ private:
     QString m_startDir;
     QList<platform::MessageBoxRequest> m_boxes;
     platform::MessageBoxPresenter m_previousPresenter;
+    std::unique_ptr<ReachableCopy> m_reachableCopy; // made at its first use
 };
 
 namespace {
@@ -849,14 +851,21 @@ void TestPlayerWindow::folderWithoutRightsSaysWhy_data() {
 // the folder shown, so a file picked from the list is that folder's; the file label says why.
 void TestPlayerWindow::folderWithoutRightsSaysWhy() {
     if (::geteuid() == 0) {
-        // Root reads every folder: the check runs again as a user without rights.
+        // Root reads every folder: the check runs again as a user without rights, from a copy
+        // that such a user can run wherever the checkout lies.
+        if (!m_reachableCopy)
+            m_reachableCopy = std::make_unique<ReachableCopy>();
+        if (!m_reachableCopy->isValid())
+            QSKIP(qPrintable(QStringLiteral("cannot run as another user: ") + m_reachableCopy->error()));
         const QString test =
             QStringLiteral("%1:%2").arg(QTest::currentTestFunction(), QTest::currentDataTag());
         QProcess asNobody;
         asNobody.setProcessChannelMode(QProcess::MergedChannels);
-        asNobody.start(QStringLiteral("setpriv"), {"--reuid=nobody", "--regid=nogroup", "--clear-groups",
-                                                   QCoreApplication::applicationFilePath(), "-platform",
-                                                   QGuiApplication::platformName(), test});
+        asNobody.setProcessEnvironment(m_reachableCopy->environment());
+        asNobody.setWorkingDirectory(m_reachableCopy->folder());
+        asNobody.start(QStringLiteral("setpriv"),
+                       {"--reuid=nobody", "--regid=nogroup", "--clear-groups", m_reachableCopy->program(),
+                        "-platform", QGuiApplication::platformName(), test});
         QVERIFY(asNobody.waitForFinished(300000));
         const QByteArray output = asNobody.readAll();
         QVERIFY2(asNobody.exitStatus() == QProcess::NormalExit && asNobody.exitCode() == 0,
