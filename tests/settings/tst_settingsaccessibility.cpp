@@ -12,6 +12,7 @@
 #include "RadioButton.h"
 #include "RadioGroup.h"
 #include "SetupSupporter.h"
+#include "SupportWindowRows.h"
 #include "ThreeJumper.h"
 
 namespace {
@@ -184,12 +185,7 @@ private slots:
     }
 
     void windows_data() {
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("help") << "HelpForm"
-                              << "Instructions for Settings utility";
-        QTest::newRow("support") << "TechForm"
-                                 << "Technical Support";
+        addSupportWindowRows();
         QTest::newRow("popup") << "popup"
                                << "Analog Range";
     }

@@ -16,6 +16,7 @@
 #include "MainForm.h"
 #include "PopupForm.h"
 #include "SetupSupporter.h"
+#include "SupportWindowRows.h"
 
 namespace {
 
@@ -122,9 +123,8 @@ void TestSettingsSupport::menuBeforeBuildDoesNothing() {
 void TestSettingsSupport::helpMenu_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("How to use this program")
-        << u"Howtousethisprogram1"_qs << u"Instructions for Settings utility"_qs;
-    QTest::newRow("Technical Support") << u"TechnicalSupport1"_qs << u"Technical Support"_qs;
+    for (const SupportWindowRow& row : supportWindowRows())
+        QTest::newRow(row.tag) << row.menuEntry << row.caption;
 }
 
 void TestSettingsSupport::helpMenu() {

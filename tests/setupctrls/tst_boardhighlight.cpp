@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "../platform/BoxRecorder.h"
 #include "BoardFixture.h"
+#include "BoxRecorder.h"
 #include "ControlMessage.h"
 #include "DesignMode.h"
 #include "MessageBox.h"

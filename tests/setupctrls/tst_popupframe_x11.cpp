@@ -6,7 +6,7 @@
 #include "BoardFixture.h"
 #include "FrameExtents.h"
 #include "PopupForm.h"
-#include "../settings/XdoTool.h"
+#include "XdoTool.h"
 
 namespace {
 

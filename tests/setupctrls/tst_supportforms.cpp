@@ -17,6 +17,7 @@
 #include "PCIForm.h"
 #include "RichText.h"
 #include "SupportTexts.h"
+#include "SupportWindowRows.h"
 #include "TechForm.h"
 
 namespace {
@@ -299,12 +300,7 @@ void TestSupportForms::techWindow() {
 }
 
 void TestSupportForms::windowsForScreenReaders_data() {
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("caption");
-    QTest::newRow("help") << "HelpForm"
-                          << "Instructions for Settings utility";
-    QTest::newRow("support") << "TechForm"
-                             << "Technical Support";
+    addSupportWindowRows();
     QTest::newRow("installed cards") << "PCIForm"
                                      << "QX-4016 Cards installed";
 }

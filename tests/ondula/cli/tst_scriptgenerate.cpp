@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "../../install/Processes.h"
+#include "Processes.h"
 #include "core/TableWriter.h"
 #include "core/WaveGenerator.h"
 

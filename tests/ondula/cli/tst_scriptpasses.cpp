@@ -4,9 +4,9 @@
 
 #include <csignal>
 
-#include "../../install/Processes.h"
-#include "../../kivusb/TraceLog.h"
-#include "../../kivusb/WavReader.h"
+#include "Processes.h"
+#include "TraceLog.h"
+#include "WavReader.h"
 
 // `ondula --play` with a rate, passes, a loop ended by signals, and --strict: what the board got,
 // checked in its trace, and what the script was told.

@@ -8,9 +8,10 @@
 
 #include <memory>
 
-#include "../../install/Processes.h"
-#include "../window/PlayerControls.h"
+#include "Choose.h"
 #include "MessageBox.h"
+#include "PlayerControls.h"
+#include "Processes.h"
 #include "window/PlayerWindow.h"
 
 // `ondula --play` against the window: for each table the command line must send the board the
@@ -82,7 +83,8 @@ bool confirmAndLoad(PlayerWindow& form, const QString& table, int boardRange) {
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return false;
-    controls(form).BoardRangeCombo->setCurrentIndex(boardRange);
+    if (!choose(controls(form).BoardRangeCombo, boardRange))
+        return false;
     QTest::mouseClick(controls(form).BoardRangeConfirmButton, Qt::LeftButton);
     controls(form).MainFileEdit->setText(table);
     QTest::mouseClick(controls(form).LoadButton, Qt::LeftButton);
@@ -141,8 +143,10 @@ TestScriptPlay::Run TestScriptPlay::playInWindow(const QString& table, int board
     PlayerWindow form;
     if (!confirmAndLoad(form, table, boardRange))
         return {};
-    for (int c = 0; c < channelRanges.size() && c < form.channelRangeCombos().size(); ++c)
-        form.channelRangeCombos()[c]->setCurrentIndex(channelRanges[c]);
+    for (int c = 0; c < channelRanges.size() && c < form.channelRangeCombos().size(); ++c) {
+        if (!choose(form.channelRangeCombos()[c], channelRanges[c]))
+            return {};
+    }
     if (!controls(form).PlayButton->isEnabled())
         return {};
     QTest::mouseClick(controls(form).PlayButton, Qt::LeftButton);

@@ -1,8 +1,8 @@
 #include <QtTest>
 
-#include "../../install/Processes.h"
-#include "../../kivusb/TraceLog.h"
-#include "../../kivusb/WavReader.h"
+#include "Processes.h"
+#include "TraceLog.h"
+#include "WavReader.h"
 
 // `ondula --play` with tables as other tools write them: each plays the words of the same table
 // written plainly with tabs, at the rate its time column names, and says how it was read.

@@ -1,19 +1,24 @@
 #include <QtTest>
 
+#include <QDataStream>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <optional>
 
 // The real player on an X display, driven by real input like a user: type the table's name, Load,
-// pick the board range, Confirm, Play; then the virtual board's WAV is checked with sox.
+// pick the board range, Confirm, Play; then the virtual board's WAV is checked with sox. The same
+// from a home whose configuration folder holds the player's settings from earlier use: the
+// program is given a configuration folder of its own, so it starts as on a first run.
 class TestEndToEnd final : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void cleanup();
+    void playsTypedTable_data();
     void playsTypedTable();
 
 private:
@@ -45,6 +50,29 @@ QByteArray soxInfo(const QString& option, const QString& wav) {
     return run(QStringLiteral("sox"), {QStringLiteral("--i"), option, wav}).value_or(QByteArray()).trimmed();
 }
 
+// A window's place as QWidget::saveGeometry() keeps it, in the first of its layouts (1.0): the one
+// that QWidget::restoreGeometry() takes on any screen.
+QByteArray savedGeometry(const QRect& frame) {
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_0);
+    stream << quint32(0x1D9D0CB) << quint16(1) << quint16(0) << frame << frame << qint32(0) << quint8(0)
+           << quint8(0);
+    return bytes;
+}
+
+// The player's settings as a user's runs leave them in the home's configuration folder: a larger
+// window elsewhere, 2000 rows a second (kept as the choice's index), five passes, another folder.
+bool writeUsedSettings(const QString& home) {
+    QSettings settings(home + QStringLiteral("/.config/qx4016/ondula.ini"), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("window/geometry"), savedGeometry(QRect(150, 120, 1000, 760)));
+    settings.setValue(QStringLiteral("play/rate"), 2);
+    settings.setValue(QStringLiteral("play/passes"), 5);
+    settings.setValue(QStringLiteral("browser/folder"), home);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
 } // namespace
 
 void TestEndToEnd::initTestCase() {
@@ -69,7 +97,14 @@ void TestEndToEnd::click(int x, int y) {
                  QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")}));
 }
 
+void TestEndToEnd::playsTypedTable_data() {
+    QTest::addColumn<bool>("usedHome");
+    QTest::newRow("first run") << false;
+    QTest::newRow("settings in the home") << true;
+}
+
 void TestEndToEnd::playsTypedTable() {
+    QFETCH(bool, usedHome);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QFile table(dir.filePath("e2e.txt"));
@@ -83,6 +118,13 @@ void TestEndToEnd::playsTypedTable() {
     environment.insert(QStringLiteral("KIVUSB_TRACE_DIR"), trace);
     environment.insert(QStringLiteral("KIVUSB_REALTIME"), QStringLiteral("0"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (usedHome) {
+        QVERIFY2(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"),
+                 "needs a configuration folder of its own, as CTest gives every test");
+        const QString home = dir.filePath(QStringLiteral("home"));
+        QVERIFY(writeUsedSettings(home));
+        environment.insert(QStringLiteral("HOME"), home);
+    }
     m_player.setProcessEnvironment(environment);
     m_player.setWorkingDirectory(dir.path()); // the file browser starts there: a bare name does
     m_player.start(QStringLiteral(ONDULA_BINARY), {});
@@ -147,6 +189,7 @@ void TestEndToEnd::playsTypedTable() {
         13107, 0,     m, m, m, m, m, m, // 1 V, 0 V
     };
     QCOMPARE(counts, expected);
+    QCOMPARE(calls().count("DACOutputProcess"), 1); // one pass
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

@@ -7,8 +7,9 @@
 #include <csignal>
 #include <memory>
 
+#include "BoxRecorder.h"
+#include "Choose.h"
 #include "GeneratorControls.h"
-#include "../../platform/BoxRecorder.h"
 #include "core/PlaySteps.h"
 #include "core/TableWriter.h"
 #include "core/WaveGenerator.h"
@@ -42,14 +43,6 @@ private:
 };
 
 namespace {
-
-void choose(QComboBox* combo, int index) {
-    combo->setFocus();
-    while (combo->currentIndex() < index)
-        QTest::keyClick(combo, Qt::Key_Down);
-    while (combo->currentIndex() > index)
-        QTest::keyClick(combo, Qt::Key_Up);
-}
 
 // Types a number into a box and finishes it with Enter, as a user does.
 void typeNumber(QAbstractSpinBox* box, const QString& number) {
@@ -118,7 +111,7 @@ GeneratorControls TestGeneratorWindow::open() {
 
 void TestGeneratorWindow::shapeWritesItsFormulaAndTypingMakesItAFormula() {
     const GeneratorControls ui = open();
-    choose(ui.shape(1), 2);
+    QVERIFY(choose(ui.shape(1), 2));
     QCOMPARE(ui.shape(1)->currentText(), QStringLiteral("Square"));
     typeNumber(ui.setting("amplitude", 1), QStringLiteral("2.5"));
     typeNumber(ui.setting("duty", 1), QStringLiteral("25"));
@@ -133,7 +126,7 @@ void TestGeneratorWindow::shapeWritesItsFormulaAndTypingMakesItAFormula() {
     QVERIFY(!ui.setting("amplitude", 1)->isEnabled());
     QVERIFY(ui.formula(1)->text().endsWith(QStringLiteral("+1")));
     // A shape chosen again writes its own formula over the typed one.
-    choose(ui.shape(1), 1);
+    QVERIFY(choose(ui.shape(1), 1));
     QCOMPARE(ui.formula(1)->text(),
              QString::fromStdString(shapeFormula(WaveShape::Sine, {2.5, 0, 10, 0, 0.25})));
 }
@@ -167,12 +160,12 @@ void TestGeneratorWindow::formulaProblemsShownBesideTheirChannel() {
 
 void TestGeneratorWindow::clipLinesFollowTheRangeBoxes() {
     const GeneratorControls ui = open();
-    choose(ui.range(1), rangeCode(BoardRange::Bipolar5V));
+    QVERIFY(choose(ui.range(1), rangeCode(BoardRange::Bipolar5V)));
     typeFormula(ui.formula(1), QStringLiteral("6*sin(2*pi*t)"));
     QTRY_VERIFY(ui.ClipLabel->isVisible());
     QVERIFY2(ui.ClipLabel->text().startsWith(QStringLiteral("Ch 1 clips ")),
              qPrintable(ui.ClipLabel->text()));
-    choose(ui.range(1), rangeCode(BoardRange::Bipolar10V));
+    QVERIFY(choose(ui.range(1), rangeCode(BoardRange::Bipolar10V)));
     QVERIFY(!ui.ClipLabel->isVisible());
 }
 
@@ -192,11 +185,11 @@ void TestGeneratorWindow::previewRedrawsWhileAFieldChanges() {
 void TestGeneratorWindow::saveLoadsTheTableIntoThePlayer() {
     const GeneratorControls ui = open();
     typeNumber(ui.DurationSpin, QStringLiteral("2"));
-    choose(ui.RateCombo, 0);
+    QVERIFY(choose(ui.RateCombo, 0));
     typeNumber(ui.ChannelCountSpin, QStringLiteral("2"));
-    choose(ui.shape(2), 2);
-    choose(ui.range(1), rangeCode(BoardRange::Bipolar5V));
-    choose(ui.range(2), rangeCode(BoardRange::Unipolar10V));
+    QVERIFY(choose(ui.shape(2), 2));
+    QVERIFY(choose(ui.range(1), rangeCode(BoardRange::Bipolar5V)));
+    QVERIFY(choose(ui.range(2), rangeCode(BoardRange::Unipolar10V)));
     waitForTheTable(ui);
     QTRY_VERIFY(ui.SaveButton->isEnabled());
     const WaveRecipe recipe{
@@ -275,7 +268,7 @@ void TestGeneratorWindow::failedWriteLeavesNothing() {
 
 void TestGeneratorWindow::cancelStopsALongGeneration() {
     const GeneratorControls ui = open();
-    choose(ui.RateCombo, 2);
+    QVERIFY(choose(ui.RateCombo, 2));
     typeNumber(ui.ChannelCountSpin, QStringLiteral("8"));
     typeNumber(ui.DurationSpin, QString::number(maxWaveSeconds));
     QTRY_VERIFY_WITH_TIMEOUT(ui.CancelButton->isVisible(), 20000);

@@ -8,11 +8,12 @@
 
 #include <memory>
 
-#include "../../kivusb/TraceLog.h"
-#include "../../kivusb/WavReader.h"
+#include "Choose.h"
 #include "MessageBox.h"
 #include "PlayerControls.h"
 #include "RadioGroup.h"
+#include "TraceLog.h"
+#include "WavReader.h"
 #include "core/SampleConversion.h"
 #include "window/PlayProgressBar.h"
 #include "window/PlayerWindow.h"
@@ -127,7 +128,7 @@ void TestPlayback::prepare(const QByteArray& table, int boardRange, const QList<
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(table), table.size());
     file.close();
-    controls(*m_form).BoardRangeCombo->setCurrentIndex(boardRange);
+    QVERIFY(choose(controls(*m_form).BoardRangeCombo, boardRange));
     controls(*m_form).BoardRangeConfirmButton->click();
     controls(*m_form).MainFileEdit->setText(file.fileName());
     controls(*m_form).LoadButton->click();
@@ -135,7 +136,7 @@ void TestPlayback::prepare(const QByteArray& table, int boardRange, const QList<
     QVERIFY(controls(*m_form).PlayButton->isEnabled());
     QVERIFY(channelRanges.isEmpty() || channelRanges.size() == m_form->channelRangeCombos().size());
     for (int c = 0; c < channelRanges.size(); ++c)
-        m_form->channelRangeCombos()[c]->setCurrentIndex(channelRanges[c]);
+        QVERIFY(choose(m_form->channelRangeCombos()[c], channelRanges[c]));
 }
 
 QStringList TestPlayback::outputCalls() const {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "Choose.h"
 #include "DirectoryListBox.h"
 #include "GeneratorControls.h"
 #include "PlayerControls.h"
@@ -82,8 +83,8 @@ void TestPlayerSettings::restoredInTheNextRun() {
         ui.MainFileEdit->setText(QStringLiteral("sine.txt"));
         ui.HzRadios->setItemIndex(2);
         passesSpin(*first)->setValue(25);
-        passesCombo(*first)->setCurrentIndex(1);
-        ui.BoardRangeCombo->setCurrentIndex(3);
+        QVERIFY(choose(passesCombo(*first), 1));
+        QVERIFY(choose(ui.BoardRangeCombo, 3));
         QTest::mouseClick(ui.BoardRangeConfirmButton, Qt::LeftButton);
         QCOMPARE(ui.BoardRangeConfirmButton->text(), QStringLiteral("Confirmed"));
         const GeneratorControls generator(openGenerator(*first));
@@ -117,7 +118,7 @@ void TestPlayerSettings::restoredInTheNextRun() {
     QCOMPARE(generator.shape(2)->currentText(), QStringLiteral("Formula"));
     QTest::mouseClick(generator.CloseButton, Qt::LeftButton);
 
-    passesCombo(*second)->setCurrentIndex(2);
+    QVERIFY(choose(passesCombo(*second), 2));
     second->saveSettings();
     QCOMPARE(passesCombo(*newWindow())->currentIndex(), 2);
 }

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "Application.h"
+#include "Choose.h"
 #include "DirectoryListBox.h"
 #include "DriveComboBox.h"
 #include "FileListBox.h"
@@ -26,6 +27,7 @@
 #include "MessageBox.h"
 #include "PlayerControls.h"
 #include "RadioGroup.h"
+#include "ReachableCopy.h"
 #include "Splitter.h"
 #include "core/LoadedTable.h"
 #include "window/PlayerWindow.h"
@@ -88,6 +90,7 @@ private:
     QString m_startDir;
     QList<platform::MessageBoxRequest> m_boxes;
     platform::MessageBoxPresenter m_previousPresenter;
+    std::unique_ptr<ReachableCopy> m_reachableCopy; // made at its first use
 };
 
 namespace {
@@ -170,7 +173,7 @@ void TestPlayerWindow::load(PlayerWindow& form, const QString& name) {
 }
 
 void TestPlayerWindow::confirm(PlayerWindow& form, int range) {
-    controls(form).BoardRangeCombo->setCurrentIndex(range);
+    QVERIFY(choose(controls(form).BoardRangeCombo, range));
     QTest::mouseClick(controls(form).BoardRangeConfirmButton, Qt::LeftButton);
 }
 
@@ -437,7 +440,7 @@ void TestPlayerWindow::failedLoadSaysWhy() {
     confirm(*form, 1);
     load(*form, writeFile("good.txt", "1\t2\n"));
     QVERIFY(controls(*form).PlayButton->isEnabled());
-    form->channelRangeCombos()[1]->setCurrentIndex(3);
+    QVERIFY(choose(form->channelRangeCombos()[1], 3));
 
     load(*form, name);
     QVERIFY(!(form->table() != nullptr));
@@ -505,14 +508,14 @@ void TestPlayerWindow::channelCountGrowsAndShrinks() {
         QVERIFY(!combo->isEditable());
         QVERIFY(combo->isVisibleTo(form.get()));
     }
-    form->channelRangeCombos()[1]->setCurrentIndex(2);
+    QVERIFY(choose(form->channelRangeCombos()[1], 2));
 
     QPointer<QComboBox> dropped = form->channelRangeCombos()[2];
     load(*form, writeFile("two.txt", "1\t2\n"));
     QVERIFY(dropped.isNull());
     QCOMPARE(selections(*form), (QList<int>{0, 2}));
 
-    controls(*form).BoardRangeCombo->setCurrentIndex(3);
+    QVERIFY(choose(controls(*form).BoardRangeCombo, 3));
     load(*form, writeFile("eight.txt", "1\t2\t3\t4\t5\t6\t7\t8\n"));
     QCOMPARE(selections(*form), (QList<int>{0, 2, 3, 3, 3, 3, 3, 3}));
     QCOMPARE(channelLabels(*form)[7]->text(), QStringLiteral("Ch 8"));
@@ -620,7 +623,7 @@ void TestPlayerWindow::previewDescribedInWords() {
     QCOMPARE(preview->text(QAccessible::Description),
              QStringLiteral("2 channels, 0.004 s at 1000 rows a second. "
                             "Ch 1 clips 2 of 4 samples on 0-5V, first in row 2."));
-    form->channelRangeCombos()[0]->setCurrentIndex(1);
+    QVERIFY(choose(form->channelRangeCombos()[0], 1));
     controls(*form).HzRadios->setItemIndex(0);
     QCOMPARE(preview->text(QAccessible::Description),
              QStringLiteral("2 channels, 0.008 s at 500 rows a second. Nothing clips."));
@@ -705,7 +708,7 @@ void TestPlayerWindow::driveListStartsAtRoot() {
 
 void TestPlayerWindow::confirmationEnablesPlayWithTable() {
     const auto form = makeForm();
-    controls(*form).BoardRangeCombo->setCurrentIndex(2);
+    QVERIFY(choose(controls(*form).BoardRangeCombo, 2));
     QVERIFY(controls(*form).BoardRangeConfirmButton->isEnabled());
     QVERIFY(!controls(*form).PlayButton->isEnabled());
 
@@ -761,16 +764,16 @@ void TestPlayerWindow::boardRangeChangeAfterConfirmation() {
     load(*form, writeFile("t.txt", "1\t2\n"));
     QCOMPARE(selections(*form), (QList<int>{1, 1}));
 
-    controls(*form).BoardRangeCombo->setCurrentIndex(3);
+    QVERIFY(choose(controls(*form).BoardRangeCombo, 3));
     QVERIFY(controls(*form).PlayButton->isEnabled());
     QCOMPARE(controls(*form).BoardRangeConfirmButton->text(), QStringLiteral("Confirmed"));
     QCOMPARE(selections(*form), (QList<int>{1, 1}));
     // The board is still at the confirmed range, and the window says so until Confirm sends the new one.
     auto* note = PlayerControls::named<QLabel>(*form, "BoardRangeNote");
     QCOMPARE(note->text(), QStringLiteral("Board at ±5V: press Confirm to send ±10V"));
-    controls(*form).BoardRangeCombo->setCurrentIndex(1);
+    QVERIFY(choose(controls(*form).BoardRangeCombo, 1));
     QVERIFY(note->text().isEmpty());
-    controls(*form).BoardRangeCombo->setCurrentIndex(3);
+    QVERIFY(choose(controls(*form).BoardRangeCombo, 3));
     QTest::mouseClick(controls(*form).BoardRangeConfirmButton, Qt::LeftButton);
     QVERIFY(note->text().isEmpty());
 
@@ -848,14 +851,21 @@ void TestPlayerWindow::folderWithoutRightsSaysWhy_data() {
 // the folder shown, so a file picked from the list is that folder's; the file label says why.
 void TestPlayerWindow::folderWithoutRightsSaysWhy() {
     if (::geteuid() == 0) {
-        // Root reads every folder: the check runs again as a user without rights.
+        // Root reads every folder: the check runs again as a user without rights, from a copy
+        // that such a user can run wherever the checkout lies.
+        if (!m_reachableCopy)
+            m_reachableCopy = std::make_unique<ReachableCopy>();
+        if (!m_reachableCopy->isValid())
+            QSKIP(qPrintable(QStringLiteral("cannot run as another user: ") + m_reachableCopy->error()));
         const QString test =
             QStringLiteral("%1:%2").arg(QTest::currentTestFunction(), QTest::currentDataTag());
         QProcess asNobody;
         asNobody.setProcessChannelMode(QProcess::MergedChannels);
-        asNobody.start(QStringLiteral("setpriv"), {"--reuid=nobody", "--regid=nogroup", "--clear-groups",
-                                                   QCoreApplication::applicationFilePath(), "-platform",
-                                                   QGuiApplication::platformName(), test});
+        asNobody.setProcessEnvironment(m_reachableCopy->environment());
+        asNobody.setWorkingDirectory(m_reachableCopy->folder());
+        asNobody.start(QStringLiteral("setpriv"),
+                       {"--reuid=nobody", "--regid=nogroup", "--clear-groups", m_reachableCopy->program(),
+                        "-platform", QGuiApplication::platformName(), test});
         QVERIFY(asNobody.waitForFinished(300000));
         const QByteArray output = asNobody.readAll();
         QVERIFY2(asNobody.exitStatus() == QProcess::NormalExit && asNobody.exitCode() == 0,

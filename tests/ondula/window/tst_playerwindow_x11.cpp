@@ -12,10 +12,11 @@
 
 #include <memory>
 
-#include "../../kivusb/WavReader.h"
-#include "../../settings/XdoTool.h"
+#include "Choose.h"
 #include "MessageBox.h"
 #include "PlayerControls.h"
+#include "WavReader.h"
+#include "XdoTool.h"
 #include "core/PlaySteps.h"
 #include "core/SampleConversion.h"
 #include "core/WaveGenerator.h"
@@ -155,7 +156,7 @@ void TestPlayerWindowX11::missingFileSaysWhyAndMarkedTablePlays() {
     QVERIFY(controls(form).FileLabel->contentsRect().width() >=
             controls(form).FileLabel->fontMetrics().horizontalAdvance(controls(form).FileLabel->text()));
 
-    controls(form).BoardRangeCombo->setCurrentIndex(0);
+    QVERIFY(choose(controls(form).BoardRangeCombo, 0));
     click(controls(form).BoardRangeConfirmButton);
     QTRY_COMPARE_WITH_TIMEOUT(controls(form).BoardRangeConfirmButton->text(), QStringLiteral("Confirmed"),
                               waitMs);
@@ -188,7 +189,7 @@ void TestPlayerWindowX11::windowAnswersWhilePlaying() {
     PlayerWindow form;
     QVERIFY(showWithPreview(form));
 
-    controls(form).BoardRangeCombo->setCurrentIndex(0); // "0-5V": the channels start there
+    QVERIFY(choose(controls(form).BoardRangeCombo, 0)); // "0-5V": the channels start there
     click(controls(form).BoardRangeConfirmButton);
     QTRY_COMPARE_WITH_TIMEOUT(controls(form).BoardRangeConfirmButton->text(), QStringLiteral("Confirmed"),
                               waitMs);

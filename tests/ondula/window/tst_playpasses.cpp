@@ -7,10 +7,11 @@
 #include <cmath>
 #include <memory>
 
-#include "../../kivusb/TraceLog.h"
-#include "../../kivusb/WavReader.h"
-#include "../../platform/BoxRecorder.h"
+#include "BoxRecorder.h"
+#include "Choose.h"
 #include "PlayerControls.h"
+#include "TraceLog.h"
+#include "WavReader.h"
 #include "window/PlayerWindow.h"
 
 // The window's rate, passes and Stop, and its clip lines: what the board got, checked in its
@@ -47,15 +48,6 @@ QByteArray sine(int rows) {
     return text;
 }
 
-// Picks an item of a combo box with the keyboard, as a user does.
-void choose(QComboBox* combo, int index) {
-    combo->setFocus();
-    while (combo->currentIndex() < index)
-        QTest::keyClick(combo, Qt::Key_Down);
-    while (combo->currentIndex() > index)
-        QTest::keyClick(combo, Qt::Key_Up);
-}
-
 } // namespace
 
 void TestPlayPasses::init() {
@@ -85,7 +77,7 @@ void TestPlayPasses::prepare(const QByteArray& table, int boardRange) {
     QCOMPARE(file.write(table), table.size());
     file.close();
     const PlayerControls ui(*m_window);
-    choose(ui.BoardRangeCombo, boardRange);
+    QVERIFY(choose(ui.BoardRangeCombo, boardRange));
     QTest::mouseClick(ui.BoardRangeConfirmButton, Qt::LeftButton);
     ui.MainFileEdit->setText(path);
     QTest::mouseClick(ui.LoadButton, Qt::LeftButton);
@@ -121,7 +113,7 @@ void TestPlayPasses::rateAndPasses() {
     QTest::mouseClick(rate, Qt::LeftButton, {}, QPoint(8, rate->height() / 2)); // on its circle
     QCOMPARE(ui.HzRadios->ItemIndex(), rateItem);
     auto* spin = PlayerControls::named<QSpinBox>(*m_window, "PassesSpin");
-    choose(PlayerControls::named<QComboBox>(*m_window, "PassesCombo"), passesItem);
+    QVERIFY(choose(PlayerControls::named<QComboBox>(*m_window, "PassesCombo"), passesItem));
     QCOMPARE(spin->isEnabled(), passesItem == 1);
     if (count > 0)
         spin->setValue(count);
@@ -152,7 +144,7 @@ void TestPlayPasses::stopEndsAfterThePass() {
     prepare(sine(rows), 1);
     const PlayerControls ui(*m_window);
     auto* stop = PlayerControls::named<QPushButton>(*m_window, "StopButton");
-    choose(PlayerControls::named<QComboBox>(*m_window, "PassesCombo"), repeat == 0 ? 2 : 1);
+    QVERIFY(choose(PlayerControls::named<QComboBox>(*m_window, "PassesCombo"), repeat == 0 ? 2 : 1));
     if (repeat > 0) {
         auto* count = PlayerControls::named<QSpinBox>(*m_window, "PassesSpin");
         count->selectAll();
@@ -188,10 +180,10 @@ void TestPlayPasses::clipLinesFollowTheRanges() {
     QTRY_VERIFY(clipLabel->isVisibleTo(m_window.get()));
     // Rows 52 to 100 of each cycle are below 0 V: 10 cycles of 49 and row 1001 at 0 V.
     QCOMPARE(clipLabel->text(), QStringLiteral("Ch 1 clips 490 of 1001 samples on 0-5V, first in row 52."));
-    choose(m_window->channelRangeCombos()[0], 1);
+    QVERIFY(choose(m_window->channelRangeCombos()[0], 1));
     QTRY_VERIFY(!clipLabel->isVisibleTo(m_window.get()));
-    choose(m_window->channelRangeCombos()[1], 0);
-    choose(m_window->channelRangeCombos()[0], 2);
+    QVERIFY(choose(m_window->channelRangeCombos()[1], 0));
+    QVERIFY(choose(m_window->channelRangeCombos()[0], 2));
     QCOMPARE(clipLabel->text(), QStringLiteral("Ch 1 clips 490 of 1001 samples on 0-10V, first in row 52."));
     // Play still plays.
     QTest::mouseClick(PlayerControls(*m_window).PlayButton, Qt::LeftButton);

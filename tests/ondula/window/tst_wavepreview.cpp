@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "Choose.h"
 #include "PlayerControls.h"
 #include "window/PlayerWindow.h"
 #include "window/WavePreview.h"
@@ -28,7 +29,6 @@ private slots:
 
 private:
     void load(const QByteArray& table);
-    static void choose(QComboBox* combo, int index);
     int pixelsOf(const QColor& colour) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -67,15 +67,6 @@ void TestWavePreview::load(const QByteArray& table) {
     QTRY_VERIFY(controls(*m_form).LoadButton->isEnabled());
 }
 
-void TestWavePreview::choose(QComboBox* combo, int index) {
-    // The keyboard walks a drop-down list's items without opening it.
-    combo->setFocus();
-    while (combo->currentIndex() < index)
-        QTest::keyClick(combo, Qt::Key_Down);
-    while (combo->currentIndex() > index)
-        QTest::keyClick(combo, Qt::Key_Up);
-}
-
 int TestWavePreview::pixelsOf(const QColor& colour) const {
     const QImage image = controls(*m_form).Preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
     int count = 0;
@@ -97,24 +88,24 @@ void TestWavePreview::clampedSamplesShowInWarningColour_data() {
 void TestWavePreview::clampedSamplesShowInWarningColour() {
     QFETCH(int, range);
     QFETCH(bool, clamped);
-    choose(controls(*m_form).BoardRangeCombo, 1);
+    QVERIFY(choose(controls(*m_form).BoardRangeCombo, 1));
     load(bipolarSines());
     QCOMPARE(m_form->channelRangeCombos().size(), 2);
     QCOMPARE(pixelsOf(WavePreview::warningColour), 0);
-    choose(m_form->channelRangeCombos()[0], range);
+    QVERIFY(choose(m_form->channelRangeCombos()[0], range));
     QCOMPARE(pixelsOf(WavePreview::warningColour) > 0, clamped);
     // Back to the range that holds it: the marks go.
-    choose(m_form->channelRangeCombos()[0], 1);
+    QVERIFY(choose(m_form->channelRangeCombos()[0], 1));
     QCOMPARE(pixelsOf(WavePreview::warningColour), 0);
 }
 
 void TestWavePreview::followsTheBoardRange() {
     load(bipolarSines());
     const QImage before = controls(*m_form).Preview->grab().toImage();
-    choose(controls(*m_form).BoardRangeCombo, 3);
+    QVERIFY(choose(controls(*m_form).BoardRangeCombo, 3));
     const QImage wide = controls(*m_form).Preview->grab().toImage();
     QVERIFY(wide != before);
-    choose(controls(*m_form).BoardRangeCombo, 1);
+    QVERIFY(choose(controls(*m_form).BoardRangeCombo, 1));
     QVERIFY(controls(*m_form).Preview->grab().toImage() != wide);
 }
 
