@@ -58,7 +58,8 @@ std::vector<ChannelClips> channelClips(const LoadedTable& table) {
     return clips;
 }
 
-QStringList clipLines(std::span<const ChannelClips> clips, std::span<const BoardRange> ranges) {
+QStringList clipLines(std::span<const ChannelClips> clips, std::span<const BoardRange> ranges,
+                      std::size_t firstLine) {
     QStringList lines;
     for (std::size_t c = 0; c < clips.size() && c < ranges.size(); ++c) {
         const ChannelClips::OnRange& on = clips[c].on(ranges[c]);
@@ -69,7 +70,7 @@ QStringList clipLines(std::span<const ChannelClips> clips, std::span<const Board
                          .arg(on.clipped)
                          .arg(clips[c].samples)
                          .arg(rangeName(ranges[c]))
-                         .arg(on.firstRow + 1));
+                         .arg(on.firstRow + firstLine));
     }
     return lines;
 }

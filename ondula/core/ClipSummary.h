@@ -28,6 +28,7 @@ struct ChannelClips {
 std::vector<ChannelClips> channelClips(const LoadedTable& table);
 
 // One line for each channel that its range clamps, for example
-// "Ch 1 clips 250 of 1001 samples on 0-5V, first in row 252." (rows counted from 1, as the loader
-// counts them); none when nothing clips.
-QStringList clipLines(std::span<const ChannelClips> clips, std::span<const BoardRange> ranges);
+// "Ch 1 clips 250 of 1001 samples on 0-5V, first in row 252." (the file's line, the first sample
+// being `firstLine`); none when nothing clips.
+QStringList clipLines(std::span<const ChannelClips> clips, std::span<const BoardRange> ranges,
+                      std::size_t firstLine = 1);

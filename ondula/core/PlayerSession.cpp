@@ -136,7 +136,7 @@ void PlayerSession::setChannelRange(int channel, BoardRange range) {
 QStringList PlayerSession::clipLines() const {
     if (!m_table)
         return {};
-    return ::clipLines(m_table->clips, m_channelRanges);
+    return ::clipLines(m_table->clips, m_channelRanges, m_table->table.fileRow(0));
 }
 
 void PlayerSession::setRate(double rowsPerSecond) {

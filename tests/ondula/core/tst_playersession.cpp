@@ -25,6 +25,7 @@ private slots:
     void channelRangesAcrossLoads();
     void timeColumnChoosesTheRate();
     void failedLoadLeavesNoTable();
+    void clipLinesNameTheFilesLines();
     void cellThatIsNoNumberSendsNothing();
     void passesAndStop_data();
     void passesAndStop();
@@ -201,6 +202,15 @@ void TestPlayerSession::failedLoadLeavesNoTable() {
     QVERIFY(!failed[0][0].toString().isEmpty());
     // The channels stay as they were for the next table.
     QCOMPARE(session.channelRanges().size(), 2);
+}
+
+void TestPlayerSession::clipLinesNameTheFilesLines() {
+    RecordingBoard board;
+    PlayerSession session(board);
+    // Two lines above the samples: the clip is in the file's fourth line, the second sample.
+    QVERIFY(load(session, write("header.txt", "volts\n(V)\n1\n6\n-1e-15\n")));
+    QCOMPARE(session.clipLines(),
+             QStringList{QStringLiteral("Ch 1 clips 1 of 3 samples on 0-5V, first in row 4.")});
 }
 
 void TestPlayerSession::cellThatIsNoNumberSendsNothing() {
