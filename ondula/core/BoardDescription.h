@@ -38,11 +38,16 @@ inline constexpr std::array<RangeDescription, 4> ranges{{
 inline constexpr std::array<double, 3> rates{500.0, 1000.0, 2000.0};
 inline constexpr double startRate = 1000.0;
 
+// The range's place in `ranges`, for tables kept per range.
+constexpr std::size_t indexOf(BoardRange range) {
+    for (std::size_t i = 0; i < ranges.size(); ++i)
+        if (ranges[i].range == range)
+            return i;
+    return 0; // every enumerator is described above
+}
+
 constexpr const RangeDescription& describe(BoardRange range) {
-    for (const RangeDescription& description : ranges)
-        if (description.range == range)
-            return description;
-    return ranges.front(); // every enumerator is described above
+    return ranges[indexOf(range)];
 }
 
 constexpr std::optional<BoardRange> rangeOfCode(int code) {

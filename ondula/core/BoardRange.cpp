@@ -15,8 +15,7 @@ const QStringList& rangeNames() {
 }
 
 QString rangeName(BoardRange range) {
-    return QString::fromUtf8(board::describe(range).name.data(),
-                             qsizetype(board::describe(range).name.size()));
+    return rangeNames()[qsizetype(board::indexOf(range))];
 }
 
 std::optional<BoardRange> rangeNamed(const QString& name) {

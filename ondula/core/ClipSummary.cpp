@@ -13,7 +13,7 @@ namespace {
 std::vector<ChannelClips> clipsOfRows(const LoadedTable& table, std::size_t begin, std::size_t end) {
     std::array<RangeArithmetic, boardRanges.size()> arithmetic;
     for (const BoardRange range : boardRanges)
-        arithmetic[std::size_t(rangeCode(range))] = RangeArithmetic(range);
+        arithmetic[board::indexOf(range)] = RangeArithmetic(range);
     std::vector<ChannelClips> clips(std::size_t(table.columnCount()));
     for (std::size_t row = begin; row < end; ++row)
         for (int c = 0; c < table.columnCount(); ++c) {

@@ -22,7 +22,7 @@ struct ChannelClips {
     std::size_t samples = 0; // rows where the channel has a number
     std::array<OnRange, boardRanges.size()> ranges{};
 
-    const OnRange& on(BoardRange range) const { return ranges[std::size_t(rangeCode(range))]; }
+    const OnRange& on(BoardRange range) const { return ranges[board::indexOf(range)]; }
 };
 
 std::vector<ChannelClips> channelClips(const LoadedTable& table);
