@@ -74,7 +74,8 @@ public:
     }
     std::size_t fileRow(std::size_t row) const { return m_leadingLines + row + 1; }
     int fileColumn(int column) const {
-        return std::size_t(column) < m_fileColumns.size() ? m_fileColumns[std::size_t(column)] + 1 : column + 1;
+        return std::size_t(column) < m_fileColumns.size() ? m_fileColumns[std::size_t(column)] + 1
+                                                          : column + 1;
     }
 
 private:

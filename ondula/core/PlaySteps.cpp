@@ -28,16 +28,17 @@ QString loadedReport(const QString& fileName, const LoadedTable& table) {
     if (const QString how = describeReading(table.reading()); !how.isEmpty())
         line += QStringLiteral(" (") + how + u')';
     if (const std::optional<MistypedCell>& cell = table.mistypedCell())
-        line += QStringLiteral(". Row %1, column %2: '%3' is not a number; read as a header and played as held")
-                    .arg(cell->fileRow)
-                    .arg(cell->fileColumn)
-                    .arg(QString::fromStdString(cell->text));
+        line +=
+            QStringLiteral(". Row %1, column %2: '%3' is not a number; read as a header and played as held")
+                .arg(cell->fileRow)
+                .arg(cell->fileColumn)
+                .arg(QString::fromStdString(cell->text));
     if (const std::optional<CellFailure>& failure = table.firstFailure()) {
         QString message = QString::fromStdString(failure->message);
         if (message.endsWith(u'.'))
             message.chop(1);
-        line += QStringLiteral(". ") + cellPlace(table, failure->row, failure->column) + QStringLiteral(": ") +
-                message + QStringLiteral("; Play will fail");
+        line += QStringLiteral(". ") + cellPlace(table, failure->row, failure->column) +
+                QStringLiteral(": ") + message + QStringLiteral("; Play will fail");
     }
     return table.mistypedCell() || table.firstFailure() ? line + u'.' : line;
 }
@@ -66,11 +67,13 @@ double playSeconds(const SampleBuffer& buffer, double sampleRate) {
 
 QString passesReport(const PassesPlayed& played, Passes asked) {
     if (played.stopped)
-        return asked.count ? QStringLiteral("Stopped after pass %1 of %2.").arg(played.passes).arg(*asked.count)
-                           : QStringLiteral("Stopped after pass %1.").arg(played.passes);
+        return asked.count
+                   ? QStringLiteral("Stopped after pass %1 of %2.").arg(played.passes).arg(*asked.count)
+                   : QStringLiteral("Stopped after pass %1.").arg(played.passes);
     if (played.error && asked.count)
         return QStringLiteral("Played %1 of %2 passes.").arg(played.passes).arg(*asked.count);
-    return played.passes == 1 ? QStringLiteral("Played 1 pass.") : QStringLiteral("Played %1 passes.").arg(played.passes);
+    return played.passes == 1 ? QStringLiteral("Played 1 pass.")
+                              : QStringLiteral("Played %1 passes.").arg(played.passes);
 }
 
 QString playingReport(double seconds) {

@@ -129,8 +129,8 @@ struct Join {
 Join join(const std::vector<TableChunk>& chunks, bool timeColumn) {
     Join joined;
     std::vector<char> found;
-    std::vector<std::optional<CellFailure>> failures; // per column
-    std::vector<std::size_t> firstNumeric;            // per column, in the file
+    std::vector<std::optional<CellFailure>> failures;  // per column
+    std::vector<std::size_t> firstNumeric;             // per column, in the file
     std::vector<std::optional<MistypedCell>> mistyped; // per column, above its first number
     for (const TableChunk& chunk : chunks) {
         const std::vector<TableChunk::Column>& columns = chunk.columns();
