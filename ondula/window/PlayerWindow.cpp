@@ -96,6 +96,8 @@ PlayerWindow::PlayerWindow(QWidget* parent, std::unique_ptr<Board> board)
     m_session->summarisePreviews(true);
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Ondula"));
+    // The system's message font from the start: the controls are built and measured once, in it.
+    useSystemMessageFont(m_font);
     setFont(m_font.toQFont());
     auto* client = new QWidget(this);
     setCentralWidget(client);
@@ -230,8 +232,6 @@ PlayerWindow::PlayerWindow(QWidget* parent, std::unique_ptr<Board> board)
                 m_fileLabel->setText(notOpenedReport(path, reason));
             }));
 
-    useSystemMessageFont(m_font);
-    setFont(m_font.toQFont());
     // The file label centres its text right of the box.
     m_timeColumnBox->resize(m_timeColumnBox->sizeHint().width(), m_timeColumnBox->height());
     m_fileLabel->setContentsMargins(m_timeColumnBox->geometry().right() + 4, 0, 0, 0);
