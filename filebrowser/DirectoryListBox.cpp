@@ -1,6 +1,8 @@
 #include "DirectoryListBox.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QIcon>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -80,15 +82,29 @@ void DirectoryListBox::setFileList(FileListBox* list) {
         m_fileList->setDirectory(m_directory);
 }
 
+QIcon DirectoryListBox::folderIcon(bool open) {
+    // Without a desktop icon theme the look-up reads the whole fallback theme's index only to end
+    // at the style's own folder icons: those are taken at once.
+    const QString theme = QIcon::themeName();
+    if (theme.isEmpty() || theme == QStringLiteral("hicolor")) {
+        const QString own =
+            open ? QStringLiteral(":/qt-project.org/styles/commonstyle/images/diropen-16.png")
+                 : QStringLiteral(":/qt-project.org/styles/commonstyle/images/dirclosed-16.png");
+        if (QFile::exists(own))
+            return QIcon(own);
+    }
+    return QApplication::style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon);
+}
+
 void DirectoryListBox::loadFolderIcons() {
     // The theme keeps what it has read: the list's own look-ups find it.
-    QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon);
-    QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon);
+    folderIcon(true);
+    folderIcon(false);
 }
 
 void DirectoryListBox::addEntry(const QString& text, const QString& path, int depth, bool open) {
     auto* item = new QListWidgetItem(text, this);
-    item->setIcon(style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon));
+    item->setIcon(folderIcon(open));
     item->setData(pathRole, path);
     item->setData(depthRole, depth);
     item->setSizeHint(QSize(0, 16));

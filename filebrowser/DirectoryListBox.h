@@ -20,6 +20,8 @@ public:
     // The folder icons come from the desktop's icon theme, whose index takes long to read. A program
     // reads it at start, while the fonts load in the background, rather than when its list fills.
     static void loadFolderIcons();
+    // A folder's icon as the list shows it.
+    static QIcon folderIcon(bool open);
 
 signals:
     void directoryChanged(const QString& path);

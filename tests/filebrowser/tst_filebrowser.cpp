@@ -1,5 +1,8 @@
 #include <QtTest>
 
+#include <QApplication>
+#include <QStyle>
+
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -21,6 +24,8 @@ class TestFileBrowser final : public QObject {
 private slots:
     void init();
     void cleanup();
+    void folderIconsAreTheStyles_data();
+    void folderIconsAreTheStyles();
 
     void folderWithoutUtf8NameOpensFromTree();
     void fileListFollowsFolder_data();
@@ -180,6 +185,24 @@ void TestFileBrowser::fileListFollowsFolder() {
     writeFile(path + "/d.txt");
     writeFile(path + "/sub/e.txt");
     QTRY_COMPARE(browser.files(), QStringList{"e.txt"});
+}
+
+void TestFileBrowser::folderIconsAreTheStyles_data() {
+    QTest::addColumn<bool>("open");
+    QTest::newRow("open") << true;
+    QTest::newRow("closed") << false;
+}
+
+// Taken without reading the icon theme, they are the very icons the style gives.
+void TestFileBrowser::folderIconsAreTheStyles() {
+    QFETCH(bool, open);
+    const QIcon style =
+        QApplication::style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon);
+    const QIcon list = DirectoryListBox::folderIcon(open);
+    QVERIFY(!list.isNull());
+    for (const int size : {16, 32})
+        QCOMPARE(list.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
+                 style.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 QTEST_MAIN(TestFileBrowser)
