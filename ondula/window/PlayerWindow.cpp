@@ -645,6 +645,8 @@ void PlayerWindow::restoreSettings() {
         m_fileEdit->setText(stored.fileName);
     if (stored.rate)
         showRate(*stored.rate);
+    if (stored.repeatCount)
+        m_passesSpin->setValue(*stored.repeatCount);
     if (stored.passes)
         setPasses(*stored.passes);
     if (stored.generator)
@@ -652,8 +654,8 @@ void PlayerWindow::restoreSettings() {
 }
 
 void PlayerWindow::saveSettings() const {
-    PlayerSettings{saveGeometry(), m_dirList->directory(), m_fileEdit->text(),
-                   sampleRate(),   chosenPasses(),         m_generatorFields}
+    PlayerSettings{saveGeometry(), m_dirList->directory(), m_fileEdit->text(), sampleRate(),
+                   chosenPasses(), m_passesSpin->value(),  m_generatorFields}
         .write();
 }
 
