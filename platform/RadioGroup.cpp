@@ -72,19 +72,31 @@ void RadioGroup::buttonToggled(int index, bool checked) {
         OnClick(this);
 }
 
-// Rows of equal height below the caption, column by column, as the classic control does.
+int RadioGroup::rowCount() const {
+    return (int(m_buttons.size()) + m_columns - 1) / m_columns;
+}
+
+QSize RadioGroup::minimumSizeHint() const {
+    int buttonHeight = 0;
+    for (const QRadioButton* button : m_buttons)
+        buttonHeight = std::max(buttonHeight, button->sizeHint().height());
+    const QSize frame = size() - contentsRect().size();
+    return QSize(QGroupBox::minimumSizeHint().width(), frame.height() + rowCount() * buttonHeight);
+}
+
+// Rows of equal height below the caption and inside the frame, whose room the style gives at the
+// font, column by column, as the classic control does.
 void RadioGroup::arrangeButtons() {
     if (m_buttons.isEmpty())
         return;
-    const int perColumn = (int(m_buttons.size()) + m_columns - 1) / m_columns;
+    const QRect inside = contentsRect();
+    const int perColumn = rowCount();
     const int buttonWidth = (width() - 10) / m_columns;
-    const int captionHeight = fontMetrics().height();
-    const int room = height() - captionHeight - 5;
-    const int buttonHeight = room / perColumn;
-    const int topMargin = captionHeight + 1 + (room % perColumn) / 2;
+    const int buttonHeight = inside.height() / perColumn;
+    const int top = inside.top() + (inside.height() % perColumn) / 2;
     for (int i = 0; i < m_buttons.size(); ++i)
-        m_buttons[i]->setGeometry((i / perColumn) * buttonWidth + 8,
-                                  (i % perColumn) * buttonHeight + topMargin, buttonWidth, buttonHeight);
+        m_buttons[i]->setGeometry((i / perColumn) * buttonWidth + 8, (i % perColumn) * buttonHeight + top,
+                                  buttonWidth, buttonHeight);
 }
 
 void RadioGroup::resizeEvent(QResizeEvent* event) {

@@ -32,6 +32,9 @@ public:
 
     QRadioButton* button(int index) const { return m_buttons.value(index); }
 
+    // Room for the buttons at their own heights below the caption.
+    QSize minimumSizeHint() const override;
+
     std::function<void(QObject* Sender)> OnClick;
 
 protected:
@@ -41,6 +44,7 @@ protected:
 private:
     void rebuildButtons();
     void arrangeButtons();
+    int rowCount() const;
     void buttonToggled(int index, bool checked);
     void checkSilently(int index);
 

@@ -18,6 +18,7 @@ const QString fileNameKey = QStringLiteral("browser/fileName");
 const QString rateKey = QStringLiteral("play/rate");     // rows per second
 const QString passesKey = QStringLiteral("play/passes"); // a count, or "until Stop"
 const QString untilStop = QStringLiteral("until Stop");
+const QString repeatCountKey = QStringLiteral("play/repeatCount");
 const QString durationKey = QStringLiteral("generator/duration");
 const QString channelsKey = QStringLiteral("generator/channels");
 const QString formulasKey = QStringLiteral("generator/formulas");
@@ -57,6 +58,9 @@ PlayerSettings PlayerSettings::read() {
         stored.passes = Passes{std::nullopt};
     else if (const int count = passes.toInt(&number); number && count >= 1 && count <= Passes::maxCount)
         stored.passes = Passes{count};
+    if (const int count = settings.value(repeatCountKey).toInt(&number);
+        number && count >= 2 && count <= Passes::maxCount)
+        stored.repeatCount = count;
     stored.generator = readGeneratorFields(settings);
     return stored;
 }
@@ -70,6 +74,8 @@ void PlayerSettings::write() const {
         settings.setValue(rateKey, *rate);
     if (passes)
         settings.setValue(passesKey, passes->count ? QString::number(*passes->count) : untilStop);
+    if (repeatCount)
+        settings.setValue(repeatCountKey, *repeatCount);
     if (generator) {
         settings.setValue(durationKey, generator->durationSeconds);
         settings.setValue(channelsKey, generator->channelCount);

@@ -17,6 +17,7 @@ struct PlayerSettings {
     QString fileName;
     std::optional<double> rate; // rows per second, one of the board's rates
     std::optional<Passes> passes;
+    std::optional<int> repeatCount; // the Repeat choice's count, kept while another is chosen
     std::optional<GeneratorFields> generator;
 
     static PlayerSettings read();

@@ -80,6 +80,12 @@ Control* place(Control* control, const char* name, int left, int top, int width,
     return control;
 }
 
+// The client area of the start-up layout, the least in which every control is whole at the font
+// the form was drawn for.
+constexpr QSize leastClientSize(773, 305);
+// Where the form puts the first control under a group's caption.
+constexpr int underCaption = 16;
+
 QFrame* panel(QWidget* parent) {
     auto* frame = new QFrame(parent);
     frame->setFrameShape(QFrame::NoFrame);
@@ -101,9 +107,7 @@ PlayerWindow::PlayerWindow(QWidget* parent, std::unique_ptr<Board> board)
     setFont(m_font.toQFont());
     auto* client = new QWidget(this);
     setCentralWidget(client);
-    setClientSize(QSize(773, 342));
-    // No smaller than the start-up layout, where every control is whole and no text overlaps.
-    setMinimumSize(size() - centralWidget()->size() + QSize(773, 305));
+    setClientSize(QSize(leastClientSize.width(), 342));
 
     m_fileGroup = place(new QGroupBox(QStringLiteral("File"), client), "FileGroup", 0, 0, 185, 342);
     platform::setAlign(m_fileGroup, Align::Left);
@@ -235,7 +239,33 @@ PlayerWindow::PlayerWindow(QWidget* parent, std::unique_ptr<Board> board)
     // The file label centres its text right of the box.
     m_timeColumnBox->resize(m_timeColumnBox->sizeHint().width(), m_timeColumnBox->height());
     m_fileLabel->setContentsMargins(m_timeColumnBox->geometry().right() + 4, 0, 0, 0);
+    fitGroupsToFont();
     updateClipLines();
+}
+
+void PlayerWindow::fitGroupsToFont() {
+    // A font larger than the form was drawn for takes more room under each group's caption, and
+    // the rate's buttons more height: the groups' controls and the rows below move down by as much.
+    const int lower = std::max(0, m_boardRangeGroup->contentsRect().top() - underCaption);
+    for (QGroupBox* group : {m_boardRangeGroup, m_passesGroup})
+        for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            child->move(child->pos() + QPoint(0, lower));
+    m_driveCombo->move(m_driveCombo->pos() + QPoint(0, lower));
+    m_dirList->move(m_dirList->pos() + QPoint(0, lower));
+    m_fileList->setGeometry(m_fileList->geometry().adjusted(0, lower, 0, 0));
+    const int rowHeight = std::max(m_topPanel->height() + lower, m_rateRadios->minimumSizeHint().height());
+    const int grow = rowHeight - m_topPanel->height() + lower; // the channel ranges' row grows too
+    m_topPanel->resize(m_topPanel->width(), rowHeight);
+    m_channelRangeGroup->resize(m_channelRangeGroup->width(), m_channelRangeGroup->height() + lower);
+    m_previewArea->setGeometry(m_previewArea->geometry().adjusted(0, grow, 0, 0));
+}
+
+void PlayerWindow::keepPreviewReadable() {
+    // The preview's lanes and clip lines keep their room: the least window grows with them.
+    const int besidePreview = clientHeight() - m_previewArea->height();
+    const int height =
+        std::max(leastClientSize.height(), besidePreview + m_previewArea->minimumSizeHint().height());
+    setMinimumSize(size() - centralWidget()->size() + QSize(leastClientSize.width(), height));
 }
 
 void PlayerWindow::createPassesGroup() {
@@ -301,8 +331,8 @@ void PlayerWindow::setClientSize(QSize size) {
 }
 
 void PlayerWindow::arrangeControls() {
-    setClientHeight(305);
-    setClientWidth(773);
+    setClientHeight(leastClientSize.height());
+    setClientWidth(leastClientSize.width());
     m_fileEdit->move(m_fileEdit->x(), m_fileGroup->height() - m_fileEdit->height() - 8);
     m_fileList->resize(m_fileList->width(), m_fileEdit->y() - m_fileList->y() - 8);
     m_loadButton->move(m_loadButton->x(), m_mainPanel->height() - m_loadButton->height() - 8);
@@ -488,6 +518,7 @@ void PlayerWindow::tableLoaded() {
     fitFileLabel();
     m_timeColumnBox->setChecked(reading.timeColumn);
     m_preview->setTable(m_session->takePreviewSummary(), m_session->rate());
+    keepPreviewReadable();
     // A report left by the previous table's failed play is about that table.
     m_reportLabel->clear();
     m_timeColumnBox->setEnabled(true);
@@ -571,17 +602,18 @@ void PlayerWindow::setChannelCount(int count) {
         delete m_channels[i].combo;
     }
     m_channels.resize(count);
+    const int top = std::max(underCaption, m_channelRangeGroup->contentsRect().top());
     for (int i = old; i < count; ++i) {
         auto* label = new QLabel(QStringLiteral("Ch %1").arg(i + 1), m_channelRangeGroup);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        label->setGeometry(i * 72 + 8, 16, 64, 16);
+        label->setGeometry(i * 72 + 8, top, 64, 16);
         auto* combo = new QComboBox(m_channelRangeGroup);
         // A box is known by its label: its name is its value to assistive technology on this
         // platform.
         combo->setAccessibleName(QStringLiteral("Ch %1 range").arg(i + 1));
         label->setAccessibleName(combo->accessibleName());
         label->setBuddy(combo);
-        combo->setGeometry(i * 72 + 8, 32, 64, 21);
+        combo->setGeometry(i * 72 + 8, top + 16, 64, 21);
         addRangeItems(combo);
         connect(combo, &QComboBox::currentIndexChanged, this,
                 platform::handler([this, i] { channelRangeChosen(i); }));
@@ -619,6 +651,7 @@ void PlayerWindow::updatePreviewRanges() {
 
 void PlayerWindow::updateClipLines() {
     m_previewArea->showClipLines(m_session->clipLines(), table(), m_session->rate());
+    keepPreviewReadable();
 }
 
 void PlayerWindow::updateTabOrder() {
@@ -645,6 +678,8 @@ void PlayerWindow::restoreSettings() {
         m_fileEdit->setText(stored.fileName);
     if (stored.rate)
         showRate(*stored.rate);
+    if (stored.repeatCount)
+        m_passesSpin->setValue(*stored.repeatCount);
     if (stored.passes)
         setPasses(*stored.passes);
     if (stored.generator)
@@ -652,8 +687,8 @@ void PlayerWindow::restoreSettings() {
 }
 
 void PlayerWindow::saveSettings() const {
-    PlayerSettings{saveGeometry(), m_dirList->directory(), m_fileEdit->text(),
-                   sampleRate(),   chosenPasses(),         m_generatorFields}
+    PlayerSettings{saveGeometry(), m_dirList->directory(), m_fileEdit->text(), sampleRate(),
+                   chosenPasses(), m_passesSpin->value(),  m_generatorFields}
         .write();
 }
 

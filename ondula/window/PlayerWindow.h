@@ -96,6 +96,8 @@ private:
     static void useSystemMessageFont(FormFont& font);
     void createPassesGroup();
     void createPreviewArea();
+    void fitGroupsToFont();
+    void keepPreviewReadable();
     void confirmBoardRange();
     void boardRangeChosen();
     void showBoardRange();

@@ -15,7 +15,6 @@ PreviewPanel::PreviewPanel(QWidget* parent)
     m_preview = new WavePreview(this);
     m_preview->setObjectName(QStringLiteral("Preview"));
     m_preview->setAccessibleName(QStringLiteral("Preview"));
-    m_preview->setMinimumHeight(40);
     m_clipLabel = new QLabel;
     m_clipLabel->setObjectName(QStringLiteral("ClipLabel"));
     m_clipLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -26,6 +25,8 @@ PreviewPanel::PreviewPanel(QWidget* parent)
     m_clipScroll->setWidgetResizable(true);
     m_clipScroll->setWidget(m_clipLabel);
     m_clipScroll->setFocusPolicy(Qt::NoFocus);
+    // A bar across would cover the last line; the lines are short, and selectable in full.
+    m_clipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_clipScroll->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -38,8 +39,9 @@ PreviewPanel::PreviewPanel(QWidget* parent)
 
 void PreviewPanel::showClipLines(const QStringList& lines, const LoadedTable* table, double rowsPerSecond) {
     m_clipLabel->setText(lines.join(u'\n'));
-    // As tall as its lines, up to three; more scroll.
-    m_clipScroll->setFixedHeight(int(std::min<qsizetype>(lines.size(), 3)) * fontMetrics().lineSpacing() + 4);
+    // As tall as its lines, up to three, in the label's own font; more scroll.
+    m_clipScroll->setFixedHeight(int(std::min<qsizetype>(lines.size(), 3)) *
+                                 m_clipLabel->fontMetrics().lineSpacing());
     m_clipScroll->setVisible(!lines.isEmpty());
     QString text = QStringLiteral("No table loaded.");
     if (table) {

@@ -22,6 +22,8 @@ const QColor channelPalette[] = {QColor(0x1f, 0x77, 0xb4), QColor(0x2c, 0xa0, 0x
                                  QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b), QColor(0x17, 0xbe, 0xcf),
                                  QColor(0xbc, 0xbd, 0x22), QColor(0x7f, 0x7f, 0x7f)};
 
+constexpr int laneGap = 3;
+
 // A step of 1, 2 or 5 times a power of ten that cuts `span` into at most `count` parts.
 double niceStep(double span, int count) {
     const double raw = span / std::max(count, 1);
@@ -56,6 +58,7 @@ void WavePreview::setTable(EnvelopeSummary table, double rowsPerSecond) {
     m_table = std::move(table);
     m_rowsPerSecond = rowsPerSecond;
     m_envelopes.clear();
+    updateGeometry(); // the lanes' room follows the channel count
     invalidate();
 }
 
@@ -99,6 +102,19 @@ QRect WavePreview::plotArea() const {
     return rect().adjusted(left, metrics.height() + 6,
                            -metrics.horizontalAdvance(QStringLiteral("00.0 s")) / 2 - 2,
                            -metrics.height() - 6);
+}
+
+QList<QRect> WavePreview::laneAreas() const {
+    QList<QRect> areas;
+    for (const PlotFrame& lane : laneFrames({plotArea(), {0, 1}}))
+        areas.append(lane.area);
+    return areas;
+}
+
+QSize WavePreview::minimumSizeHint() const {
+    const int lanes = laneCount();
+    const QSize margins = size() - plotArea().size();
+    return margins + QSize(minimumLaneHeight, lanes * minimumLaneHeight + (lanes - 1) * laneGap);
 }
 
 void WavePreview::updateEnvelopes() {
@@ -145,17 +161,19 @@ void WavePreview::draw(QPainter& painter) const {
     drawLegend(painter, whole);
 }
 
-QList<WavePreview::PlotFrame> WavePreview::laneFrames(const PlotFrame& whole) const {
+int WavePreview::laneCount() const {
     // Two channels read well on one plot; more would hide one another, so each gets a lane of its
     // own, on the same volt scale.
-    const int channels = int(m_envelopes.size());
-    if (channels <= 2)
-        return {whole};
-    constexpr int gap = 3;
-    const int height = (whole.area.height() - (channels - 1) * gap) / channels;
+    const int channels = int(m_table.channels().size());
+    return channels <= 2 ? 1 : channels;
+}
+
+QList<WavePreview::PlotFrame> WavePreview::laneFrames(const PlotFrame& whole) const {
+    const int count = laneCount();
+    const int height = (whole.area.height() - (count - 1) * laneGap) / count;
     QList<PlotFrame> lanes;
-    for (int c = 0; c < channels; ++c)
-        lanes.append({QRect(whole.area.left(), whole.area.top() + c * (height + gap), whole.area.width(),
+    for (int c = 0; c < count; ++c)
+        lanes.append({QRect(whole.area.left(), whole.area.top() + c * (height + laneGap), whole.area.width(),
                             std::max(height, 1)),
                       whole.scale});
     return lanes;

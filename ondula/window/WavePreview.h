@@ -23,6 +23,8 @@ class WavePreview final : public QWidget {
 public:
     static const QColor warningColour;
     static QColor channelColour(int channel);
+    // The least height of a lane that its volts and traces can be read in.
+    static constexpr int minimumLaneHeight = 40;
 
     explicit WavePreview(QWidget* parent);
 
@@ -35,6 +37,11 @@ public:
     void setChannelRanges(const QList<BoardRange>& ranges);
     // The board's range; none when none is chosen.
     void setBoardRange(std::optional<BoardRange> range);
+
+    // Where each lane's samples are drawn at the plot's present size, top to bottom.
+    QList<QRect> laneAreas() const;
+    // Room for every lane at its least height, with the legend and the time axis.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -61,6 +68,7 @@ private:
     void invalidate();
     void updateEnvelopes();
     void draw(QPainter& painter) const;
+    int laneCount() const;
     QList<PlotFrame> laneFrames(const PlotFrame& whole) const;
     void drawAxes(QPainter& painter, const PlotFrame& whole, const QList<PlotFrame>& lanes) const;
     void drawTrace(QPainter& painter, const PlotFrame& frame, int channel) const;

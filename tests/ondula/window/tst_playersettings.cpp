@@ -26,6 +26,8 @@ private slots:
     void unusableFileGivesTheStartState();
     void rateKeptInRowsPerSecond_data();
     void rateKeptInRowsPerSecond();
+    void repeatCountKeptWhileAnotherIsChosen_data();
+    void repeatCountKeptWhileAnotherIsChosen();
 
 private:
     void writeSettings(const QByteArray& content);
@@ -198,6 +200,37 @@ void TestPlayerSettings::rateKeptInRowsPerSecond() {
     const double rates[] = {500, 1000, 2000};
     QSettings settings(settingsFile(), QSettings::IniFormat);
     QCOMPARE(settings.value(QStringLiteral("play/rate")).toDouble(), rates[radio]);
+}
+
+void TestPlayerSettings::repeatCountKeptWhileAnotherIsChosen_data() {
+    QTest::addColumn<int>("passesItem");
+    QTest::newRow("once") << 0;
+    QTest::newRow("until Stop") << 2;
+}
+
+// The count typed for Repeat is there again when Repeat is chosen in the next run.
+void TestPlayerSettings::repeatCountKeptWhileAnotherIsChosen() {
+    QFETCH(int, passesItem);
+    {
+        const auto first = newWindow();
+        first->show();
+        QVERIFY(QTest::qWaitForWindowExposed(first.get()));
+        QVERIFY(choose(passesCombo(*first), 1));
+        QSpinBox* spin = passesSpin(*first);
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, QStringLiteral("37"));
+        QTest::keyClick(spin, Qt::Key_Enter);
+        QCOMPARE(spin->value(), 37);
+        QVERIFY(choose(passesCombo(*first), passesItem));
+        first->saveSettings();
+    }
+    const auto second = newWindow();
+    second->show();
+    QVERIFY(QTest::qWaitForWindowExposed(second.get()));
+    QCOMPARE(passesCombo(*second)->currentIndex(), passesItem);
+    QVERIFY(choose(passesCombo(*second), 1));
+    QCOMPARE(passesSpin(*second)->value(), 37);
 }
 
 QTEST_MAIN(TestPlayerSettings)

@@ -61,6 +61,8 @@ private slots:
     void channelCountGrowsAndShrinks();
     void fileGivenAtStartIsLoaded();
     void smallestWindowKeepsControlsWhole();
+    void layoutHoldsAtEveryFontAndSize_data();
+    void layoutHoldsAtEveryFontAndSize();
     void namedForAssistiveTechnology_data();
     void namedForAssistiveTechnology();
     void previewDescribedInWords();
@@ -554,6 +556,78 @@ void TestPlayerWindow::smallestWindowKeepsControlsWhole() {
     // Eight channels clip: the preview keeps room to be read, the lines scroll below it.
     QVERIFY(PlayerControls::named<QLabel>(*form, "ClipLabel")->isVisibleTo(form.get()));
     QVERIFY(controls(*form).Preview->height() >= 40);
+}
+
+void TestPlayerWindow::layoutHoldsAtEveryFontAndSize_data() {
+    QTest::addColumn<int>("messageHeight"); // the desktop's font, as the system metrics give it
+    QTest::addColumn<QSize>("windowSize");  // none: as small as it goes
+    QTest::addColumn<int>("channels");
+    // A message font of 11 pixels gives the form's 8; one of 16 gives 12, as 144 dpi does.
+    for (const auto& [fontName, messageHeight] : {std::pair{"96 dpi", -11}, std::pair{"144 dpi", -16}})
+        for (const auto& [sizeName, windowSize] :
+             {std::pair{"smallest", QSize()}, std::pair{"1366x768", QSize(1366, 768)}})
+            for (const int channels : {1, 3, 8})
+                QTest::addRow("%s, %s, %d channels", fontName, sizeName, channels)
+                    << messageHeight << windowSize << channels;
+}
+
+// Every control whole inside its group, below the group's caption, and on a 1366 x 768 screen; no
+// two side by side over each other; every lane of the preview readable; the clip lines whole.
+void TestPlayerWindow::layoutHoldsAtEveryFontAndSize() {
+    QFETCH(int, messageHeight);
+    QFETCH(QSize, windowSize);
+    QFETCH(int, channels);
+    setNonClientMetricsReader([messageHeight] {
+        return std::optional<NonClientMetrics>({messageHeight, QStringLiteral("DejaVu Sans")});
+    });
+    const auto form = makeForm();
+    form->makeRoomForPreview();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    // Each channel clips on the range it starts with.
+    const QByteArray row = QByteArray("-9\t").repeated(channels - 1) + "-9\n";
+    load(*form, writeFile("clipping.txt", row + row));
+    // The screen's size is the window's frame.
+    const QSize frame = form->frameGeometry().size() - form->size();
+    form->resize(windowSize.isValid() ? windowSize - frame : QSize(300, 200));
+    QTRY_COMPARE(form->size(), windowSize.isValid() ? windowSize - frame : form->minimumSize());
+    QVERIFY(QRect(0, 0, 1366, 768).contains(QRect(QPoint(), form->frameGeometry().size())));
+
+    QList<QWidget*> containers{form->centralWidget()};
+    for (const char* name : {"FileGroup", "MainPanel", "Panel2", "GroupBox1", "HzRadios", "PassesGroup",
+                             "ColRangeGroup", "PreviewArea"})
+        containers.append(PlayerControls::named<QWidget>(*form, name));
+    for (const QWidget* container : std::as_const(containers)) {
+        QRect inside = container->rect();
+        if (qobject_cast<const QGroupBox*>(container))
+            inside.setTop(container->contentsRect().top());
+        QList<QWidget*> children;
+        for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible())
+                children.append(child);
+        for (const QWidget* child : children) {
+            QVERIFY2(inside.contains(child->geometry()),
+                     qPrintable(container->objectName() + u'/' + child->objectName() + u'/' +
+                                child->property("text").toString()));
+            for (const QWidget* other : children)
+                if (other != child)
+                    QVERIFY2(child->geometry().intersected(other->geometry()).height() <= 1,
+                             qPrintable(child->objectName() + u'/' + other->objectName()));
+        }
+    }
+
+    const QList<QRect> lanes = controls(*form).Preview->laneAreas();
+    QCOMPARE(lanes.size(), channels > 2 ? channels : 1);
+    for (const QRect& lane : lanes)
+        QVERIFY2(lane.height() >= WavePreview::minimumLaneHeight, qPrintable(QString::number(lane.height())));
+
+    // As many whole lines as clip, up to three, and no part of another.
+    const auto* clipLabel = PlayerControls::named<QLabel>(*form, "ClipLabel");
+    const QWidget* shown = clipLabel->parentWidget(); // the scroll area's view
+    QVERIFY(shown->isVisible());
+    const int lineHeight = clipLabel->fontMetrics().lineSpacing();
+    QCOMPARE(shown->height() / lineHeight, std::min(channels, 3));
+    QVERIFY2(shown->height() % lineHeight < lineHeight / 4, qPrintable(QString::number(shown->height())));
 }
 
 // What opening a table from a file manager does: the name is in the edit and the table loaded.
