@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <limits>
+
 #include "BackgroundWork.h"
 #include "FileNameBytes.h"
 #include "Handler.h"
@@ -23,6 +25,7 @@
 #include "core/WaveFormula.h"
 #include "core/WaveGenerator.h"
 #include "window/BoardChoices.h"
+#include "window/BoundedSpinBox.h"
 #include "window/ChannelShapeRow.h"
 #include "window/PreviewPanel.h"
 #include "core/PreviewedTable.h"
@@ -43,6 +46,16 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
     return pushButton;
 }
 
+// `table` with the cells of `channels` emptied, which the preview leaves blank.
+LoadedTable withoutChannels(LoadedTable table, const QList<int>& channels) {
+    const std::size_t columns = std::size_t(table.columnCount());
+    std::span<double> values = table.values();
+    for (const int channel : channels)
+        for (std::size_t cell = std::size_t(channel); cell < values.size(); cell += columns)
+            values[cell] = std::numeric_limits<double>::quiet_NaN();
+    return table;
+}
+
 } // namespace
 
 WaveGeneratorWindow::WaveGeneratorWindow(const Start& start, QWidget* parent)
@@ -53,7 +66,7 @@ WaveGeneratorWindow::WaveGeneratorWindow(const Start& start, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    m_durationSpin = new QDoubleSpinBox(this);
+    m_durationSpin = new BoundedSpinBox(this);
     m_durationSpin->setObjectName(QStringLiteral("DurationSpin"));
     m_durationSpin->setAccessibleName(QStringLiteral("Duration"));
     m_durationSpin->setDecimals(3);
@@ -96,6 +109,13 @@ WaveGeneratorWindow::WaveGeneratorWindow(const Start& start, QWidget* parent)
     help->setEnabled(false); // drawn muted: a hint, not a control
     layout->addWidget(help);
 
+    m_outOfDateNote = new QLabel(
+        QStringLiteral("Out of date: the preview shows the waveform before your last changes."), this);
+    m_outOfDateNote->setObjectName(QStringLiteral("OutOfDateNote"));
+    m_outOfDateNote->setAccessibleName(QStringLiteral("Preview out of date"));
+    m_outOfDateNote->setStyleSheet(QStringLiteral("color: %1").arg(WavePreview::warningColour.name()));
+    m_outOfDateNote->hide();
+    layout->addWidget(m_outOfDateNote);
     m_previewPanel = new PreviewPanel(this);
     m_previewPanel->setObjectName(QStringLiteral("GeneratorPreview"));
     m_previewPanel->setMinimumHeight(240);
@@ -136,6 +156,8 @@ WaveGeneratorWindow::WaveGeneratorWindow(const Start& start, QWidget* parent)
             platform::handler(this, &WaveGeneratorWindow::showProgress));
     connect(m_durationSpin, &QDoubleSpinBox::valueChanged, this,
             platform::handler(this, &WaveGeneratorWindow::fieldsChanged));
+    connect(m_durationSpin, &BoundedSpinBox::refused, this,
+            platform::handler(this, &WaveGeneratorWindow::durationRefused));
     connect(m_rateCombo, &QComboBox::currentIndexChanged, this,
             platform::handler(this, &WaveGeneratorWindow::fieldsChanged));
     connect(m_channelSpin, &QSpinBox::valueChanged, this, platform::handler([this] {
@@ -238,6 +260,7 @@ void WaveGeneratorWindow::refresh() {
     if (!recipe) {
         m_previewPanel->preview()->setTable({}, rowsPerSecond());
         m_current.reset(); // no longer drawn
+        m_outOfDateNote->hide();
         updateClipLines();
         return;
     }
@@ -246,7 +269,7 @@ void WaveGeneratorWindow::refresh() {
 
 std::optional<WaveRecipe> WaveGeneratorWindow::checkedRecipe() {
     WaveRecipe recipe{m_durationSpin->value(), int(rowsPerSecond()), {}};
-    bool formulasRead = true;
+    m_unreadable.clear();
     for (int i = 0; i < int(m_rows.size()); ++i) {
         m_rows[i]->showError({});
         if (i >= channelCount())
@@ -255,14 +278,14 @@ std::optional<WaveRecipe> WaveGeneratorWindow::checkedRecipe() {
         try {
             WaveFormula{recipe.formulas.back()};
         } catch (const FormulaError& error) {
-            // The library's words, with its position in the formula.
+            // The library's words, with the place in the formula.
             m_rows[i]->showError(QString::fromStdString(WaveRecipeError::inFormula(i, error).what()));
-            formulasRead = false;
+            m_unreadable.append(i);
+            // The other channels are still worked out; this one's lane stays empty.
+            recipe.formulas.back() = "0";
         }
     }
     m_statusLabel->clear();
-    if (!formulasRead)
-        return std::nullopt;
     try {
         checkWaveRecipe(recipe);
     } catch (const WaveRecipeError& error) {
@@ -280,7 +303,9 @@ void WaveGeneratorWindow::generate(const WaveRecipe& recipe) {
     m_progressTimer->start();
     platform::runInBackground(
         this,
-        [recipe, progress = m_generation] { return previewedTable(generateWave(recipe, progress.get())); },
+        [recipe, progress = m_generation, unreadable = m_unreadable] {
+            return previewedTable(withoutChannels(generateWave(recipe, progress.get()), unreadable));
+        },
         [this](platform::WorkOutcome<std::shared_ptr<PreviewedTable>> outcome) {
             endGeneration();
             if (m_refreshAfterGeneration) {
@@ -291,10 +316,12 @@ void WaveGeneratorWindow::generate(const WaveRecipe& recipe) {
             try {
                 generated(outcome.take());
             } catch (const GenerationCancelled&) {
+                m_outOfDateNote->setVisible(m_current != nullptr);
                 m_statusLabel->setText(
                     QStringLiteral("Cancelled: change a field to work the waveform out again."));
             } catch (const WaveRecipeError& error) {
                 // A formula that gives no number somewhere: said beside its channel.
+                m_outOfDateNote->setVisible(m_current != nullptr);
                 const QString text = QString::fromStdString(error.what());
                 if (error.channel() >= 0 && error.channel() < int(m_rows.size()))
                     m_rows[error.channel()]->showError(text);
@@ -332,7 +359,18 @@ void WaveGeneratorWindow::generated(std::shared_ptr<PreviewedTable> table) {
     m_previewPanel->preview()->setTable(std::move(table->preview), rowsPerSecond());
     m_current = std::move(table); // the one drawn before goes only now
     m_stale = false;
+    m_outOfDateNote->hide();
     updateClipLines();
+    if (!m_unreadable.isEmpty()) {
+        QStringList names;
+        for (const int channel : std::as_const(m_unreadable))
+            names.append(QStringLiteral("Ch %1").arg(channel + 1));
+        m_statusLabel->setText(
+            QStringLiteral("%1 cannot be read (see under it); the other channels are shown. Save waits "
+                           "for a formula that reads.")
+                .arg(QLocale().createSeparatedList(names)));
+        return;
+    }
     m_saveButton->setEnabled(true);
     QLocale locale;
     const int channels = m_current->table.columnCount();
@@ -350,8 +388,17 @@ void WaveGeneratorWindow::updateClipLines() {
                                   current ? &current->table : nullptr, rowsPerSecond());
 }
 
+void WaveGeneratorWindow::durationRefused(double typed) {
+    // The recipe's own rule says it, as the command line does.
+    try {
+        checkWaveRecipe({typed, int(rowsPerSecond()), {"0"}});
+    } catch (const WaveRecipeError& error) {
+        m_statusLabel->setText(QString::fromStdString(error.what()));
+    }
+}
+
 void WaveGeneratorWindow::save() {
-    if (!m_current || m_stale)
+    if (!m_current || m_stale || !m_unreadable.isEmpty())
         return;
     QFileDialog dialog(this, QStringLiteral("Save waveform"), m_folder);
     dialog.setObjectName(QStringLiteral("SaveWaveformDialog"));

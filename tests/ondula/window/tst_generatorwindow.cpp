@@ -27,6 +27,9 @@ private slots:
     void shapeWritesItsFormulaAndTypingMakesItAFormula();
     void formulaProblemsShownBesideTheirChannel_data();
     void formulaProblemsShownBesideTheirChannel();
+    void unreadableFormulaLeavesTheOtherChannelsShown();
+    void durationBeyondItsLimitIsRefused_data();
+    void durationBeyondItsLimitIsRefused();
     void clipLinesFollowTheRangeBoxes();
     void previewRedrawsWhileAFieldChanges();
     void saveLoadsTheTableIntoThePlayer();
@@ -76,6 +79,17 @@ void answerQuestion(QMessageBox::StandardButton answer) {
         QTest::mouseClick(box->button(answer), Qt::LeftButton);
     });
     poll->start();
+}
+
+// The preview's pixels drawn in channel `channel`'s colour (0-based): its trace, and its legend.
+int pixelsOfChannel(const GeneratorControls& ui, int channel) {
+    const QImage image = ui.named<WavePreview>(QStringLiteral("Preview"))->grab().toImage();
+    const QRgb colour = WavePreview::channelColour(channel).rgb();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == colour;
+    return count;
 }
 
 QByteArray fileBytes(const QString& path) {
@@ -135,9 +149,9 @@ void TestGeneratorWindow::formulaProblemsShownBesideTheirChannel_data() {
     QTest::addColumn<QString>("formula");
     QTest::addColumn<QString>("said");
     QTest::newRow("unfinished") << "2*(t+1"
-                                << "Ch 2: Missing parenthesis (position 6)";
+                                << "Ch 2, at the end: Missing parenthesis.";
     QTest::newRow("unknown name") << "volts(t)"
-                                  << "Ch 2: Unexpected token \"volts\" found at position 0.";
+                                  << "Ch 2, character 1: Unexpected token \"volts\".";
     QTest::newRow("no number from t = 0.25 s") << "1/(t-0.25)"
                                                << "t = 0.25 s";
 }
@@ -156,6 +170,50 @@ void TestGeneratorWindow::formulaProblemsShownBesideTheirChannel() {
     typeFormula(ui.formula(2), QStringLiteral("t"));
     QTRY_VERIFY(ui.SaveButton->isEnabled());
     QVERIFY(!ui.error(2)->isVisible());
+}
+
+void TestGeneratorWindow::unreadableFormulaLeavesTheOtherChannelsShown() {
+    const GeneratorControls ui = open();
+    typeNumber(ui.ChannelCountSpin, QStringLiteral("3"));
+    QTRY_VERIFY(ui.SaveButton->isEnabled());
+    const int sines[] = {pixelsOfChannel(ui, 0), pixelsOfChannel(ui, 1), pixelsOfChannel(ui, 2)};
+
+    typeFormula(ui.formula(2), QStringLiteral("2*(t+1"));
+    QTRY_VERIFY(ui.GeneratorStatus->text().startsWith(QStringLiteral("Ch 2 cannot be read")));
+    QVERIFY(ui.error(2)->isVisible());
+    QVERIFY(!ui.SaveButton->isEnabled());
+    // Ch 2's lane keeps only its legend and range marks; the others keep their traces.
+    QVERIFY(pixelsOfChannel(ui, 1) < sines[1] * 3 / 4);
+    QVERIFY(pixelsOfChannel(ui, 0) > sines[0] * 9 / 10);
+    QVERIFY(pixelsOfChannel(ui, 2) > sines[2] * 9 / 10);
+
+    typeFormula(ui.formula(2), QStringLiteral("2*(t+1)"));
+    QTRY_VERIFY(ui.SaveButton->isEnabled());
+    QVERIFY(ui.GeneratorStatus->text().endsWith(QStringLiteral("ready to save.")));
+}
+
+void TestGeneratorWindow::durationBeyondItsLimitIsRefused_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("beyond an hour") << "99999"
+                                    << "The duration must be more than 0 and at most 3600 seconds "
+                                       "(one hour), not 99999.";
+    QTest::newRow("nothing") << "0"
+                             << "The duration must be more than 0 and at most 3600 seconds (one hour), "
+                                "not 0.";
+}
+
+void TestGeneratorWindow::durationBeyondItsLimitIsRefused() {
+    QFETCH(QString, typed);
+    QFETCH(QString, said);
+    const GeneratorControls ui = open();
+    QCOMPARE(ui.DurationSpin->maximum(), maxWaveSeconds);
+    typeNumber(ui.DurationSpin, QStringLiteral("2"));
+    QTRY_VERIFY(ui.SaveButton->isEnabled());
+    typeNumber(ui.DurationSpin, typed);
+    QCOMPARE(ui.GeneratorStatus->text(), said);
+    QCOMPARE(ui.DurationSpin->value(), 2.0);
+    QVERIFY(ui.SaveButton->isEnabled());
 }
 
 void TestGeneratorWindow::clipLinesFollowTheRangeBoxes() {
@@ -278,6 +336,12 @@ void TestGeneratorWindow::cancelStopsALongGeneration() {
              qPrintable(ui.GeneratorStatus->text()));
     QVERIFY(!ui.SaveButton->isEnabled());
     QVERIFY(!ui.ClipLabel->isVisible());
+    // The preview still draws the waveform of the fields before, and says so until the next one.
+    auto* note = ui.named<QLabel>(QStringLiteral("OutOfDateNote"));
+    QVERIFY(note->isVisible());
+    typeNumber(ui.DurationSpin, QStringLiteral("1"));
+    QTRY_VERIFY(ui.SaveButton->isEnabled());
+    QVERIFY(!note->isVisible());
 }
 
 QTEST_MAIN(TestGeneratorWindow)
