@@ -206,9 +206,9 @@ void WaveGeneratorWindow::createRows(const Start& start) {
     grid->setColumnStretch(7, 1);
     for (int channel = 0; channel < maxWaveChannels; ++channel) {
         auto* row = new ChannelShapeRow(channel, grid, 1 + 2 * channel, this);
-        if (channel < start.fields.formulas.size())
-            row->setFormula(start.fields.formulas[channel]);
-        row->setRange(start.boardRange.value_or(BoardRange::Bipolar10V));
+        row->restore(channel < start.fields.channels.size() ? start.fields.channels[channel]
+                                                            : GeneratorChannel{},
+                     start.boardRange.value_or(BoardRange::Bipolar10V));
         row->setShown(channel < start.fields.channelCount);
         connect(row, &ChannelShapeRow::formulaChanged, this,
                 platform::handler(this, &WaveGeneratorWindow::fieldsChanged));
@@ -222,7 +222,7 @@ void WaveGeneratorWindow::createRows(const Start& start) {
 GeneratorFields WaveGeneratorWindow::fields() const {
     GeneratorFields fields{m_durationSpin->value(), channelCount(), {}};
     for (const ChannelShapeRow* row : m_rows)
-        fields.formulas.append(row->formula());
+        fields.channels.append(row->state());
     return fields;
 }
 

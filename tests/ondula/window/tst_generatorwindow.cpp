@@ -30,6 +30,7 @@ private slots:
     void unreadableFormulaLeavesTheOtherChannelsShown();
     void durationBeyondItsLimitIsRefused_data();
     void durationBeyondItsLimitIsRefused();
+    void choicesKeptWhenOpenedAgain();
     void clipLinesFollowTheRangeBoxes();
     void previewRedrawsWhileAFieldChanges();
     void saveLoadsTheTableIntoThePlayer();
@@ -214,6 +215,27 @@ void TestGeneratorWindow::durationBeyondItsLimitIsRefused() {
     QCOMPARE(ui.GeneratorStatus->text(), said);
     QCOMPARE(ui.DurationSpin->value(), 2.0);
     QVERIFY(ui.SaveButton->isEnabled());
+}
+
+void TestGeneratorWindow::choicesKeptWhenOpenedAgain() {
+    {
+        const GeneratorControls ui = open();
+        typeNumber(ui.ChannelCountSpin, QStringLiteral("2"));
+        QVERIFY(choose(ui.shape(1), 3));
+        typeNumber(ui.setting("frequency", 1), QStringLiteral("50"));
+        typeNumber(ui.setting("phase", 1), QStringLiteral("90"));
+        QVERIFY(choose(ui.range(2), rangeCode(BoardRange::Unipolar5V)));
+        QTest::mouseClick(ui.CloseButton, Qt::LeftButton);
+        QTRY_VERIFY(!m_player->findChild<WaveGeneratorWindow*>());
+    }
+    const GeneratorControls ui = open();
+    QCOMPARE(ui.shape(1)->currentText(), QStringLiteral("Triangle"));
+    QCOMPARE(ui.setting("frequency", 1)->value(), 50.0);
+    QCOMPARE(ui.setting("phase", 1)->value(), 90.0);
+    QCOMPARE(ui.formula(1)->text(),
+             QString::fromStdString(shapeFormula(WaveShape::Triangle, {1, 0, 50, 90, 0.5})));
+    QCOMPARE(ui.shape(2)->currentText(), QStringLiteral("Sine"));
+    QCOMPARE(ui.range(2)->currentIndex(), rangeCode(BoardRange::Unipolar5V));
 }
 
 void TestGeneratorWindow::clipLinesFollowTheRangeBoxes() {
