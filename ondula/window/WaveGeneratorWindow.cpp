@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -163,9 +166,7 @@ WaveGeneratorWindow::WaveGeneratorWindow(const Start& start, QWidget* parent)
     connect(m_channelSpin, &QSpinBox::valueChanged, this, platform::handler([this] {
                 for (int i = 0; i < int(m_rows.size()); ++i)
                     m_rows[i]->setShown(i < channelCount());
-                // More rows take room of their own, not the preview's.
-                this->layout()->activate();
-                resize(width(), std::max(height(), sizeHint().height()));
+                fitToScreen();
                 fieldsChanged();
             }));
     connect(m_cancelButton, &QPushButton::clicked, this,
@@ -182,6 +183,45 @@ WaveGeneratorWindow::WaveGeneratorWindow(const Start& start, QWidget* parent)
     fieldsChanged();
 }
 
+void WaveGeneratorWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    platform::handler(this, &WaveGeneratorWindow::fitToScreen)();
+}
+
+void WaveGeneratorWindow::fitToScreen() {
+    const QRect available = screen()->availableGeometry();
+    // The frame the window manager draws: known once shown, and before that like the player's.
+    const auto frameOf = [](const QWidget* window) {
+        return window->frameGeometry().size() - window->size();
+    };
+    const QSize frame =
+        frameOf(this).expandedTo(parentWidget() ? frameOf(parentWidget()->window()) : QSize());
+    QWidget* rows = m_rowsScroll->widget();
+    rows->adjustSize();
+    const QScrollBar* bar = m_rowsScroll->horizontalScrollBar();
+    // All the rows, with room for a scroll bar below them should they be wider than the screen.
+    const int rowsHeight = rows->sizeHint().height() + bar->sizeHint().height();
+    m_rowsScroll->setMinimumSize(0, 0);
+    layout()->activate();
+    const int others = minimumSizeHint().height() - m_rowsScroll->minimumSizeHint().height();
+    const int room = available.height() - frame.height() - others;
+    // At least the headings and a row, however small the screen.
+    const int leastRows = std::min(rowsHeight, 3 * fontMetrics().height() + bar->sizeHint().height());
+    m_rowsScroll->setMinimumHeight(std::clamp(room, leastRows, std::max(leastRows, rowsHeight)));
+    m_rowsScroll->setMinimumWidth(
+        std::min(rows->sizeHint().width() + m_rowsScroll->verticalScrollBar()->sizeHint().width(),
+                 available.width() - frame.width() - 2 * layout()->contentsMargins().left()));
+    layout()->activate();
+    setMaximumSize(available.size() - frame);
+    resize(std::max(width(), minimumSizeHint().width()), std::max(height(), minimumSizeHint().height()));
+    resize(size().boundedTo(available.size() - frame));
+    // Whole on the screen: the title bar too, so that the window can be moved.
+    QRect outer(pos(), size() + frame);
+    outer.moveLeft(std::clamp(outer.left(), available.left(), available.right() + 1 - outer.width()));
+    outer.moveTop(std::clamp(outer.top(), available.top(), available.bottom() + 1 - outer.height()));
+    move(outer.topLeft());
+}
+
 WaveGeneratorWindow::~WaveGeneratorWindow() {
     // The worker ends at its next look at the flag; its outcome is no longer wanted.
     if (m_generation)
@@ -189,7 +229,10 @@ WaveGeneratorWindow::~WaveGeneratorWindow() {
 }
 
 void WaveGeneratorWindow::createRows(const Start& start) {
-    auto* grid = new QGridLayout;
+    // The rows scroll where the screen has no room for all of them (large fonts, eight channels).
+    auto* rowsWidget = new QWidget;
+    auto* grid = new QGridLayout(rowsWidget);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(2);
     const QStringList headings{QString(),
@@ -202,10 +245,10 @@ void WaveGeneratorWindow::createRows(const Start& start) {
                                QStringLiteral("Formula"),
                                QStringLiteral("Range")};
     for (int column = 0; column < int(headings.size()); ++column)
-        grid->addWidget(new QLabel(headings[column], this), 0, column);
+        grid->addWidget(new QLabel(headings[column], rowsWidget), 0, column);
     grid->setColumnStretch(7, 1);
     for (int channel = 0; channel < maxWaveChannels; ++channel) {
-        auto* row = new ChannelShapeRow(channel, grid, 1 + 2 * channel, this);
+        auto* row = new ChannelShapeRow(channel, grid, 1 + 2 * channel, rowsWidget);
         row->restore(channel < start.fields.channels.size() ? start.fields.channels[channel]
                                                             : GeneratorChannel{},
                      start.boardRange.value_or(BoardRange::Bipolar10V));
@@ -216,7 +259,13 @@ void WaveGeneratorWindow::createRows(const Start& start) {
                 platform::handler(this, &WaveGeneratorWindow::updateClipLines));
         m_rows.append(row);
     }
-    qobject_cast<QVBoxLayout*>(layout())->addLayout(grid);
+    m_rowsScroll = new QScrollArea(this);
+    m_rowsScroll->setObjectName(QStringLiteral("ChannelRowsScroll"));
+    m_rowsScroll->setFrameShape(QFrame::NoFrame);
+    m_rowsScroll->setWidgetResizable(true);
+    m_rowsScroll->setWidget(rowsWidget);
+    m_rowsScroll->setFocusPolicy(Qt::NoFocus); // its rows' fields take the focus, and it follows them
+    qobject_cast<QVBoxLayout*>(layout())->addWidget(m_rowsScroll);
 }
 
 GeneratorFields WaveGeneratorWindow::fields() const {

@@ -17,6 +17,7 @@ class PreviewPanel;
 class QComboBox;
 class QLabel;
 class QProgressBar;
+class QScrollArea;
 class QPushButton;
 class QSpinBox;
 class QTimer;
@@ -47,8 +48,14 @@ signals:
     // The table is written to `fileName`, to be played with these ranges at this rate.
     void saved(const QString& fileName, const QList<BoardRange>& ranges, double rate);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void createRows(const Start& start);
+    // The rows get the room the available screen leaves them, and scroll in less; the window lies
+    // whole inside the available screen.
+    void fitToScreen();
     void fieldsChanged();
     void refresh();
     // The recipe of the fields, or none, each error shown where it belongs.
@@ -71,6 +78,7 @@ private:
     BoundedSpinBox* m_durationSpin;
     QComboBox* m_rateCombo;
     QSpinBox* m_channelSpin;
+    QScrollArea* m_rowsScroll;
     QList<ChannelShapeRow*> m_rows;
     QLabel* m_outOfDateNote; // over a preview that no longer matches the fields
     PreviewPanel* m_previewPanel;

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QMessageBox>
+#include <QScrollArea>
 
 #include <sys/resource.h>
 
@@ -24,6 +25,8 @@ class TestGeneratorWindow final : public QObject {
 private slots:
     void init();
     void cleanup();
+    void fitsTheScreenWithLargeFonts_data();
+    void fitsTheScreenWithLargeFonts();
     void shapeWritesItsFormulaAndTypingMakesItAFormula();
     void formulaProblemsShownBesideTheirChannel_data();
     void formulaProblemsShownBesideTheirChannel();
@@ -122,6 +125,44 @@ GeneratorControls TestGeneratorWindow::open() {
     const GeneratorControls ui(openGenerator(*m_player));
     waitForTheTable(ui);
     return ui;
+}
+
+void TestGeneratorWindow::fitsTheScreenWithLargeFonts_data() {
+    QTest::addColumn<int>("channels");
+    QTest::newRow("one channel") << 1;
+    QTest::newRow("eight channels") << 8;
+}
+
+// Fonts half as large again stand for 144 dpi; the offscreen screen is smaller than most.
+void TestGeneratorWindow::fitsTheScreenWithLargeFonts() {
+    QFETCH(int, channels);
+    const QFont normal = QApplication::font();
+    QFont large = normal;
+    large.setPointSizeF(normal.pointSizeF() * 1.5);
+    QApplication::setFont(large);
+    const auto restore = qScopeGuard([&normal] { QApplication::setFont(normal); });
+    const GeneratorControls ui = open();
+    typeNumber(ui.ChannelCountSpin, QString::number(channels));
+    QTRY_VERIFY(ui.SaveButton->isEnabled());
+
+    const QRect available = ui.window->screen()->availableGeometry();
+    QVERIFY2(available.contains(ui.window->frameGeometry()),
+             qPrintable(QStringLiteral("%1 px tall").arg(ui.window->frameGeometry().height())));
+    const auto* rows = ui.named<QScrollArea>(QStringLiteral("ChannelRowsScroll"));
+    for (const QWidget* control : ui.window->findChildren<QWidget*>()) {
+        // The rows' own widget is larger than its view when it scrolls.
+        if (!control->isVisibleTo(ui.window) || control->parentWidget() == rows->viewport())
+            continue;
+        QVERIFY2(control->parentWidget()->rect().contains(control->geometry()),
+                 qPrintable(control->objectName() + QLatin1Char(' ') + control->metaObject()->className()));
+    }
+    // Tabbed to, the last channel's range box shows whole.
+    ui.formula(channels)->setFocus();
+    QTest::keyClick(ui.formula(channels), Qt::Key_Tab);
+    QWidget* last = ui.range(channels);
+    QVERIFY(last->hasFocus());
+    QVERIFY(
+        rows->viewport()->rect().contains(QRect(last->mapTo(rows->viewport(), QPoint(0, 0)), last->size())));
 }
 
 void TestGeneratorWindow::shapeWritesItsFormulaAndTypingMakesItAFormula() {
