@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <regex>
 
 #include <muParser.h>
 
@@ -14,7 +15,7 @@ double frac(double x) {
 
 double squareWave(const double* arguments, int count) {
     if (count > 2)
-        throw mu::ParserError("square takes one or two values: square(x) or square(x, duty)");
+        throw mu::ParserError("The function square takes one or two values: square(x) or square(x, duty).");
     return frac(arguments[0]) < (count == 2 ? arguments[1] : 0.5) ? 1 : -1;
 }
 
@@ -41,15 +42,24 @@ int topLevelComma(const std::string& text) {
 }
 
 FormulaError formulaError(const mu::Parser::exception_type& error, std::size_t length) {
-    // The library points past the end for what is missing there.
-    return FormulaError(error.GetMsg(), std::min(error.GetPos(), int(length)));
+    // The library says where in its own words, counting from 0, in some messages only; the
+    // position is given once, by the caller, in one style.
+    static const std::regex where(R"(\s*(found )?at (expression )?position -?\d+\.?$)");
+    std::string message = std::regex_replace(error.GetMsg(), where, "");
+    if (!message.empty() && message.back() != '.')
+        message += '.';
+    // The library points past the end for what is missing there. Its bytes are characters: it stops
+    // at the first one that is not ASCII.
+    const int position = std::min(error.GetPos(), int(length));
+    return FormulaError(std::move(message), position, position == int(length));
 }
 
 } // namespace
 
-FormulaError::FormulaError(std::string message, int position)
+FormulaError::FormulaError(std::string message, int position, bool atEnd)
     : std::runtime_error(std::move(message))
-    , m_position(position) {}
+    , m_position(position)
+    , m_atEnd(atEnd) {}
 
 struct WaveFormula::Engine {
     mu::Parser parser;
@@ -87,7 +97,7 @@ WaveFormula::WaveFormula(const std::string& text)
     // "1,5" is two values, of which the library keeps the last: a decimal comma would give 5 V.
     if (parser.GetNumResults() > 1)
         throw FormulaError("A formula gives one value; \",\" only separates a function's values "
-                           "(the decimal point is \".\")",
+                           "(the decimal point is \".\").",
                            topLevelComma(text));
 }
 

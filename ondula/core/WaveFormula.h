@@ -15,15 +15,18 @@
 //
 // Compiled once; not thread-safe: one object per thread.
 
-// Why a formula cannot be read, in the library's words; position: 0-based character index in the
-// formula (at most its length, for what is missing at its end), -1 when there is none.
+// Why a formula cannot be read, in the library's words without where (a sentence); position: 0-based
+// character index in the formula (its length for what is missing at its end), -1 when there is none.
 class FormulaError final : public std::runtime_error {
 public:
-    FormulaError(std::string message, int position);
+    FormulaError(std::string message, int position, bool atEnd = false);
     int position() const { return m_position; }
+    // What is missing at the formula's end.
+    bool atEnd() const { return m_atEnd; }
 
 private:
     int m_position;
+    bool m_atEnd;
 };
 
 class WaveFormula final {

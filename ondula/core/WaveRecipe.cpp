@@ -25,19 +25,21 @@ std::string rateChoices() {
     return text;
 }
 
-// The library's message, with the position where it does not say it.
-std::string formulaMessage(const FormulaError& error) {
-    std::string message = error.what();
-    if (error.position() >= 0 && message.find("position") == std::string::npos)
-        message += " (position " + std::to_string(error.position()) + ")";
-    return message;
+// "Ch 2, character 7: <the message>" counting characters from 1 as people do; "at the end" for
+// what is missing there.
+std::string formulaMessage(int channel, const FormulaError& error) {
+    std::string where = "Ch " + std::to_string(channel + 1);
+    if (error.atEnd())
+        where += ", at the end";
+    else if (error.position() >= 0)
+        where += ", character " + std::to_string(error.position() + 1);
+    return where + ": " + error.what();
 }
 
 } // namespace
 
 WaveRecipeError WaveRecipeError::inFormula(int channel, const FormulaError& error) {
-    return WaveRecipeError("Ch " + std::to_string(channel + 1) + ": " + formulaMessage(error), channel,
-                           error.position());
+    return WaveRecipeError(formulaMessage(channel, error), channel, error.position());
 }
 
 std::size_t waveRowCount(const WaveRecipe& recipe) {

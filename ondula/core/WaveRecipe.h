@@ -28,7 +28,8 @@ inline constexpr int maxWaveChannels = board::channelCount;
 class WaveRecipeError final : public std::runtime_error {
 public:
     explicit WaveRecipeError(std::string message, int channel = -1, int position = -1);
-    // "Ch 2: <the library's message>"
+    // "Ch 2, character 7: <the library's message>", or "Ch 2, at the end: …" for what is missing
+    // there, or "Ch 2: …" when the library says no place.
     static WaveRecipeError inFormula(int channel, const FormulaError& error);
     int channel() const { return m_channel; }
     int position() const { return m_position; }
@@ -43,5 +44,5 @@ std::size_t waveRowCount(const WaveRecipe& recipe);
 
 // Throws WaveRecipeError for no channel or more than 8, a duration that is not a positive number
 // of seconds up to maxWaveSeconds or gives no row, a rate that is not the player's, and the first
-// formula that cannot be read ("Ch 2: <the library's message>").
+// formula that cannot be read (as inFormula says it).
 void checkWaveRecipe(const WaveRecipe& recipe);

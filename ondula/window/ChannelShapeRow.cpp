@@ -16,13 +16,6 @@ namespace {
 constexpr WaveShape shapes[] = {WaveShape::Dc,       WaveShape::Sine, WaveShape::Square,
                                 WaveShape::Triangle, WaveShape::Ramp, WaveShape::Formula};
 
-struct SettingLimits {
-    double low;
-    double high;
-    int decimals;
-    const char* suffix;
-};
-
 } // namespace
 
 ChannelShapeRow::ChannelShapeRow(int channel, QGridLayout* grid, int gridRow, QWidget* parent)
@@ -43,19 +36,16 @@ ChannelShapeRow::ChannelShapeRow(int channel, QGridLayout* grid, int gridRow, QW
     m_frequency = addSetting(grid, gridRow, 4, QStringLiteral("frequency"));
     m_phase = addSetting(grid, gridRow, 5, QStringLiteral("phase"));
     m_duty = addSetting(grid, gridRow, 6, QStringLiteral("duty"));
-    const auto limit = [](QDoubleSpinBox* box, SettingLimits limits, double value) {
-        box->setDecimals(limits.decimals);
-        box->setRange(limits.low, limits.high);
-        box->setSuffix(QString::fromUtf8(limits.suffix));
-        box->setValue(value);
+    const auto limit = [](QDoubleSpinBox* box, SettingBounds bounds, int decimals, const char* suffix) {
+        box->setDecimals(decimals);
+        box->setRange(bounds.low, bounds.high);
+        box->setSuffix(QString::fromUtf8(suffix));
     };
-    const ShapeSettings start;
-    limit(m_amplitude, {0, 20, 3, " V"}, start.amplitude);
-    limit(m_offset, {-20, 20, 3, " V"}, start.offset);
-    // Up to the highest rate's Nyquist frequency.
-    limit(m_frequency, {0, 1000, 3, " Hz"}, 10);
-    limit(m_phase, {-360, 360, 1, "°"}, start.phaseDegrees);
-    limit(m_duty, {0, 100, 1, " %"}, start.duty * 100);
+    limit(m_amplitude, amplitudeBounds, 3, " V");
+    limit(m_offset, offsetBounds, 3, " V");
+    limit(m_frequency, frequencyBounds, 3, " Hz");
+    limit(m_phase, phaseBounds, 1, "°");
+    limit(m_duty, {dutyBounds.low * 100, dutyBounds.high * 100}, 1, " %");
     m_formulaEdit = new QLineEdit(parent);
     m_formulaEdit->setObjectName(QStringLiteral("FormulaEdit%1").arg(channel + 1));
     m_formulaEdit->setAccessibleName(name + QStringLiteral(" formula"));
@@ -87,7 +77,8 @@ ChannelShapeRow::ChannelShapeRow(int channel, QGridLayout* grid, int gridRow, QW
             }));
     connect(m_formulaEdit, &QLineEdit::textChanged, this, &ChannelShapeRow::formulaChanged);
     connect(m_rangeCombo, &QComboBox::currentIndexChanged, this, &ChannelShapeRow::rangeChanged);
-    setShape(WaveShape::Sine, {start.amplitude, start.offset, 10, start.phaseDegrees, start.duty});
+    const GeneratorChannel start;
+    setShape(start.shape, start.settings);
 }
 
 QDoubleSpinBox* ChannelShapeRow::addSetting(QGridLayout* grid, int gridRow, int column, const QString& what) {
@@ -103,13 +94,15 @@ QString ChannelShapeRow::formula() const {
     return m_formulaEdit->text();
 }
 
-void ChannelShapeRow::setFormula(const QString& formula) {
-    {
-        const QSignalBlocker quiet(m_shapeCombo);
-        m_shapeCombo->setCurrentIndex(int(std::size(shapes)) - 1);
-    }
-    shapeChosen();
-    m_formulaEdit->setText(formula);
+GeneratorChannel ChannelShapeRow::state() const {
+    return {shape(), settings(), formula(), range()};
+}
+
+void ChannelShapeRow::restore(const GeneratorChannel& state, BoardRange boardRange) {
+    setShape(state.shape, state.settings);
+    if (state.shape == WaveShape::Formula)
+        m_formulaEdit->setText(state.formula);
+    setRange(state.range.value_or(boardRange));
 }
 
 void ChannelShapeRow::setShape(WaveShape shape, const ShapeSettings& settings) {

@@ -6,6 +6,7 @@
 
 #include "core/BoardRange.h"
 #include "core/WaveShape.h"
+#include "window/GeneratorFields.h"
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -23,10 +24,11 @@ public:
     // Its controls go into `grid` at `gridRow` (the error at the row below), as `parent`'s children.
     ChannelShapeRow(int channel, QGridLayout* grid, int gridRow, QWidget* parent);
 
+    // The shape, its settings, the formula and the range, as the user left them.
+    GeneratorChannel state() const;
+    // Back as `state` says; the board's range where it names none.
+    void restore(const GeneratorChannel& state, BoardRange boardRange);
     QString formula() const;
-    // A formula of the user's own.
-    void setFormula(const QString& formula);
-    void setShape(WaveShape shape, const ShapeSettings& settings);
     BoardRange range() const;
     void setRange(BoardRange range);
     // Empty for none.
@@ -42,6 +44,7 @@ signals:
 
 private:
     QDoubleSpinBox* addSetting(QGridLayout* grid, int gridRow, int column, const QString& what);
+    void setShape(WaveShape shape, const ShapeSettings& settings);
     WaveShape shape() const;
     ShapeSettings settings() const;
     void shapeChosen();

@@ -9,10 +9,15 @@
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <limits>
 
 #include "BackgroundWork.h"
 #include "FileNameBytes.h"
@@ -23,6 +28,7 @@
 #include "core/WaveFormula.h"
 #include "core/WaveGenerator.h"
 #include "window/BoardChoices.h"
+#include "window/BoundedSpinBox.h"
 #include "window/ChannelShapeRow.h"
 #include "window/PreviewPanel.h"
 #include "core/PreviewedTable.h"
@@ -43,6 +49,16 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
     return pushButton;
 }
 
+// `table` with the cells of `channels` emptied, which the preview leaves blank.
+LoadedTable withoutChannels(LoadedTable table, const QList<int>& channels) {
+    const std::size_t columns = std::size_t(table.columnCount());
+    std::span<double> values = table.values();
+    for (const int channel : channels)
+        for (std::size_t cell = std::size_t(channel); cell < values.size(); cell += columns)
+            values[cell] = std::numeric_limits<double>::quiet_NaN();
+    return table;
+}
+
 } // namespace
 
 WaveGeneratorWindow::WaveGeneratorWindow(const Start& start, QWidget* parent)
@@ -53,7 +69,7 @@ WaveGeneratorWindow::WaveGeneratorWindow(const Start& start, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    m_durationSpin = new QDoubleSpinBox(this);
+    m_durationSpin = new BoundedSpinBox(this);
     m_durationSpin->setObjectName(QStringLiteral("DurationSpin"));
     m_durationSpin->setAccessibleName(QStringLiteral("Duration"));
     m_durationSpin->setDecimals(3);
@@ -96,6 +112,13 @@ WaveGeneratorWindow::WaveGeneratorWindow(const Start& start, QWidget* parent)
     help->setEnabled(false); // drawn muted: a hint, not a control
     layout->addWidget(help);
 
+    m_outOfDateNote = new QLabel(
+        QStringLiteral("Out of date: the preview shows the waveform before your last changes."), this);
+    m_outOfDateNote->setObjectName(QStringLiteral("OutOfDateNote"));
+    m_outOfDateNote->setAccessibleName(QStringLiteral("Preview out of date"));
+    m_outOfDateNote->setStyleSheet(QStringLiteral("color: %1").arg(WavePreview::warningColour.name()));
+    m_outOfDateNote->hide();
+    layout->addWidget(m_outOfDateNote);
     m_previewPanel = new PreviewPanel(this);
     m_previewPanel->setObjectName(QStringLiteral("GeneratorPreview"));
     m_previewPanel->setMinimumHeight(240);
@@ -136,14 +159,14 @@ WaveGeneratorWindow::WaveGeneratorWindow(const Start& start, QWidget* parent)
             platform::handler(this, &WaveGeneratorWindow::showProgress));
     connect(m_durationSpin, &QDoubleSpinBox::valueChanged, this,
             platform::handler(this, &WaveGeneratorWindow::fieldsChanged));
+    connect(m_durationSpin, &BoundedSpinBox::refused, this,
+            platform::handler(this, &WaveGeneratorWindow::durationRefused));
     connect(m_rateCombo, &QComboBox::currentIndexChanged, this,
             platform::handler(this, &WaveGeneratorWindow::fieldsChanged));
     connect(m_channelSpin, &QSpinBox::valueChanged, this, platform::handler([this] {
                 for (int i = 0; i < int(m_rows.size()); ++i)
                     m_rows[i]->setShown(i < channelCount());
-                // More rows take room of their own, not the preview's.
-                this->layout()->activate();
-                resize(width(), std::max(height(), sizeHint().height()));
+                fitToScreen();
                 fieldsChanged();
             }));
     connect(m_cancelButton, &QPushButton::clicked, this,
@@ -160,6 +183,45 @@ WaveGeneratorWindow::WaveGeneratorWindow(const Start& start, QWidget* parent)
     fieldsChanged();
 }
 
+void WaveGeneratorWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    platform::handler(this, &WaveGeneratorWindow::fitToScreen)();
+}
+
+void WaveGeneratorWindow::fitToScreen() {
+    const QRect available = screen()->availableGeometry();
+    // The frame the window manager draws: known once shown, and before that like the player's.
+    const auto frameOf = [](const QWidget* window) {
+        return window->frameGeometry().size() - window->size();
+    };
+    const QSize frame =
+        frameOf(this).expandedTo(parentWidget() ? frameOf(parentWidget()->window()) : QSize());
+    QWidget* rows = m_rowsScroll->widget();
+    rows->adjustSize();
+    const QScrollBar* bar = m_rowsScroll->horizontalScrollBar();
+    // All the rows, with room for a scroll bar below them should they be wider than the screen.
+    const int rowsHeight = rows->sizeHint().height() + bar->sizeHint().height();
+    m_rowsScroll->setMinimumSize(0, 0);
+    layout()->activate();
+    const int others = minimumSizeHint().height() - m_rowsScroll->minimumSizeHint().height();
+    const int room = available.height() - frame.height() - others;
+    // At least the headings and a row, however small the screen.
+    const int leastRows = std::min(rowsHeight, 3 * fontMetrics().height() + bar->sizeHint().height());
+    m_rowsScroll->setMinimumHeight(std::clamp(room, leastRows, std::max(leastRows, rowsHeight)));
+    m_rowsScroll->setMinimumWidth(
+        std::min(rows->sizeHint().width() + m_rowsScroll->verticalScrollBar()->sizeHint().width(),
+                 available.width() - frame.width() - 2 * layout()->contentsMargins().left()));
+    layout()->activate();
+    setMaximumSize(available.size() - frame);
+    resize(std::max(width(), minimumSizeHint().width()), std::max(height(), minimumSizeHint().height()));
+    resize(size().boundedTo(available.size() - frame));
+    // Whole on the screen: the title bar too, so that the window can be moved.
+    QRect outer(pos(), size() + frame);
+    outer.moveLeft(std::clamp(outer.left(), available.left(), available.right() + 1 - outer.width()));
+    outer.moveTop(std::clamp(outer.top(), available.top(), available.bottom() + 1 - outer.height()));
+    move(outer.topLeft());
+}
+
 WaveGeneratorWindow::~WaveGeneratorWindow() {
     // The worker ends at its next look at the flag; its outcome is no longer wanted.
     if (m_generation)
@@ -167,7 +229,10 @@ WaveGeneratorWindow::~WaveGeneratorWindow() {
 }
 
 void WaveGeneratorWindow::createRows(const Start& start) {
-    auto* grid = new QGridLayout;
+    // The rows scroll where the screen has no room for all of them (large fonts, eight channels).
+    auto* rowsWidget = new QWidget;
+    auto* grid = new QGridLayout(rowsWidget);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(2);
     const QStringList headings{QString(),
@@ -180,13 +245,13 @@ void WaveGeneratorWindow::createRows(const Start& start) {
                                QStringLiteral("Formula"),
                                QStringLiteral("Range")};
     for (int column = 0; column < int(headings.size()); ++column)
-        grid->addWidget(new QLabel(headings[column], this), 0, column);
+        grid->addWidget(new QLabel(headings[column], rowsWidget), 0, column);
     grid->setColumnStretch(7, 1);
     for (int channel = 0; channel < maxWaveChannels; ++channel) {
-        auto* row = new ChannelShapeRow(channel, grid, 1 + 2 * channel, this);
-        if (channel < start.fields.formulas.size())
-            row->setFormula(start.fields.formulas[channel]);
-        row->setRange(start.boardRange.value_or(BoardRange::Bipolar10V));
+        auto* row = new ChannelShapeRow(channel, grid, 1 + 2 * channel, rowsWidget);
+        row->restore(channel < start.fields.channels.size() ? start.fields.channels[channel]
+                                                            : GeneratorChannel{},
+                     start.boardRange.value_or(BoardRange::Bipolar10V));
         row->setShown(channel < start.fields.channelCount);
         connect(row, &ChannelShapeRow::formulaChanged, this,
                 platform::handler(this, &WaveGeneratorWindow::fieldsChanged));
@@ -194,13 +259,19 @@ void WaveGeneratorWindow::createRows(const Start& start) {
                 platform::handler(this, &WaveGeneratorWindow::updateClipLines));
         m_rows.append(row);
     }
-    qobject_cast<QVBoxLayout*>(layout())->addLayout(grid);
+    m_rowsScroll = new QScrollArea(this);
+    m_rowsScroll->setObjectName(QStringLiteral("ChannelRowsScroll"));
+    m_rowsScroll->setFrameShape(QFrame::NoFrame);
+    m_rowsScroll->setWidgetResizable(true);
+    m_rowsScroll->setWidget(rowsWidget);
+    m_rowsScroll->setFocusPolicy(Qt::NoFocus); // its rows' fields take the focus, and it follows them
+    qobject_cast<QVBoxLayout*>(layout())->addWidget(m_rowsScroll);
 }
 
 GeneratorFields WaveGeneratorWindow::fields() const {
     GeneratorFields fields{m_durationSpin->value(), channelCount(), {}};
     for (const ChannelShapeRow* row : m_rows)
-        fields.formulas.append(row->formula());
+        fields.channels.append(row->state());
     return fields;
 }
 
@@ -238,6 +309,7 @@ void WaveGeneratorWindow::refresh() {
     if (!recipe) {
         m_previewPanel->preview()->setTable({}, rowsPerSecond());
         m_current.reset(); // no longer drawn
+        m_outOfDateNote->hide();
         updateClipLines();
         return;
     }
@@ -246,7 +318,7 @@ void WaveGeneratorWindow::refresh() {
 
 std::optional<WaveRecipe> WaveGeneratorWindow::checkedRecipe() {
     WaveRecipe recipe{m_durationSpin->value(), int(rowsPerSecond()), {}};
-    bool formulasRead = true;
+    m_unreadable.clear();
     for (int i = 0; i < int(m_rows.size()); ++i) {
         m_rows[i]->showError({});
         if (i >= channelCount())
@@ -255,14 +327,14 @@ std::optional<WaveRecipe> WaveGeneratorWindow::checkedRecipe() {
         try {
             WaveFormula{recipe.formulas.back()};
         } catch (const FormulaError& error) {
-            // The library's words, with its position in the formula.
+            // The library's words, with the place in the formula.
             m_rows[i]->showError(QString::fromStdString(WaveRecipeError::inFormula(i, error).what()));
-            formulasRead = false;
+            m_unreadable.append(i);
+            // The other channels are still worked out; this one's lane stays empty.
+            recipe.formulas.back() = "0";
         }
     }
     m_statusLabel->clear();
-    if (!formulasRead)
-        return std::nullopt;
     try {
         checkWaveRecipe(recipe);
     } catch (const WaveRecipeError& error) {
@@ -280,7 +352,9 @@ void WaveGeneratorWindow::generate(const WaveRecipe& recipe) {
     m_progressTimer->start();
     platform::runInBackground(
         this,
-        [recipe, progress = m_generation] { return previewedTable(generateWave(recipe, progress.get())); },
+        [recipe, progress = m_generation, unreadable = m_unreadable] {
+            return previewedTable(withoutChannels(generateWave(recipe, progress.get()), unreadable));
+        },
         [this](platform::WorkOutcome<std::shared_ptr<PreviewedTable>> outcome) {
             endGeneration();
             if (m_refreshAfterGeneration) {
@@ -291,10 +365,12 @@ void WaveGeneratorWindow::generate(const WaveRecipe& recipe) {
             try {
                 generated(outcome.take());
             } catch (const GenerationCancelled&) {
+                m_outOfDateNote->setVisible(m_current != nullptr);
                 m_statusLabel->setText(
                     QStringLiteral("Cancelled: change a field to work the waveform out again."));
             } catch (const WaveRecipeError& error) {
                 // A formula that gives no number somewhere: said beside its channel.
+                m_outOfDateNote->setVisible(m_current != nullptr);
                 const QString text = QString::fromStdString(error.what());
                 if (error.channel() >= 0 && error.channel() < int(m_rows.size()))
                     m_rows[error.channel()]->showError(text);
@@ -332,7 +408,18 @@ void WaveGeneratorWindow::generated(std::shared_ptr<PreviewedTable> table) {
     m_previewPanel->preview()->setTable(std::move(table->preview), rowsPerSecond());
     m_current = std::move(table); // the one drawn before goes only now
     m_stale = false;
+    m_outOfDateNote->hide();
     updateClipLines();
+    if (!m_unreadable.isEmpty()) {
+        QStringList names;
+        for (const int channel : std::as_const(m_unreadable))
+            names.append(QStringLiteral("Ch %1").arg(channel + 1));
+        m_statusLabel->setText(
+            QStringLiteral("%1 cannot be read (see under it); the other channels are shown. Save waits "
+                           "for a formula that reads.")
+                .arg(QLocale().createSeparatedList(names)));
+        return;
+    }
     m_saveButton->setEnabled(true);
     QLocale locale;
     const int channels = m_current->table.columnCount();
@@ -350,8 +437,17 @@ void WaveGeneratorWindow::updateClipLines() {
                                   current ? &current->table : nullptr, rowsPerSecond());
 }
 
+void WaveGeneratorWindow::durationRefused(double typed) {
+    // The recipe's own rule says it, as the command line does.
+    try {
+        checkWaveRecipe({typed, int(rowsPerSecond()), {"0"}});
+    } catch (const WaveRecipeError& error) {
+        m_statusLabel->setText(QString::fromStdString(error.what()));
+    }
+}
+
 void WaveGeneratorWindow::save() {
-    if (!m_current || m_stale)
+    if (!m_current || m_stale || !m_unreadable.isEmpty())
         return;
     QFileDialog dialog(this, QStringLiteral("Save waveform"), m_folder);
     dialog.setObjectName(QStringLiteral("SaveWaveformDialog"));

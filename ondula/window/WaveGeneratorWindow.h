@@ -11,12 +11,13 @@
 #include "core/BoardRange.h"
 #include "window/GeneratorFields.h"
 
+class BoundedSpinBox;
 class ChannelShapeRow;
 class PreviewPanel;
 class QComboBox;
-class QDoubleSpinBox;
 class QLabel;
 class QProgressBar;
+class QScrollArea;
 class QPushButton;
 class QSpinBox;
 class QTimer;
@@ -47,8 +48,14 @@ signals:
     // The table is written to `fileName`, to be played with these ranges at this rate.
     void saved(const QString& fileName, const QList<BoardRange>& ranges, double rate);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void createRows(const Start& start);
+    // The rows get the room the available screen leaves them, and scroll in less; the window lies
+    // whole inside the available screen.
+    void fitToScreen();
     void fieldsChanged();
     void refresh();
     // The recipe of the fields, or none, each error shown where it belongs.
@@ -59,6 +66,8 @@ private:
     void cancel();
     void showProgress();
     void updateClipLines();
+    // A duration typed beyond what a recipe takes: the box kept its value; the status says why.
+    void durationRefused(double typed);
     void save();
     void written(const QString& fileName);
     void setBusy(bool busy);
@@ -66,10 +75,12 @@ private:
     QList<BoardRange> ranges() const;
     double rowsPerSecond() const;
 
-    QDoubleSpinBox* m_durationSpin;
+    BoundedSpinBox* m_durationSpin;
     QComboBox* m_rateCombo;
     QSpinBox* m_channelSpin;
+    QScrollArea* m_rowsScroll;
     QList<ChannelShapeRow*> m_rows;
+    QLabel* m_outOfDateNote; // over a preview that no longer matches the fields
     PreviewPanel* m_previewPanel;
     QLabel* m_statusLabel;
     QProgressBar* m_progressBar;
@@ -83,6 +94,7 @@ private:
     // changed, until the next generation.
     std::shared_ptr<PreviewedTable> m_current;
     bool m_stale = true;
+    QList<int> m_unreadable; // the shown channels whose formula cannot be read, generated as blank
     std::shared_ptr<GenerationProgress> m_generation; // the one running, if any
     QElapsedTimer m_generationClock;
     std::size_t m_generationRows = 0;

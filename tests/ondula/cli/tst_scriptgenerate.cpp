@@ -130,7 +130,7 @@ void TestScriptGenerate::refusedLeavesNoFile_data() {
         << "The duration must be more than 0 and at most 3600 seconds (one hour), not 1e+300.";
     QTest::newRow("bad formula") << QStringList{"--generate", "out.txt", "--duration", "1",
                                                 "--channel",  "0",       "--channel",  "2*sin(2*pi*f*t)"}
-                                 << "Ch 2: Unexpected token \"f\" found at position 11.";
+                                 << "Ch 2, character 12: Unexpected token \"f\".";
     QTest::newRow("no number") << QStringList{"--generate", "out.txt",   "--duration",
                                               "1",          "--channel", "1/(t-0.25)"}
                                << "Ch 1 gives no number at t = 0.25 s.";

@@ -215,44 +215,47 @@ void TestWaveFormula::unreadable_data() {
     QTest::addColumn<QString>("formula");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("atEnd");
+    // The library's words without its own "at position", which counts from 0 in some messages only.
     QTest::newRow("empty") << ""
-                           << "Expression is empty." << -1;
+                           << "Expression is empty." << -1 << false;
     QTest::newRow("blank") << "   "
-                           << "Expression is empty." << -1;
+                           << "Expression is empty." << -1 << false;
     QTest::newRow("unknown name") << "2*x"
-                                  << "Unexpected token \"x\" found at position 2." << 2;
+                                  << "Unexpected token \"x\"." << 2 << false;
     QTest::newRow("ends too soon") << "1+"
-                                   << "Unexpected end of expression at position 3" << 2;
+                                   << "Unexpected end of expression." << 2 << true;
     QTest::newRow("missing parenthesis, at the end") << "sin(t"
-                                                     << "Missing parenthesis" << 5;
-    QTest::newRow("too many values for sin")
-        << "sin(t,1)"
-        << "Too many parameters for function \"sin\" at expression position 7" << 7;
+                                                     << "Missing parenthesis." << 5 << true;
+    QTest::newRow("too many values for sin") << "sin(t,1)"
+                                             << "Too many parameters for function \"sin\"." << 7 << false;
     QTest::newRow("square of three values")
         << "square(t,1,2)"
-        << "square takes one or two values: square(x) or square(x, duty)" << -1;
+        << "The function square takes one or two values: square(x) or square(x, duty)." << -1 << false;
     QTest::newRow("decimal comma")
         << "1,5"
-        << "A formula gives one value; \",\" only separates a function's values (the decimal point is \".\")"
-        << 1;
+        << "A formula gives one value; \",\" only separates a function's values (the decimal point is \".\")."
+        << 1 << false;
     QTest::newRow("decimal comma after a function")
         << "max(1,2)*0,5"
-        << "A formula gives one value; \",\" only separates a function's values (the decimal point is \".\")"
-        << 10;
+        << "A formula gives one value; \",\" only separates a function's values (the decimal point is \".\")."
+        << 10 << false;
     QTest::newRow("not ASCII") << "sin(2*π*t)"
-                               << "Unexpected token \"π*t) \" found at position 6." << 6;
+                               << "Unexpected token \"π*t) \"." << 6 << false;
 }
 
 void TestWaveFormula::unreadable() {
     QFETCH(QString, formula);
     QFETCH(QString, message);
     QFETCH(int, position);
+    QFETCH(bool, atEnd);
     try {
         WaveFormula wave(formula.toStdString());
         QFAIL("no error");
     } catch (const FormulaError& error) {
         QCOMPARE(QString::fromUtf8(error.what()), message);
         QCOMPARE(error.position(), position);
+        QCOMPARE(error.atEnd(), atEnd);
     }
 }
 

@@ -105,14 +105,14 @@ void TestWaveGenerator::recipeErrors_data() {
         << -1 << -1;
     QTest::newRow("rate") << recipe(1, 44100, {"t"})
                           << "The rate must be 500, 1000 or 2000 rows per second, not 44100." << -1 << -1;
-    QTest::newRow("bad formula in Ch 2") << recipe(1, 1000, {"t", "sin(2*pi*x)"})
-                                         << "Ch 2: Unexpected token \"x\" found at position 9." << 1 << 9;
-    QTest::newRow("position added where the message has none")
-        << recipe(1, 1000, {"0", "0", "(t+1"}) << "Ch 3: Missing parenthesis (position 4)" << 2 << 4;
+    QTest::newRow("bad formula in Ch 2")
+        << recipe(1, 1000, {"t", "sin(2*pi*x)"}) << "Ch 2, character 10: Unexpected token \"x\"." << 1 << 9;
+    QTest::newRow("missing at the end")
+        << recipe(1, 1000, {"0", "0", "(t+1"}) << "Ch 3, at the end: Missing parenthesis." << 2 << 4;
     QTest::newRow("empty formula") << recipe(1, 1000, {""}) << "Ch 1: Expression is empty." << 0 << -1;
     QTest::newRow("error that shows later")
         << recipe(1, 1000, {"t < 0.5 ? 0 : square(t,1,2)"})
-        << "Ch 1: square takes one or two values: square(x) or square(x, duty)" << 0 << -1;
+        << "Ch 1: The function square takes one or two values: square(x) or square(x, duty)." << 0 << -1;
 }
 
 void TestWaveGenerator::recipeErrors() {

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QMessageBox>
+#include <QScrollArea>
 
 #include <sys/resource.h>
 
@@ -24,9 +25,15 @@ class TestGeneratorWindow final : public QObject {
 private slots:
     void init();
     void cleanup();
+    void fitsTheScreenWithLargeFonts_data();
+    void fitsTheScreenWithLargeFonts();
     void shapeWritesItsFormulaAndTypingMakesItAFormula();
     void formulaProblemsShownBesideTheirChannel_data();
     void formulaProblemsShownBesideTheirChannel();
+    void unreadableFormulaLeavesTheOtherChannelsShown();
+    void durationBeyondItsLimitIsRefused_data();
+    void durationBeyondItsLimitIsRefused();
+    void choicesKeptWhenOpenedAgain();
     void clipLinesFollowTheRangeBoxes();
     void previewRedrawsWhileAFieldChanges();
     void saveLoadsTheTableIntoThePlayer();
@@ -78,6 +85,17 @@ void answerQuestion(QMessageBox::StandardButton answer) {
     poll->start();
 }
 
+// The preview's pixels drawn in channel `channel`'s colour (0-based): its trace, and its legend.
+int pixelsOfChannel(const GeneratorControls& ui, int channel) {
+    const QImage image = ui.named<WavePreview>(QStringLiteral("Preview"))->grab().toImage();
+    const QRgb colour = WavePreview::channelColour(channel).rgb();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == colour;
+    return count;
+}
+
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -109,6 +127,44 @@ GeneratorControls TestGeneratorWindow::open() {
     return ui;
 }
 
+void TestGeneratorWindow::fitsTheScreenWithLargeFonts_data() {
+    QTest::addColumn<int>("channels");
+    QTest::newRow("one channel") << 1;
+    QTest::newRow("eight channels") << 8;
+}
+
+// Fonts half as large again stand for 144 dpi; the offscreen screen is smaller than most.
+void TestGeneratorWindow::fitsTheScreenWithLargeFonts() {
+    QFETCH(int, channels);
+    const QFont normal = QApplication::font();
+    QFont large = normal;
+    large.setPointSizeF(normal.pointSizeF() * 1.5);
+    QApplication::setFont(large);
+    const auto restore = qScopeGuard([&normal] { QApplication::setFont(normal); });
+    const GeneratorControls ui = open();
+    typeNumber(ui.ChannelCountSpin, QString::number(channels));
+    QTRY_VERIFY(ui.SaveButton->isEnabled());
+
+    const QRect available = ui.window->screen()->availableGeometry();
+    QVERIFY2(available.contains(ui.window->frameGeometry()),
+             qPrintable(QStringLiteral("%1 px tall").arg(ui.window->frameGeometry().height())));
+    const auto* rows = ui.named<QScrollArea>(QStringLiteral("ChannelRowsScroll"));
+    for (const QWidget* control : ui.window->findChildren<QWidget*>()) {
+        // The rows' own widget is larger than its view when it scrolls.
+        if (!control->isVisibleTo(ui.window) || control->parentWidget() == rows->viewport())
+            continue;
+        QVERIFY2(control->parentWidget()->rect().contains(control->geometry()),
+                 qPrintable(control->objectName() + QLatin1Char(' ') + control->metaObject()->className()));
+    }
+    // Tabbed to, the last channel's range box shows whole.
+    ui.formula(channels)->setFocus();
+    QTest::keyClick(ui.formula(channels), Qt::Key_Tab);
+    QWidget* last = ui.range(channels);
+    QVERIFY(last->hasFocus());
+    QVERIFY(
+        rows->viewport()->rect().contains(QRect(last->mapTo(rows->viewport(), QPoint(0, 0)), last->size())));
+}
+
 void TestGeneratorWindow::shapeWritesItsFormulaAndTypingMakesItAFormula() {
     const GeneratorControls ui = open();
     QVERIFY(choose(ui.shape(1), 2));
@@ -135,9 +191,9 @@ void TestGeneratorWindow::formulaProblemsShownBesideTheirChannel_data() {
     QTest::addColumn<QString>("formula");
     QTest::addColumn<QString>("said");
     QTest::newRow("unfinished") << "2*(t+1"
-                                << "Ch 2: Missing parenthesis (position 6)";
+                                << "Ch 2, at the end: Missing parenthesis.";
     QTest::newRow("unknown name") << "volts(t)"
-                                  << "Ch 2: Unexpected token \"volts\" found at position 0.";
+                                  << "Ch 2, character 1: Unexpected token \"volts\".";
     QTest::newRow("no number from t = 0.25 s") << "1/(t-0.25)"
                                                << "t = 0.25 s";
 }
@@ -156,6 +212,71 @@ void TestGeneratorWindow::formulaProblemsShownBesideTheirChannel() {
     typeFormula(ui.formula(2), QStringLiteral("t"));
     QTRY_VERIFY(ui.SaveButton->isEnabled());
     QVERIFY(!ui.error(2)->isVisible());
+}
+
+void TestGeneratorWindow::unreadableFormulaLeavesTheOtherChannelsShown() {
+    const GeneratorControls ui = open();
+    typeNumber(ui.ChannelCountSpin, QStringLiteral("3"));
+    QTRY_VERIFY(ui.SaveButton->isEnabled());
+    const int sines[] = {pixelsOfChannel(ui, 0), pixelsOfChannel(ui, 1), pixelsOfChannel(ui, 2)};
+
+    typeFormula(ui.formula(2), QStringLiteral("2*(t+1"));
+    QTRY_VERIFY(ui.GeneratorStatus->text().startsWith(QStringLiteral("Ch 2 cannot be read")));
+    QVERIFY(ui.error(2)->isVisible());
+    QVERIFY(!ui.SaveButton->isEnabled());
+    // Ch 2's lane keeps only its legend and range marks; the others keep their traces.
+    QVERIFY(pixelsOfChannel(ui, 1) < sines[1] * 3 / 4);
+    QVERIFY(pixelsOfChannel(ui, 0) > sines[0] * 9 / 10);
+    QVERIFY(pixelsOfChannel(ui, 2) > sines[2] * 9 / 10);
+
+    typeFormula(ui.formula(2), QStringLiteral("2*(t+1)"));
+    QTRY_VERIFY(ui.SaveButton->isEnabled());
+    QVERIFY(ui.GeneratorStatus->text().endsWith(QStringLiteral("ready to save.")));
+}
+
+void TestGeneratorWindow::durationBeyondItsLimitIsRefused_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("beyond an hour") << "99999"
+                                    << "The duration must be more than 0 and at most 3600 seconds "
+                                       "(one hour), not 99999.";
+    QTest::newRow("nothing") << "0"
+                             << "The duration must be more than 0 and at most 3600 seconds (one hour), "
+                                "not 0.";
+}
+
+void TestGeneratorWindow::durationBeyondItsLimitIsRefused() {
+    QFETCH(QString, typed);
+    QFETCH(QString, said);
+    const GeneratorControls ui = open();
+    QCOMPARE(ui.DurationSpin->maximum(), maxWaveSeconds);
+    typeNumber(ui.DurationSpin, QStringLiteral("2"));
+    QTRY_VERIFY(ui.SaveButton->isEnabled());
+    typeNumber(ui.DurationSpin, typed);
+    QCOMPARE(ui.GeneratorStatus->text(), said);
+    QCOMPARE(ui.DurationSpin->value(), 2.0);
+    QVERIFY(ui.SaveButton->isEnabled());
+}
+
+void TestGeneratorWindow::choicesKeptWhenOpenedAgain() {
+    {
+        const GeneratorControls ui = open();
+        typeNumber(ui.ChannelCountSpin, QStringLiteral("2"));
+        QVERIFY(choose(ui.shape(1), 3));
+        typeNumber(ui.setting("frequency", 1), QStringLiteral("50"));
+        typeNumber(ui.setting("phase", 1), QStringLiteral("90"));
+        QVERIFY(choose(ui.range(2), rangeCode(BoardRange::Unipolar5V)));
+        QTest::mouseClick(ui.CloseButton, Qt::LeftButton);
+        QTRY_VERIFY(!m_player->findChild<WaveGeneratorWindow*>());
+    }
+    const GeneratorControls ui = open();
+    QCOMPARE(ui.shape(1)->currentText(), QStringLiteral("Triangle"));
+    QCOMPARE(ui.setting("frequency", 1)->value(), 50.0);
+    QCOMPARE(ui.setting("phase", 1)->value(), 90.0);
+    QCOMPARE(ui.formula(1)->text(),
+             QString::fromStdString(shapeFormula(WaveShape::Triangle, {1, 0, 50, 90, 0.5})));
+    QCOMPARE(ui.shape(2)->currentText(), QStringLiteral("Sine"));
+    QCOMPARE(ui.range(2)->currentIndex(), rangeCode(BoardRange::Unipolar5V));
 }
 
 void TestGeneratorWindow::clipLinesFollowTheRangeBoxes() {
@@ -278,6 +399,12 @@ void TestGeneratorWindow::cancelStopsALongGeneration() {
              qPrintable(ui.GeneratorStatus->text()));
     QVERIFY(!ui.SaveButton->isEnabled());
     QVERIFY(!ui.ClipLabel->isVisible());
+    // The preview still draws the waveform of the fields before, and says so until the next one.
+    auto* note = ui.named<QLabel>(QStringLiteral("OutOfDateNote"));
+    QVERIFY(note->isVisible());
+    typeNumber(ui.DurationSpin, QStringLiteral("1"));
+    QTRY_VERIFY(ui.SaveButton->isEnabled());
+    QVERIFY(!note->isVisible());
 }
 
 QTEST_MAIN(TestGeneratorWindow)

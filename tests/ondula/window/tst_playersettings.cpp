@@ -8,6 +8,8 @@
 #include "DirectoryListBox.h"
 #include "GeneratorControls.h"
 #include "PlayerControls.h"
+#include "core/BoardRange.h"
+#include "core/WaveShape.h"
 #include "window/PlayerWindow.h"
 
 // What the player keeps between runs, in the configuration folder that XDG_CONFIG_HOME names: a
@@ -24,6 +26,7 @@ private slots:
     void nothingStoredGivesTheStartState();
     void unusableFileGivesTheStartState_data();
     void unusableFileGivesTheStartState();
+    void formulasOfAnEarlierVersionKept();
     void rateKeptInRowsPerSecond_data();
     void rateKeptInRowsPerSecond();
     void repeatCountKeptWhileAnotherIsChosen_data();
@@ -92,7 +95,13 @@ void TestPlayerSettings::restoredInTheNextRun() {
         const GeneratorControls generator(openGenerator(*first));
         generator.DurationSpin->setValue(2.5);
         generator.ChannelCountSpin->setValue(3);
-        generator.formula(2)->setText(QStringLiteral("saw(t)/2"));
+        QVERIFY(choose(generator.shape(2), 2));
+        generator.setting("amplitude", 2)->setValue(2.5);
+        generator.setting("duty", 2)->setValue(25);
+        QVERIFY(choose(generator.range(2), rangeCode(BoardRange::Unipolar5V)));
+        generator.formula(3)->setFocus();
+        generator.formula(3)->selectAll();
+        QTest::keyClicks(generator.formula(3), QStringLiteral("saw(t)/2"));
         QTest::mouseClick(generator.CloseButton, Qt::LeftButton);
         first->saveSettings();
     }
@@ -116,8 +125,15 @@ void TestPlayerSettings::restoredInTheNextRun() {
     const GeneratorControls generator(openGenerator(*second));
     QCOMPARE(generator.DurationSpin->value(), 2.5);
     QCOMPARE(generator.ChannelCountSpin->value(), 3);
-    QCOMPARE(generator.formula(2)->text(), QStringLiteral("saw(t)/2"));
-    QCOMPARE(generator.shape(2)->currentText(), QStringLiteral("Formula"));
+    QCOMPARE(generator.shape(2)->currentText(), QStringLiteral("Square"));
+    QCOMPARE(generator.setting("amplitude", 2)->value(), 2.5);
+    QCOMPARE(generator.setting("duty", 2)->value(), 25.0);
+    QVERIFY(generator.setting("duty", 2)->isEnabled());
+    QCOMPARE(generator.range(2)->currentIndex(), rangeCode(BoardRange::Unipolar5V));
+    QCOMPARE(generator.formula(2)->text(),
+             QString::fromStdString(shapeFormula(WaveShape::Square, {2.5, 0, 10, 0, 0.25})));
+    QCOMPARE(generator.formula(3)->text(), QStringLiteral("saw(t)/2"));
+    QCOMPARE(generator.shape(3)->currentText(), QStringLiteral("Formula"));
     QTest::mouseClick(generator.CloseButton, Qt::LeftButton);
 
     QVERIFY(choose(passesCombo(*second), 2));
@@ -147,6 +163,17 @@ void TestPlayerSettings::unusableFileGivesTheStartState_data() {
         << QByteArray("[generator]\nduration=-1\nchannels=9\nformulas=t, t, t, t, t, t, t, t, t\n") << true;
     QTest::newRow("generator: too many formulas")
         << QByteArray("[generator]\nduration=2\nchannels=2\nformulas=t, t, t, t, t, t, t, t, t\n") << true;
+    const QByteArray row = "[generator]\nduration=2\nchannels=1\nrows\\size=1\nrows\\1\\formula=t\n"
+                           "rows\\1\\offset=0\nrows\\1\\frequency=10\nrows\\1\\phase=0\nrows\\1\\duty=0.5\n";
+    QTest::newRow("generator: no such shape")
+        << row + "rows\\1\\shape=Wobble\nrows\\1\\amplitude=1\nrows\\1\\range=0-5V\n"
+        << true;
+    QTest::newRow("generator: amplitude beyond its box")
+        << row + "rows\\1\\shape=Square\nrows\\1\\amplitude=50\nrows\\1\\range=0-5V\n"
+        << true;
+    QTest::newRow("generator: no such range")
+        << row + "rows\\1\\shape=Square\nrows\\1\\amplitude=1\nrows\\1\\range=0-7V\n"
+        << true;
     QTest::newRow("unreadable") << QByteArray("[play]\nrate=2\n") << false;
 }
 
@@ -178,6 +205,17 @@ void TestPlayerSettings::unusableFileGivesTheStartState() {
     QCOMPARE(generator.DurationSpin->value(), 1.0);
     QCOMPARE(generator.ChannelCountSpin->value(), 1);
     QCOMPARE(generator.shape(1)->currentText(), QStringLiteral("Sine"));
+}
+
+void TestPlayerSettings::formulasOfAnEarlierVersionKept() {
+    writeSettings("[generator]\nduration=2\nchannels=2\nformulas=t, 2*t\n");
+    const auto window = newWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const GeneratorControls generator(openGenerator(*window));
+    QCOMPARE(generator.ChannelCountSpin->value(), 2);
+    QCOMPARE(generator.shape(2)->currentText(), QStringLiteral("Formula"));
+    QCOMPARE(generator.formula(2)->text(), QStringLiteral("2*t"));
 }
 
 void TestPlayerSettings::rateKeptInRowsPerSecond_data() {
