@@ -39,7 +39,28 @@ QString tickText(double value, double step) {
     return QString::number(value, 'f', decimals);
 }
 
+// Marks where a channel goes on beyond the plot's edge: a small triangle pointing out of it.
+QPolygonF edgeMark(double x, double edgeY, bool up) {
+    const double tip = up ? edgeY + 1 : edgeY - 1;
+    const double base = up ? edgeY + 6 : edgeY - 6;
+    return QPolygonF({QPointF(x - 3, base), QPointF(x + 3, base), QPointF(x, tip)});
+}
+
 } // namespace
+
+QString WavePreview::voltLabel(double volts, double step, double magnitude) {
+    struct Prefix {
+        double factor;
+        const char* unit;
+    };
+    static constexpr Prefix prefixes[] = {{1e9, " GV"}, {1e6, " MV"}, {1e3, " kV"}};
+    if (magnitude >= 1e12) // beyond the prefixes: still short
+        return QString::number(volts, 'g', 3) + QStringLiteral(" V");
+    for (const Prefix& prefix : prefixes)
+        if (magnitude >= prefix.factor)
+            return tickText(volts / prefix.factor, step / prefix.factor) + QLatin1StringView(prefix.unit);
+    return tickText(volts, step) + QStringLiteral(" V");
+}
 
 QColor WavePreview::channelColour(int channel) {
     return channelPalette[std::size_t(channel) % std::size(channelPalette)];
@@ -180,7 +201,7 @@ QList<WavePreview::PlotFrame> WavePreview::laneFrames(const PlotFrame& whole) co
 }
 
 WavePreview::VoltScale WavePreview::voltScale() const {
-    // The samples' volts and every limit, so that no limit lies off the plot.
+    // Every limit, so that no limit lies off the plot, and the samples' volts.
     VoltScale scale{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
     const auto include = [&scale](double v) {
         if (std::isfinite(v)) {
@@ -188,11 +209,6 @@ WavePreview::VoltScale WavePreview::voltScale() const {
             scale.high = std::max(scale.high, v);
         }
     };
-    for (const auto& envelope : m_envelopes)
-        for (const EnvelopePixel& pixel : envelope) {
-            include(pixel.min);
-            include(pixel.max);
-        }
     QList<BoardRange> ranges = m_ranges.mid(0, qsizetype(m_table.channels().size()));
     if (m_boardRange)
         ranges.append(*m_boardRange);
@@ -200,6 +216,18 @@ WavePreview::VoltScale WavePreview::voltScale() const {
         include(rangeLimits(range).low);
         include(rangeLimits(range).high);
     }
+    // A channel far beyond every range would flatten the others: the scale reaches one span of
+    // the limits past them at most, and a trace beyond is drawn to the edge with a mark.
+    const VoltScale limits = scale;
+    const double span = limits.high - limits.low;
+    const auto includeSample = [&](double v) {
+        include(ranges.isEmpty() ? v : std::clamp(v, limits.low - span, limits.high + span));
+    };
+    for (const auto& envelope : m_envelopes)
+        for (const EnvelopePixel& pixel : envelope) {
+            includeSample(pixel.min);
+            includeSample(pixel.max);
+        }
     if (!(scale.low < scale.high)) // nothing to show, or one flat level
         scale = std::isfinite(scale.low) ? VoltScale{scale.low - 1, scale.low + 1} : VoltScale{0, 5};
     const double margin = (scale.high - scale.low) * 0.04;
@@ -225,8 +253,9 @@ void WavePreview::drawAxes(QPainter& painter, const PlotFrame& whole, const QLis
             if (!labelled)
                 continue;
             painter.setPen(text);
+            const double magnitude = std::max(std::fabs(lane.scale.low), std::fabs(lane.scale.high));
             painter.drawText(QRectF(0, y - metrics.height(), area.left() - 4, 2 * metrics.height()),
-                             Qt::AlignRight | Qt::AlignVCenter, tickText(v, voltStep) + QStringLiteral(" V"));
+                             Qt::AlignRight | Qt::AlignVCenter, voltLabel(v, voltStep, magnitude));
         }
     }
     const QRect& area = whole.area;
@@ -255,8 +284,12 @@ void WavePreview::drawTrace(QPainter& painter, const PlotFrame& frame, int c) co
     const std::vector<EnvelopePixel>& envelope = m_envelopes[std::size_t(c)];
     const BoardRange* range = c < m_ranges.size() ? &m_ranges[c] : nullptr;
     QList<QLineF> trace;
-    QList<QLineF> cut;     // between the range's limit and the samples beyond it
-    QList<QLineF> clipped; // the samples beyond it
+    QList<QLineF> cut;      // between the range's limit and the samples beyond it
+    QList<QLineF> clipped;  // the samples beyond it
+    QList<QPolygonF> marks; // where the trace goes on beyond the plot's edge
+    constexpr double markSpacing = 12;
+    double lastTopMark = -markSpacing;
+    double lastBottomMark = -markSpacing;
     const EnvelopePixel* previous = nullptr;
     for (std::size_t p = 0; p < envelope.size(); ++p) {
         const EnvelopePixel& pixel = envelope[p];
@@ -269,6 +302,15 @@ void WavePreview::drawTrace(QPainter& painter, const PlotFrame& frame, int c) co
             trace.append(QLineF(x - 1, frame.y(previous->last), x, frame.y(pixel.first)));
         // A flat pixel is a dot: a line of no length draws nothing.
         trace.append(QLineF(x, frame.y(pixel.min), x, frame.y(pixel.max) - 0.01));
+        // One mark every few pixels along a stretch beyond the edge, not a solid band.
+        if (pixel.max > frame.scale.high && x - lastTopMark >= markSpacing) {
+            marks.append(edgeMark(x, frame.area.top(), true));
+            lastTopMark = x;
+        }
+        if (pixel.min < frame.scale.low && x - lastBottomMark >= markSpacing) {
+            marks.append(edgeMark(x, frame.area.bottom(), false));
+            lastBottomMark = x;
+        }
         if (range) {
             const RangeLimits limits = rangeLimits(*range);
             if (clipOf(pixel.max, *range) == Clip::High) {
@@ -294,6 +336,11 @@ void WavePreview::drawTrace(QPainter& painter, const PlotFrame& frame, int c) co
     painter.drawLines(clipped);
     painter.setPen(QPen(channelColour(c), 2, Qt::SolidLine, Qt::FlatCap));
     painter.drawLines(clipped);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(warningColour);
+    for (const QPolygonF& mark : std::as_const(marks))
+        painter.drawPolygon(mark);
+    painter.setBrush(Qt::NoBrush);
     if (range) {
         const RangeLimits limits = rangeLimits(*range);
         painter.setPen(QPen(channelColour(c), 1, Qt::DashLine));

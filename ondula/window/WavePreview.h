@@ -23,6 +23,9 @@ class WavePreview final : public QWidget {
 public:
     static const QColor warningColour;
     static QColor channelColour(int channel);
+    // A volt axis label: `volts` written to the precision of `step`, in V, kV, MV or GV as the
+    // axis's largest `magnitude` suits ("1.2 MV"), so that every label is short.
+    static QString voltLabel(double volts, double step, double magnitude);
     // The least height of a lane that its volts and traces can be read in.
     static constexpr int minimumLaneHeight = 40;
 

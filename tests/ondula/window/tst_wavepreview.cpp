@@ -26,6 +26,9 @@ private slots:
     void failedLoadClearsThePlot();
     void showsAfterAResizeWhatALoadShows_data();
     void showsAfterAResizeWhatALoadShows();
+    void voltLabels_data();
+    void voltLabels();
+    void hugeValuesLeaveTheOtherLanesReadable();
 
 private:
     void load(const QByteArray& table);
@@ -145,6 +148,59 @@ void TestWavePreview::showsAfterAResizeWhatALoadShows() {
     const QImage resized = preview->grab().toImage();
     load(bipolarSines());
     QCOMPARE(preview->grab().toImage(), resized);
+}
+
+void TestWavePreview::voltLabels_data() {
+    QTest::addColumn<double>("volts");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<double>("magnitude");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("a range's volts") << -10.0 << 5.0 << 10.5 << "-10 V";
+    QTest::newRow("tenths") << 2.5 << 0.5 << 5.2 << "2.5 V";
+    QTest::newRow("hundreds of volts") << 250.0 << 50.0 << 300.0 << "250 V";
+    QTest::newRow("kilovolts") << 40000.0 << 20000.0 << 61000.0 << "40 kV";
+    QTest::newRow("a formula's megavolts") << 1200000.0 << 200000.0 << 1234567.0 << "1.2 MV";
+    QTest::newRow("gigavolts") << -3e9 << 1e9 << 4e9 << "-3 GV";
+    QTest::newRow("beyond the prefixes") << 2e12 << 1e12 << 3e12 << "2e+12 V";
+}
+
+void TestWavePreview::voltLabels() {
+    QFETCH(double, volts);
+    QFETCH(double, step);
+    QFETCH(double, magnitude);
+    QFETCH(QString, label);
+    QCOMPARE(WavePreview::voltLabel(volts, step, magnitude), label);
+}
+
+// A channel a million volts high is drawn to its lane's edge with a mark, and the other lanes
+// keep the height their own volts need.
+void TestWavePreview::hugeValuesLeaveTheOtherLanesReadable() {
+    QByteArray table;
+    for (int r = 0; r < 1000; ++r)
+        table += QByteArray::number(1234567.0 * r / 1000) + '\t' +
+                 QByteArray::number(4 * std::sin(r * 0.02)) + '\t' + QByteArray::number(r % 100 / 20.0) +
+                 '\n';
+    load(table);
+    WavePreview* preview = controls(*m_form).Preview;
+    const QImage image = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QList<QRect> lanes = preview->laneAreas();
+    QCOMPARE(lanes.size(), 3);
+    // The sine of ±4 V spans most of its lane's height.
+    int top = lanes[1].bottom(), bottom = lanes[1].top();
+    for (int y = lanes[1].top(); y <= lanes[1].bottom(); ++y)
+        for (int x = lanes[1].left(); x <= lanes[1].right(); ++x)
+            if (image.pixel(x, y) == WavePreview::channelColour(1).rgb()) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    QVERIFY2(bottom - top >= lanes[1].height() / 4,
+             qPrintable(QStringLiteral("%1 of %2").arg(bottom - top).arg(lanes[1].height())));
+    // The huge channel is marked at its lane's top edge.
+    int marks = 0;
+    for (int x = lanes[0].left(); x <= lanes[0].right(); ++x)
+        for (int y = lanes[0].top(); y < lanes[0].top() + 7; ++y)
+            marks += image.pixel(x, y) == WavePreview::warningColour.rgb();
+    QVERIFY(marks > 0);
 }
 
 QTEST_MAIN(TestWavePreview)
