@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QEvent>
 #include <QLocale>
 #include <QProgressBar>
 #include <QScreen>
@@ -188,6 +189,16 @@ void WaveGeneratorWindow::showEvent(QShowEvent* event) {
     platform::handler(this, &WaveGeneratorWindow::fitToScreen)();
 }
 
+bool WaveGeneratorWindow::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    // The window manager frames the window only after it is shown: once the frame is known, or
+    // changes, the window is fitted again with it.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible() &&
+        frameGeometry().size() - size() != m_fittedFrame)
+        platform::handler(this, &WaveGeneratorWindow::fitToScreen)();
+    return handled;
+}
+
 void WaveGeneratorWindow::fitToScreen() {
     const QRect available = screen()->availableGeometry();
     // The frame the window manager draws: known once shown, and before that like the player's.
@@ -196,6 +207,7 @@ void WaveGeneratorWindow::fitToScreen() {
     };
     const QSize frame =
         frameOf(this).expandedTo(parentWidget() ? frameOf(parentWidget()->window()) : QSize());
+    m_fittedFrame = frameOf(this);
     QWidget* rows = m_rowsScroll->widget();
     rows->adjustSize();
     const QScrollBar* bar = m_rowsScroll->horizontalScrollBar();

@@ -50,6 +50,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void createRows(const Start& start);
@@ -79,6 +80,7 @@ private:
     QComboBox* m_rateCombo;
     QSpinBox* m_channelSpin;
     QScrollArea* m_rowsScroll;
+    QSize m_fittedFrame; // the frame around the window when it was last fitted to the screen
     QList<ChannelShapeRow*> m_rows;
     QLabel* m_outOfDateNote; // over a preview that no longer matches the fields
     PreviewPanel* m_previewPanel;
