@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QMutex>
+#include <QThread>
 
 #include <future>
 #include <map>
@@ -93,6 +94,9 @@ void Picture::loadFromFile(const QString& path) {
 }
 
 void Picture::readAhead(const QString& path) {
+    // Qt takes the first thread that uses it for the main one, whose event loop the window system
+    // wakes for input: before the application exists, that has to be the caller, not the reader.
+    QThread::currentThread();
     std::future<QImage> reading = std::async(std::launch::async, readPicture, path);
     ReadsAhead& pending = readsAhead();
     const QMutexLocker lock(&pending.mutex);
