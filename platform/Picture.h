@@ -25,6 +25,10 @@ public:
 
     // Throws std::runtime_error naming the file and the reason when it cannot be read.
     void loadFromFile(const QString& path);
+    // Starts reading the file on a thread of its own; the next loadFromFile of the same path
+    // takes the result, or the same error. A large picture is read while the window is built.
+    // Before the application exists, only the thread that will create it may call this.
+    static void readAhead(const QString& path);
 
 signals:
     void changed();

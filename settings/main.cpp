@@ -1,8 +1,10 @@
 #include <QCoreApplication>
 
 #include "Application.h"
+#include "BoardDefinition.h"
 #include "CommandLine.h"
 #include "MainForm.h"
+#include "Picture.h"
 #include "WaylandSession.h"
 #include "WindowsFonts.h"
 
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
     }
     // The guide places its windows itself and follows the pointer outside them: X11 only allows it.
     platform::preferX11InWaylandSession();
+    // The photograph is decoded on another core while the toolkit starts and the window is built.
+    platform::Picture::readAhead(QString::fromLatin1(board::photoResource));
     platform::Application app(argc, argv);
     platform::substituteWindowsFonts();
     line.parse(app.arguments()); // without the toolkit's own options

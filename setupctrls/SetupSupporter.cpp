@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -45,6 +46,13 @@ TSetupSupporter::TimerStarter& timerStarter() {
     return starter;
 }
 
+TNotifyEvent closeClickOf(TSetupSupporter* supporter) {
+    return [self = QPointer(supporter)](QObject* sender) {
+        if (self)
+            self->CloseButtonClick(sender);
+    };
+}
+
 } // namespace
 
 TSetupSupporter::TSetupSupporter(QObject* owner)
@@ -77,13 +85,43 @@ void TSetupSupporter::InstallAppIdle() {
 }
 
 void TSetupSupporter::AppIdle(QObject*, bool&) {
-    BuildSupport();
+    if (!BuildHeader())
+        return;
+    m_headerLabel->installEventFilter(this);
+    ShowHelpSoon();
 }
 
 void TSetupSupporter::BuildSupport() {
+    if (!BuildHeader())
+        return;
+    BuildSupportForms();
+    ShowHelpSoon();
+}
+
+bool TSetupSupporter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched == m_headerLabel) {
+        watched->removeEventFilter(this);
+        // Queued, so that the paint reaches the screen before the hidden windows are built.
+        QMetaObject::invokeMethod(this, platform::handler(this, &TSetupSupporter::BuildSupportForms),
+                                  Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+THelpForm* TSetupSupporter::HelpForm() {
+    BuildSupportForms();
+    return m_helpForm;
+}
+
+TTechForm* TSetupSupporter::TechForm() {
+    BuildSupportForms();
+    return m_techForm;
+}
+
+bool TSetupSupporter::BuildHeader() {
     auto* host = qobject_cast<QWidget*>(parent());
     if (isDesigning(this) || !host)
-        return;
+        return false;
     QWidget* main = host->window();
     FCardName = m_useCardNameB ? m_cardNameB : m_cardNameA;
     FSeries = m_bSeries ? u" Series"_qs : QString();
@@ -102,18 +140,10 @@ void TSetupSupporter::BuildSupport() {
     header->show();
     m_headerLabel = header;
 
-    const TNotifyEvent closeClick = [self = QPointer(this)](QObject* sender) {
-        if (self)
-            self->CloseButtonClick(sender);
-    };
-    m_helpForm = new THelpForm(
-        main, helpDocument(m_companyName, FCardName, FSeries, m_multiPort, bool(m_onGetCardString)));
-    m_techForm = new TTechForm(main, supportText(m_companyName, m_callHow), closeClick);
-
     bool found = true;
     if (m_onGetCardString) {
         AddMenuEntry(main);
-        m_pciForm = new TPCIForm(main, FCardName, closeClick);
+        m_pciForm = new TPCIForm(main, FCardName, closeClickOf(this));
         found = FillCardList();
     }
     if (found) {
@@ -122,7 +152,20 @@ void TSetupSupporter::BuildSupport() {
         m_pciForm->PCIMemo->setPlainText(u"No Card Found"_qs);
         header->setText(u"No "_qs + FCardName + (m_bSeries ? u" Series Card"_qs : QString()) + u" Found"_qs);
     }
+    FFormsPending = true;
+    return true;
+}
 
+void TSetupSupporter::BuildSupportForms() {
+    if (!std::exchange(FFormsPending, false))
+        return;
+    QWidget* main = qobject_cast<QWidget*>(parent())->window();
+    m_helpForm = new THelpForm(
+        main, helpDocument(m_companyName, FCardName, FSeries, m_multiPort, bool(m_onGetCardString)));
+    m_techForm = new TTechForm(main, supportText(m_companyName, m_callHow), closeClickOf(this));
+}
+
+void TSetupSupporter::ShowHelpSoon() {
     FShowHelpPending = true;
     UpdateTimer();
 }
@@ -206,10 +249,10 @@ void TSetupSupporter::WndProc() {
 
 void TSetupSupporter::TimerTick() {
     if (FShowHelpPending) {
-        if (m_helpForm) {
-            m_helpForm->show();
-            m_helpForm->raise();
-            m_helpForm->activateWindow();
+        if (THelpForm* help = HelpForm()) {
+            help->show();
+            help->raise();
+            help->activateWindow();
         }
         FShowHelpPending = false;
         UpdateTimer();

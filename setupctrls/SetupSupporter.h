@@ -28,8 +28,10 @@ public:
 };
 
 // The support furniture of a board setup guide. Once the application first goes idle it builds,
-// on the window that holds it, a header naming the board, the help and technical-support windows
-// and, when the host supplies card lines, an installed-cards window with its "&File" entry.
+// on the window that holds it, a header naming the board and, when the host supplies card lines,
+// an installed-cards window with its "&File" entry; the hidden help and technical-support windows
+// follow once the header has been painted, so that they do not hold back the main window's first
+// paint.
 // A 100 ms timer on a hidden receiver shows the help window shortly after and drives the
 // calibration poll, which asks the host for one text per channel.
 class TSetupSupporter final : public QObject {
@@ -79,18 +81,19 @@ public:
     void setOnStartButtonClick(const TNotifyEvent& handler) { m_onStartButtonClick = handler; }
 
     // Built by BuildSupport and owned by the main window; null before (PCIForm also without
-    // OnGetCardString).
+    // OnGetCardString). Asking for a support window that start-up has not built yet builds it.
     QLabel* HeaderLabel() const { return m_headerLabel; }
-    THelpForm* HelpForm() const { return m_helpForm; }
-    TTechForm* TechForm() const { return m_techForm; }
+    THelpForm* HelpForm();
+    TTechForm* TechForm();
     TPCIForm* PCIForm() const { return m_pciForm; }
 
     // Makes AppIdle run the first time the application goes idle, and never again.
     void InstallAppIdle();
-    // The start-up handler: builds the support furniture. Done is left as it is.
+    // The start-up handler: builds the support furniture, the support windows after the header's
+    // first paint. Done is left as it is.
     void AppIdle(QObject* Sender, bool& Done);
-    // The one-time build, on the window that owns the supporter. Throws EOutOfResources when the
-    // system refuses the timer.
+    // The one-time build, all of it at once, on the window that owns the supporter. Throws
+    // EOutOfResources when the system refuses the timer.
     void BuildSupport();
 
     void DisplayPCIClick(QObject* Sender);
@@ -108,6 +111,9 @@ public:
     using TimerStarter = int (*)(QObject* receiver, int milliseconds);
     static TimerStarter setTimerStarter(TimerStarter starter);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct CalibItem {
         QPointer<QListWidget> ListControl;
@@ -120,6 +126,9 @@ private:
     void TimerTick();
     void ShowChannel(int channel, const QString& text);
     void RestoreButtons();
+    bool BuildHeader();
+    void BuildSupportForms();
+    void ShowHelpSoon();
     void AddMenuEntry(QWidget* main);
     bool FillCardList();
 
@@ -145,6 +154,7 @@ private:
 
     QString FCardName;
     QString FSeries;
+    bool FFormsPending = false;
     bool FShowHelpPending = false;
     bool FCalibrating = false;
     QObject* FTimerWindow;

@@ -35,15 +35,21 @@ private slots:
         QVERIFY(copy.transparent());
     }
 
+    // Each load either reads the file itself or takes what a read ahead on another thread got.
     void loadsEachFormat_data() {
         QTest::addColumn<QByteArray>("format");
-        QTest::newRow("jpeg") << QByteArray("JPEG");
-        QTest::newRow("bmp") << QByteArray("BMP");
-        QTest::newRow("png") << QByteArray("PNG");
+        QTest::addColumn<bool>("ahead");
+        for (const bool ahead : {false, true}) {
+            const char* how = ahead ? ", read ahead" : "";
+            QTest::addRow("jpeg%s", how) << QByteArray("JPEG") << ahead;
+            QTest::addRow("bmp%s", how) << QByteArray("BMP") << ahead;
+            QTest::addRow("png%s", how) << QByteArray("PNG") << ahead;
+        }
     }
 
     void loadsEachFormat() {
         QFETCH(QByteArray, format);
+        QFETCH(bool, ahead);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("picture"));
         const QImage source = quadrantImage(117, 48);
@@ -56,6 +62,8 @@ private slots:
             file.close();
             QVERIFY(source.save(path, format.constData()));
         }
+        if (ahead)
+            Picture::readAhead(path);
         Picture picture;
         QSignalSpy changed(&picture, &Picture::changed);
         picture.loadFromFile(path);
@@ -67,16 +75,23 @@ private slots:
     void unreadableFileThrowsAndKeepsPicture_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << QByteArray() << "No such file";
+        QTest::addColumn<bool>("ahead");
         const QByteArray jpeg = encodeJpeg(quadrantImage(64, 64), false);
-        QTest::newRow("truncated jpeg") << jpeg.left(jpeg.size() / 2) << "Premature end";
-        QTest::newRow("damaged png") << QByteArray("\x89PNG\r\n\x1A\n garbage") << "damaged";
-        QTest::newRow("unknown format") << QByteArray("GIF89a") << "not a JPEG, BMP or PNG";
+        for (const bool ahead : {false, true}) {
+            const char* how = ahead ? ", read ahead" : "";
+            QTest::addRow("missing%s", how) << QByteArray() << "No such file" << ahead;
+            QTest::addRow("truncated jpeg%s", how) << jpeg.left(jpeg.size() / 2) << "Premature end" << ahead;
+            QTest::addRow("damaged png%s", how)
+                << QByteArray("\x89PNG\r\n\x1A\n garbage") << "damaged" << ahead;
+            QTest::addRow("unknown format%s", how)
+                << QByteArray("GIF89a") << "not a JPEG, BMP or PNG" << ahead;
+        }
     }
 
     void unreadableFileThrowsAndKeepsPicture() {
         QFETCH(QByteArray, content);
         QFETCH(QString, reason);
+        QFETCH(bool, ahead);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("board.jpg"));
         if (!content.isEmpty()) {
@@ -84,6 +99,8 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
+        if (ahead)
+            Picture::readAhead(path);
         Picture picture;
         picture.setImage(quadrantImage(4, 4));
         QSignalSpy changed(&picture, &Picture::changed);

@@ -93,6 +93,7 @@ private slots:
     void cleanup();
     void defaults();
     void buildsOnceOnFirstIdle();
+    void helpOpensWithoutMainWindowPaint();
     void namesInEveryText_data();
     void namesInEveryText();
     void cardList_data();
@@ -178,6 +179,24 @@ void TestSetupSupporter::buildsOnceOnFirstIdle() {
     QCOMPARE(host.supporter->TechForm()->TechMemo->toPlainText().count(u"Tavrin"_qs), 2);
     QVERIFY(host.supporter->TechForm()->TechMemo->toPlainText().contains(
         u"call us from 8 to 5 (UTC) on 555 0100 for"_qs));
+}
+
+// The support windows are built once the header has been painted; a hidden main window paints
+// nothing, and the help window opens at the first tick all the same.
+void TestSetupSupporter::helpOpensWithoutMainWindowPaint() {
+    Host host;
+    host.window.hide();
+    host.supporter->InstallAppIdle();
+    const auto helpShown = [&host] {
+        const QList<THelpForm*> forms = host.window.findChildren<THelpForm*>();
+        return forms.size() == 1 && forms.first()->isVisible();
+    };
+    // Only a loop that waits goes idle; QTRY_VERIFY's waiting never does.
+    for (int i = 0; i < 50 && !host.supporter->HeaderLabel(); ++i)
+        runEventLoop(20);
+    QTRY_VERIFY(helpShown());
+    QCOMPARE(host.window.findChildren<TTechForm*>().size(), 1);
+    QVERIFY(!host.window.findChildren<TTechForm*>().first()->isVisible());
 }
 
 void TestSetupSupporter::namesInEveryText_data() {
