@@ -61,7 +61,7 @@ std::optional<double> secondsPer(std::string_view unit) {
         name.push_back(lower(c));
     for (const char* micro : {"\xC2\xB5", "\xCE\xBC"}) // micro sign, Greek mu
         if (name.starts_with(micro))
-            name.replace(0, std::strlen(micro), "u");
+            name = 'u' + name.substr(std::strlen(micro));
     for (const char* seconds : {"s", "sec", "secs", "second", "seconds"})
         if (name == seconds)
             return 1.0;
