@@ -1,13 +1,12 @@
 #include "core/PlayerSession.h"
 
-#include <QFutureWatcher>
 #include <QLocale>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 #include <utility>
 
+#include "BackgroundRun.h"
 #include "FileNameBytes.h"
 #include "core/Board.h"
 #include "core/ClipSummary.h"
@@ -18,32 +17,6 @@
 #include "core/TableLoader.h"
 
 namespace {
-
-// What a worker gave: its result, or the exception it threw.
-template <class T> struct Outcome {
-    std::shared_ptr<T> value;
-    std::exception_ptr error;
-};
-
-// Runs `work` on Qt's thread pool, then `done` with its outcome on `context`'s thread. No
-// exception leaves the worker: it travels in the outcome.
-template <class T, class Work, class Done> void runThen(QObject* context, Work work, Done done) {
-    auto* watcher = new QFutureWatcher<Outcome<T>>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, done = std::move(done)] {
-        const Outcome<T> outcome = watcher->result();
-        watcher->deleteLater();
-        done(outcome);
-    });
-    watcher->setFuture(QtConcurrent::run([work = std::move(work)]() mutable {
-        Outcome<T> outcome;
-        try {
-            outcome.value = work();
-        } catch (...) {
-            outcome.error = std::current_exception();
-        }
-        return outcome;
-    }));
-}
 
 QString messageOf(const std::exception_ptr& error) {
     try {
@@ -95,19 +68,19 @@ void PlayerSession::load(const QString& fileName, FirstColumn firstColumn, const
     m_tableName = fileName;
     setWork(Work::Loading);
     const std::string decimalPoint = QLocale().decimalPoint().toStdString();
-    runThen<PreviewedTable>(
+    platform::runThen(
         this,
         [path = fileNameBytes(fileName).toStdString(), decimalPoint, firstColumn,
          summarise = m_summarisePreviews] {
             // The table's numbers are read here, once, with the user's decimal separator beside ".".
             return previewedTable(loadTableFile(path, decimalPoint, firstColumn), summarise);
         },
-        [this, ranges](const Outcome<PreviewedTable>& outcome) {
+        [this, ranges](platform::WorkOutcome<std::shared_ptr<PreviewedTable>> outcome) {
             setWork(Work::None);
             if (outcome.error)
                 emit loadFailed(messageOf(outcome.error));
             else
-                tableLoaded(outcome.value, ranges);
+                tableLoaded(std::move(*outcome.value), ranges);
         });
 }
 
@@ -156,12 +129,12 @@ void PlayerSession::play() {
     setWork(Work::Playing);
     // The words before a channel's first number are those of the range the box shows, as the
     // user chose it last.
-    runThen<const SampleBuffer>(
+    platform::runThen(
         this,
         [table = m_table, ranges = m_channelRanges, boardRange = m_chosenRange.value_or(*m_boardAt)] {
             return std::make_shared<const SampleBuffer>(convertTable(table->table, ranges, boardRange));
         },
-        [this](const Outcome<const SampleBuffer>& outcome) {
+        [this](platform::WorkOutcome<std::shared_ptr<const SampleBuffer>> outcome) {
             if (outcome.error) {
                 setWork(Work::None);
                 QString place;
@@ -176,7 +149,7 @@ void PlayerSession::play() {
                 emit playFailed(messageOf(outcome.error), place);
                 return;
             }
-            playConverted(outcome.value);
+            playConverted(std::move(*outcome.value));
         });
 }
 
@@ -188,16 +161,17 @@ void PlayerSession::playConverted(std::shared_ptr<const SampleBuffer> buffer) {
     emit playStarted(seconds, m_passes, clock);
     // The worker goes from one pass to the next by itself; a progress display reads the pass from
     // the clock at its own ticks.
-    runThen<PassesPlayed>(
+    platform::runThen(
         this,
         [this, buffer, rate = m_rate, passes = m_passes, clock] {
-            return std::make_shared<PassesPlayed>(playPasses(
+            return playPasses(
                 m_board, *buffer, rate, passes, [this] { return stopRequested(); },
-                [&clock](int pass) { clock->startPass(pass); }));
+                [&clock](int pass) { clock->startPass(pass); });
         },
-        [this](const Outcome<PassesPlayed>& outcome) {
+        [this](platform::WorkOutcome<PassesPlayed> outcome) {
             setWork(Work::None);
-            emit played(outcome.value ? *outcome.value : PassesPlayed{});
+            // The board's calls throw nothing: an outcome without a value would be no pass played.
+            emit played(outcome.value.value_or(PassesPlayed{}));
         });
 }
 
