@@ -9,6 +9,7 @@
 
 #include "core/HugePages.h"
 #include "core/TableReading.h"
+#include "core/TimeAxis.h"
 
 // A loaded waveform table: every cell's number, read once when the file is loaded (TableLoader.h,
 // by the rules of docs/table-rules.md), for the player (SampleConversion.h) and for anything else
@@ -30,6 +31,10 @@
 //                              mistyped ("1.5x", "-0.2V"): a header to the loader, held when played
 //     table.fileRow(r), table.fileColumn(c)
 //                              where a sample's cell stands in the file, both from 1
+//     table.timeAxis()         when each row stands, when the file says (a time column, an audio
+//                              file's rate); none for rows one per sample
+//     table.sourceNote()       what the file is when it is no text table, in words for the load
+//                              line ("WAV, 16-bit, 44,100 Hz"); empty for a text table
 struct CellFailure {
     std::size_t row; // a sample's row, from 0
     int column;      // a channel, from 0
@@ -72,6 +77,11 @@ public:
         m_leadingLines = leadingLines;
         m_fileColumns = std::move(columns);
     }
+    const std::optional<TimeAxis>& timeAxis() const { return m_timeAxis; }
+    void setTimeAxis(std::optional<TimeAxis> axis) { m_timeAxis = std::move(axis); }
+    const std::string& sourceNote() const { return m_sourceNote; }
+    void setSourceNote(std::string note) { m_sourceNote = std::move(note); }
+
     std::size_t fileRow(std::size_t row) const { return m_leadingLines + row + 1; }
     int fileColumn(int column) const {
         return std::size_t(column) < m_fileColumns.size() ? m_fileColumns[std::size_t(column)] + 1
@@ -87,4 +97,6 @@ private:
     TableReading m_reading;
     std::size_t m_leadingLines = 0;
     std::vector<int> m_fileColumns;
+    std::optional<TimeAxis> m_timeAxis;
+    std::string m_sourceNote;
 };
