@@ -1,0 +1,207 @@
+#include "core/Resampling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <soxr.h>
+
+#include "core/InParallel.h"
+
+namespace {
+
+// The grid's times as one expression everywhere, so that a row and its source point compare alike.
+double gridTime(double start, double rate, std::size_t n) {
+    return start + double(n) / rate;
+}
+
+// One channel's last number at or before `row`: NaN when there is none yet.
+double heldAt(const LoadedTable& table, std::size_t row, int column) {
+    for (std::size_t r = row + 1; r-- > 0;)
+        if (const double v = table.value(r, column); !std::isnan(v))
+            return v;
+    return NAN;
+}
+
+// The last point at or before time t.
+std::size_t pointAtOrBefore(const TimeAxis& axis, double t) {
+    if (axis.isEven()) {
+        const double at = std::floor((t - axis.start()) / axis.smallestStep());
+        std::size_t j = at <= 0 ? 0 : std::min(axis.size() - 1, std::size_t(at));
+        // The division may land one point off the comparisons the walk makes.
+        while (j > 0 && axis.at(j) > t)
+            --j;
+        while (j + 1 < axis.size() && axis.at(j + 1) <= t)
+            ++j;
+        return j;
+    }
+    const std::span<const double> times = axis.times();
+    const auto after = std::upper_bound(times.begin(), times.end(), t);
+    return after == times.begin() ? 0 : std::size_t(after - times.begin()) - 1;
+}
+
+// Rows [first, end) of the grid by straight lines between the axis's points. The walk goes over
+// every point on its way, so that a NaN after a channel's first number holds it.
+void interpolate(const LoadedTable& table, const TimeAxis& axis, double rate, std::size_t first,
+                 std::size_t end, double* out) {
+    const int width = table.columnCount();
+    const double start = axis.start();
+    std::size_t j = pointAtOrBefore(axis, gridTime(start, rate, first));
+    auto held = std::vector<double>(std::size_t(width));
+    for (int c = 0; c < width; ++c)
+        held[std::size_t(c)] = heldAt(table, j, c);
+    for (std::size_t n = first; n < end; ++n, out += width) {
+        const double t = gridTime(start, rate, n);
+        while (j + 1 < axis.size() && axis.at(j + 1) <= t) {
+            ++j;
+            for (int c = 0; c < width; ++c)
+                if (const double v = table.value(j, c); !std::isnan(v))
+                    held[std::size_t(c)] = v;
+        }
+        if (j + 1 >= axis.size()) {
+            std::copy(held.begin(), held.end(), out); // the last point lasts to the end
+            continue;
+        }
+        const double t0 = axis.at(j);
+        const double w = std::max(0.0, (t - t0) / (axis.at(j + 1) - t0));
+        for (int c = 0; c < width; ++c) {
+            const double a = held[std::size_t(c)];
+            const double next = table.value(j + 1, c);
+            const double b = std::isnan(next) ? a : next;
+            out[c] = a + w * (b - a);
+        }
+    }
+}
+
+LoadedTable linear(const LoadedTable& table, double rate) {
+    const TimeAxis& axis = *table.timeAxis();
+    LoadedTable out(resampledRows(axis, rate), table.columnCount());
+    const std::size_t rows = out.rowCount();
+    const std::size_t parts = partsFor(rows, std::size_t(1) << 15);
+    inParallel(parts, [&](std::size_t part) {
+        const std::size_t first = rows * part / parts;
+        interpolate(table, axis, rate, first, rows * (part + 1) / parts,
+                    out.values().data() + first * std::size_t(table.columnCount()));
+    });
+    return out;
+}
+
+// What the filter is given of one channel: the numbers less the straight line from its first to
+// its last, so that the silence the filter assumes beyond both ends meets the waveform without a
+// step that would ring. The line itself is added back exactly at each row's time.
+struct ChannelLine {
+    std::size_t firstRow = 0; // of the first number; NaN before it reads as that number
+    double first = 0;
+    double slope = 0; // per point
+};
+
+ChannelLine lineOf(const LoadedTable& table, int c) {
+    ChannelLine line;
+    const std::size_t rows = table.rowCount();
+    while (line.firstRow < rows && std::isnan(table.value(line.firstRow, c)))
+        ++line.firstRow;
+    if (line.firstRow == rows)
+        return line; // no number at all: the channel stays at the start word
+    line.first = table.value(line.firstRow, c);
+    const double last = heldAt(table, rows - 1, c);
+    line.slope = rows > 1 ? (last - line.first) / double(rows - 1) : 0;
+    return line;
+}
+
+// Rows [first, end) of the filter's input: gaps filled with the number held, less each line.
+void prepareForFilter(const LoadedTable& table, const std::vector<ChannelLine>& lines, std::size_t first,
+                      std::size_t end, double* out) {
+    const int width = table.columnCount();
+    std::vector<double> held;
+    for (int c = 0; c < width; ++c) {
+        const double h = first > 0 ? heldAt(table, first - 1, c) : NAN;
+        held.push_back(std::isnan(h) ? lines[std::size_t(c)].first : h);
+    }
+    for (std::size_t r = first; r < end; ++r)
+        for (int c = 0; c < width; ++c, ++out) {
+            const double v = table.value(r, c);
+            if (!std::isnan(v))
+                held[std::size_t(c)] = v;
+            *out = held[std::size_t(c)] -
+                   (lines[std::size_t(c)].first + lines[std::size_t(c)].slope * double(r));
+        }
+}
+
+LoadedTable bandLimited(const LoadedTable& table, double rate) {
+    const TimeAxis& axis = *table.timeAxis();
+    const int width = table.columnCount();
+    const std::size_t rows = table.rowCount();
+    std::vector<ChannelLine> lines;
+    for (int c = 0; c < width; ++c)
+        lines.push_back(lineOf(table, c));
+    LoadedTable input(rows, width);
+    const std::size_t parts = partsFor(rows, std::size_t(1) << 16);
+    inParallel(parts, [&](std::size_t part) {
+        const std::size_t first = rows * part / parts;
+        prepareForFilter(table, lines, first, rows * (part + 1) / parts,
+                         input.values().data() + first * std::size_t(width));
+    });
+
+    LoadedTable out(resampledRows(axis, rate), width);
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT64_I, SOXR_FLOAT64_I);
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    const soxr_runtime_spec_t runtime = soxr_runtime_spec(std::max(1u, std::thread::hardware_concurrency()));
+    std::size_t done = 0;
+    if (const soxr_error_t error =
+            soxr_oneshot(1 / axis.smallestStep(), rate, unsigned(width), input.values().data(), rows, nullptr,
+                         out.values().data(), out.rowCount(), &done, &io, &quality, &runtime))
+        throw std::runtime_error(std::string("resampling failed: ") + error);
+    input = LoadedTable();
+
+    // Rows the filter did not reach are the line's alone; a channel is NaN before its first number.
+    std::span<double> values = out.values();
+    const double pointsPerRow = 1 / (rate * axis.smallestStep());
+    for (std::size_t n = 0; n < out.rowCount(); ++n) {
+        const double point = std::min(double(n) * pointsPerRow, double(rows - 1));
+        for (int c = 0; c < width; ++c) {
+            const ChannelLine& line = lines[std::size_t(c)];
+            double& v = values[n * std::size_t(width) + std::size_t(c)];
+            if (point < double(line.firstRow) || line.firstRow == rows)
+                v = NAN;
+            else
+                v = (n < done ? v : 0) + line.first + line.slope * point;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+Resampling resamplingFor(const TimeAxis& axis, double rate) {
+    if (axis.isEven() && std::fabs(axis.smallestStep() * rate - 1) <= 0.001)
+        return Resampling::None;
+    if (!axis.isEven() || axis.smallestStep() * rate > 1)
+        return Resampling::Linear;
+    return Resampling::BandLimited;
+}
+
+std::size_t resampledRows(const TimeAxis& axis, double rate) {
+    if (axis.isEven())
+        return std::max<std::size_t>(
+            1, std::size_t(std::llround(double(axis.size()) * axis.smallestStep() * rate)));
+    // The last row at or before the last time; a hair's tolerance for times written in decimals.
+    return std::size_t(std::floor((axis.end() - axis.start()) * rate * (1 + 1e-12))) + 1;
+}
+
+LoadedTable resampled(const LoadedTable& table, double rate) {
+    const TimeAxis& axis = *table.timeAxis();
+    LoadedTable out =
+        resamplingFor(axis, rate) == Resampling::BandLimited ? bandLimited(table, rate) : linear(table, rate);
+    out.setTimeAxis(TimeAxis::even(axis.start(), 1 / rate, out.rowCount()));
+    out.setReading(table.reading());
+    out.setSourceNote(table.sourceNote());
+    out.setMistypedCell(table.mistypedCell());
+    std::vector<int> columns;
+    for (int c = 0; c < table.columnCount(); ++c)
+        columns.push_back(table.fileColumn(c) - 1);
+    out.setFilePlaces(table.fileRow(0) - 1, std::move(columns));
+    return out;
+}
