@@ -40,21 +40,26 @@ int playWithoutWindow(const PlayRequest& request) {
     }
     QObject::connect(&session, &PlayerSession::loadFailed, &session,
                      [&request](const QString& reason) { say(notLoadedReport(request.file, reason)); });
-    session.load(request.file, request.firstColumn);
+    session.setRowsAsTheyAre(request.rowsAsTheyAre);
+    session.load(request.file, request.choices);
     waitUntilIdle(session);
-    const LoadedTable* table = session.table();
-    if (!table)
+    if (!session.table())
         return 1;
-    say(loadedReport(request.file, *table));
-    // An explicit rate plays the rows at it, whatever the time column chose.
+    // An explicit rate wins over the one the time column chose: the rows are resampled to it, or
+    // with --as-rows played at it.
     if (request.rateGiven) {
-        if (const std::optional<double> timeRate = table->reading().steps.rate;
-            timeRate && *timeRate != request.rate)
+        const std::optional<double> timeRate = session.table()->reading().steps.rate;
+        if (timeRate && *timeRate != request.rate && request.rowsAsTheyAre)
             say(QStringLiteral("The time column steps at %1 rows a second; --rate plays the rows at %2.")
                     .arg(*timeRate)
                     .arg(request.rate));
         session.setRate(request.rate);
+        waitUntilIdle(session);
+        if (!session.table())
+            return 1;
     }
+    const LoadedTable* table = session.table();
+    say(session.loadReport());
     if (request.channelRanges.size() > table->columnCount()) {
         say(QStringLiteral("--channel-ranges names %1 channels; the table has %2.")
                 .arg(request.channelRanges.size())

@@ -88,7 +88,17 @@ PlayerCommandLine::PlayerCommandLine()
                                    "without a header naming it (by default it is time when the first line's "
                                    "first cell names time). Time steps of 2, 1 or 0.5 ms set the rate unless "
                                    "--rate is given."),
-                    QStringLiteral("channel|time")) {
+                    QStringLiteral("channel|time"))
+    , m_asRows(QStringLiteral("as-rows"),
+               QStringLiteral("With --play: play a time axis's rows one per sample at the rate, instead of "
+                              "resampling them onto it."))
+    , m_fullScale(QStringLiteral("full-scale"),
+                  QStringLiteral("With --play: the volts an audio file's full scale plays as (default 1: "
+                                 "full scale plays as ±1 V)."),
+                  QStringLiteral("volts"))
+    , m_variable(QStringLiteral("variable"),
+                 QStringLiteral("With --play: the MAT file's variable to play, when it holds several."),
+                 QStringLiteral("name")) {
     QCommandLineParser& parser = m_line.parser();
     parser.addOption(m_play);
     parser.addOption(m_boardRange);
@@ -101,6 +111,9 @@ PlayerCommandLine::PlayerCommandLine()
     parser.addOption(m_duration);
     parser.addOption(m_channel);
     parser.addOption(m_firstColumn);
+    parser.addOption(m_asRows);
+    parser.addOption(m_fullScale);
+    parser.addOption(m_variable);
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A table to load at start."),
                                  QStringLiteral("[file]"));
 }
@@ -162,9 +175,9 @@ QString PlayerCommandLine::check() {
     if (parser.isSet(m_firstColumn)) {
         const QString first = parser.value(m_firstColumn);
         if (first == QStringLiteral("channel"))
-            request.firstColumn = FirstColumn::Channel;
+            request.choices.firstColumn = FirstColumn::Channel;
         else if (first == QStringLiteral("time"))
-            request.firstColumn = FirstColumn::Time;
+            request.choices.firstColumn = FirstColumn::Time;
         else
             return QStringLiteral("--first-column takes channel or time.");
     }
@@ -178,6 +191,14 @@ QString PlayerCommandLine::check() {
     if (parser.isSet(m_loop))
         request.passes.count.reset();
     request.strict = parser.isSet(m_strict);
+    request.rowsAsTheyAre = parser.isSet(m_asRows);
+    if (parser.isSet(m_fullScale)) {
+        bool number = false;
+        request.choices.fullScaleVolts = parser.value(m_fullScale).toDouble(&number);
+        if (!number || !(request.choices.fullScaleVolts > 0) || request.choices.fullScaleVolts > 1e6)
+            return QStringLiteral("--full-scale takes the volts full scale plays as, such as 2.5.");
+    }
+    request.choices.variable = parser.value(m_variable).toStdString();
     m_request = request;
     return {};
 }
@@ -220,7 +241,8 @@ QString PlayerCommandLine::strayOption(std::initializer_list<const QCommandLineO
 }
 
 QString PlayerCommandLine::strayPlayOption() const {
-    return strayOption({&m_boardRange, &m_channelRanges, &m_repeat, &m_loop, &m_strict, &m_firstColumn},
+    return strayOption({&m_boardRange, &m_channelRanges, &m_repeat, &m_loop, &m_strict, &m_firstColumn,
+                        &m_asRows, &m_fullScale, &m_variable},
                        QStringLiteral("--play"));
 }
 

@@ -9,6 +9,7 @@
 
 #include "CommandLine.h"
 #include "core/BoardRange.h"
+#include "core/FileChoices.h"
 #include "core/Passes.h"
 #include "core/PlaySteps.h"
 #include "core/TableReading.h"
@@ -21,9 +22,10 @@ struct PlayRequest {
     QList<BoardRange> channelRanges; // the first channels'; the others take the board's range
     double rate = board::startRate;
     bool rateGiven = false; // --rate was given: it plays the table whatever its time column's steps
-    FirstColumn firstColumn = FirstColumn::Auto;
+    FileChoices choices;    // --first-column, --full-scale, --variable
     Passes passes;
-    bool strict = false; // a table that clips is not played
+    bool strict = false;        // a table that clips is not played
+    bool rowsAsTheyAre = false; // --as-rows: a time axis's rows play one per sample, not resampled
 };
 
 // What a script asks the player to generate without a window.
@@ -35,7 +37,8 @@ struct GenerateRequest {
 // The player's command line:
 //   ondula [FILE]                  the window, with FILE loaded at start (a file manager's "open")
 //   ondula --play FILE --board-range R [--channel-ranges R1,R2,…] [--rate 500|1000|2000]
-//          [--repeat N | --loop] [--strict] [--first-column channel|time]
+//          [--repeat N | --loop] [--strict] [--first-column channel|time] [--as-rows]
+//          [--full-scale V] [--variable NAME]
 //                                  confirms, loads, converts and plays without a window
 //   ondula --generate FILE --duration S [--rate 500|1000|2000] --channel FORMULA [--channel FORMULA …]
 //                                  writes a generated waveform's table without a window
@@ -82,6 +85,9 @@ private:
     QCommandLineOption m_duration;
     QCommandLineOption m_channel;
     QCommandLineOption m_firstColumn;
+    QCommandLineOption m_asRows;
+    QCommandLineOption m_fullScale;
+    QCommandLineOption m_variable;
     std::optional<PlayRequest> m_request;
     std::optional<GenerateRequest> m_generateRequest;
     QString m_startFile;

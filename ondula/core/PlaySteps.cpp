@@ -23,10 +23,15 @@ QString cellPlace(const LoadedTable& table, std::size_t row, int column) {
     return QStringLiteral("Row %1, column %2").arg(table.fileRow(row)).arg(table.fileColumn(column));
 }
 
-QString loadedReport(const QString& fileName, const LoadedTable& table) {
+QString loadedReport(const QString& fileName, const LoadedTable& table, const QString& timing) {
     QString line = loadedReport(fileName, table.rowCount());
-    if (const QString how = describeReading(table.reading()); !how.isEmpty())
-        line += QStringLiteral(" (") + how + u')';
+    QStringList notes;
+    for (const QString& note :
+         {QString::fromStdString(table.sourceNote()), describeReading(table.reading()), timing})
+        if (!note.isEmpty())
+            notes.append(note);
+    if (!notes.isEmpty())
+        line += QStringLiteral(" (") + notes.join(QStringLiteral("; ")) + u')';
     if (const std::optional<MistypedCell>& cell = table.mistypedCell())
         line +=
             QStringLiteral(". Row %1, column %2: '%3' is not a number; read as a header and played as held")

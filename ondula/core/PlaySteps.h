@@ -22,7 +22,8 @@ QString loadedReport(const QString& fileName, std::size_t rows);
 // and what the cells hold that the user should know before playing: "data.csv - 1001 Rows
 // (semicolons, decimal commas; column 1 is time, 1 ms). Row 7, column 2: 'end' is not a valid
 // floating point value; Play will fail."
-QString loadedReport(const QString& fileName, const LoadedTable& table);
+// `timing`, when given, says how the rows meet the rate ("resampled from …").
+QString loadedReport(const QString& fileName, const LoadedTable& table, const QString& timing = {});
 
 // Where a sample's cell stands in the file: "Row 7, column 2".
 QString cellPlace(const LoadedTable& table, std::size_t row, int column);

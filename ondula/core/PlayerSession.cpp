@@ -13,8 +13,17 @@
 #include "core/PassClock.h"
 #include "core/PlaySteps.h"
 #include "core/PreviewedTable.h"
+#include "core/Resampling.h"
 #include "core/SampleConversion.h"
-#include "core/TableLoader.h"
+#include "core/StepWords.h"
+#include "core/SourceFile.h"
+
+// What plays: the loaded table, or its channels resampled onto the rate.
+struct PreparedTable {
+    std::shared_ptr<const LoadedTable> loaded;
+    std::shared_ptr<PreviewedTable> played;
+    std::optional<double> resampledTo;
+};
 
 namespace {
 
@@ -26,6 +35,35 @@ QString messageOf(const std::exception_ptr& error) {
     } catch (...) {
         return QStringLiteral("Unknown error");
     }
+}
+
+// The rate a table resamples to, or none when its rows play one per sample as they are.
+std::optional<double> resamplingRate(const LoadedTable& table, double rate, bool rowsAsTheyAre) {
+    // A table with a cell that cannot be played fails at Play, where the cell is named.
+    if (rowsAsTheyAre || !table.timeAxis() || table.firstFailure() || table.rowCount() == 0)
+        return std::nullopt;
+    if (resamplingFor(*table.timeAxis(), rate) == Resampling::None)
+        return std::nullopt;
+    return rate;
+}
+
+PreparedTable prepared(std::shared_ptr<const LoadedTable> loaded, std::optional<double> resampleTo,
+                       bool summarise) {
+    std::shared_ptr<const LoadedTable> played = loaded;
+    if (resampleTo)
+        played = std::make_shared<const LoadedTable>(resampled(*loaded, *resampleTo));
+    return {std::move(loaded), previewedTable(std::move(played), summarise), resampleTo};
+}
+
+// The board's rate that a table's time steps at, if any: the rate it plays at.
+std::optional<double> rateOfTable(const LoadedTable& table) {
+    if (const std::optional<double> rate = table.reading().steps.rate)
+        return rate;
+    if (const std::optional<TimeAxis>& axis = table.timeAxis())
+        for (const double rate : board::rates)
+            if (resamplingFor(*axis, rate) == Resampling::None)
+                return rate;
+    return std::nullopt;
 }
 
 } // namespace
@@ -54,47 +92,96 @@ std::optional<BoardError> PlayerSession::confirmBoardRange() {
 }
 
 const LoadedTable* PlayerSession::table() const {
-    return m_table ? &m_table->table : nullptr;
+    return m_table ? m_table->table.get() : nullptr;
+}
+
+QString PlayerSession::loadReport() const {
+    if (!m_table)
+        return {};
+    QString timing;
+    const std::optional<TimeAxis>& axis = m_loaded->timeAxis();
+    const QLocale locale;
+    if (m_tableResampledTo)
+        timing = QStringLiteral("resampled from %1 points at %2 to %3 rows at %4 rows/s")
+                     .arg(locale.toString(qulonglong(m_loaded->rowCount())),
+                          stepsInWords(axis->smallestStep(), axis->largestStep()),
+                          locale.toString(qulonglong(m_table->table->rowCount())), locale.toString(m_rate));
+    else if (axis && resamplingFor(*axis, m_rate) != Resampling::None)
+        timing = QStringLiteral("played one row per sample at %1 rows/s").arg(locale.toString(m_rate));
+    return loadedReport(m_tableName, *m_table->table, timing);
 }
 
 EnvelopeSummary PlayerSession::takePreviewSummary() {
     return m_table ? std::exchange(m_table->preview, EnvelopeSummary()) : EnvelopeSummary();
 }
 
-void PlayerSession::load(const QString& fileName, FirstColumn firstColumn, const QList<BoardRange>& ranges) {
+void PlayerSession::load(const QString& fileName, const FileChoices& choices,
+                         const QList<BoardRange>& ranges) {
     if (isWorking())
         return;
     m_table.reset();
+    m_loaded.reset();
     m_tableName = fileName;
     setWork(Work::Loading);
     const std::string decimalPoint = QLocale().decimalPoint().toStdString();
     platform::runThen(
         this,
-        [path = fileNameBytes(fileName).toStdString(), decimalPoint, firstColumn,
-         summarise = m_summarisePreviews] {
+        [path = fileNameBytes(fileName).toStdString(), decimalPoint, choices, rate = m_rate,
+         asTheyAre = m_rowsAsTheyAre, summarise = m_summarisePreviews] {
             // The table's numbers are read here, once, with the user's decimal separator beside ".".
-            return previewedTable(loadTableFile(path, decimalPoint, firstColumn), summarise);
+            auto loaded = std::make_shared<const LoadedTable>(loadSourceFile(path, choices, decimalPoint));
+            const double playRate = rateOfTable(*loaded).value_or(rate);
+            return prepared(loaded, resamplingRate(*loaded, playRate, asTheyAre), summarise);
         },
-        [this, ranges](platform::WorkOutcome<std::shared_ptr<PreviewedTable>> outcome) {
-            setWork(Work::None);
-            if (outcome.error)
-                emit loadFailed(messageOf(outcome.error));
-            else
-                tableLoaded(std::move(*outcome.value), ranges);
+        [this, ranges](platform::WorkOutcome<PreparedTable> outcome) {
+            tablePrepared(std::move(outcome), ranges);
         });
+}
+
+void PlayerSession::prepare() {
+    m_table.reset();
+    setWork(Work::Loading);
+    const std::optional<double> resampleTo = resamplingRate(*m_loaded, m_rate, m_rowsAsTheyAre);
+    platform::runThen(
+        this,
+        [loaded = m_loaded, resampleTo, summarise = m_summarisePreviews] {
+            return prepared(loaded, resampleTo, summarise);
+        },
+        [this](platform::WorkOutcome<PreparedTable> outcome) {
+            tablePrepared(std::move(outcome), m_channelRanges);
+        });
+}
+
+void PlayerSession::prepareAgainIfStale() {
+    if (!isWorking() && m_loaded && resamplingRate(*m_loaded, m_rate, m_rowsAsTheyAre) != m_tableResampledTo)
+        prepare();
+}
+
+void PlayerSession::tablePrepared(platform::WorkOutcome<PreparedTable> outcome,
+                                  const QList<BoardRange>& ranges) {
+    setWork(Work::None);
+    if (outcome.error) {
+        m_loaded.reset();
+        emit loadFailed(messageOf(outcome.error));
+        return;
+    }
+    m_loaded = std::move(outcome.value->loaded);
+    m_tableResampledTo = outcome.value->resampledTo;
+    tableLoaded(std::move(outcome.value->played), ranges);
+    // The rate or the choice may have changed while the table was read.
+    prepareAgainIfStale();
 }
 
 void PlayerSession::tableLoaded(std::shared_ptr<PreviewedTable> table, const QList<BoardRange>& ranges) {
     m_table = std::move(table);
-    const qsizetype channels = m_table->table.columnCount();
+    const qsizetype channels = m_table->table->columnCount();
     const BoardRange start = m_chosenRange.value_or(boardRanges.front());
     m_channelRanges.resize(std::min(channels, m_channelRanges.size()));
     while (m_channelRanges.size() < channels)
         m_channelRanges.append(start);
     if (ranges.size() == channels)
         m_channelRanges = ranges;
-    if (const std::optional<double> timeRate = m_table->table.reading().steps.rate;
-        timeRate && *timeRate != m_rate) {
+    if (const std::optional<double> timeRate = rateOfTable(*m_loaded); timeRate && *timeRate != m_rate) {
         m_rate = *timeRate;
         emit rateChosenByTable(m_rate);
     }
@@ -109,17 +196,24 @@ void PlayerSession::setChannelRange(int channel, BoardRange range) {
 QStringList PlayerSession::clipLines() const {
     if (!m_table)
         return {};
-    return ::clipLines(m_table->clips, m_channelRanges, m_table->table.fileRow(0));
+    return ::clipLines(m_table->clips, m_channelRanges, m_table->table->fileRow(0));
 }
 
 void PlayerSession::setRate(double rowsPerSecond) {
-    if (board::isRate(rowsPerSecond))
-        m_rate = rowsPerSecond;
+    if (!board::isRate(rowsPerSecond))
+        return;
+    m_rate = rowsPerSecond;
+    prepareAgainIfStale();
+}
+
+void PlayerSession::setRowsAsTheyAre(bool asTheyAre) {
+    m_rowsAsTheyAre = asTheyAre;
+    prepareAgainIfStale();
 }
 
 bool PlayerSession::canPlay() const {
     // A table of no samples would send the board no words at all.
-    return m_boardAt && m_table && m_table->table.rowCount() > 0 && !isWorking();
+    return m_boardAt && m_table && m_table->table->rowCount() > 0 && !isWorking();
 }
 
 void PlayerSession::play() {
@@ -132,7 +226,7 @@ void PlayerSession::play() {
     platform::runThen(
         this,
         [table = m_table, ranges = m_channelRanges, boardRange = m_chosenRange.value_or(*m_boardAt)] {
-            return std::make_shared<const SampleBuffer>(convertTable(table->table, ranges, boardRange));
+            return std::make_shared<const SampleBuffer>(convertTable(*table->table, ranges, boardRange));
         },
         [this](platform::WorkOutcome<std::shared_ptr<const SampleBuffer>> outcome) {
             if (outcome.error) {
@@ -142,7 +236,7 @@ void PlayerSession::play() {
                     std::rethrow_exception(outcome.error);
                 } catch (const ConversionError& error) {
                     if (error.cell())
-                        place = cellPlace(m_table->table, error.cell()->row, error.cell()->column);
+                        place = cellPlace(*m_table->table, error.cell()->row, error.cell()->column);
                 } catch (...) {
                     // said in the message alone
                 }
@@ -172,6 +266,7 @@ void PlayerSession::playConverted(std::shared_ptr<const SampleBuffer> buffer) {
             setWork(Work::None);
             // The board's calls throw nothing: an outcome without a value would be no pass played.
             emit played(outcome.value.value_or(PassesPlayed{}));
+            prepareAgainIfStale();
         });
 }
 

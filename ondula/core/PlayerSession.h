@@ -11,13 +11,18 @@
 
 #include "core/BoardRange.h"
 #include "core/EnvelopeSummary.h"
+#include "core/FileChoices.h"
 #include "core/Passes.h"
 #include "core/TableReading.h"
 
 class Board;
 class LoadedTable;
 class PassClock;
+struct PreparedTable;
 struct PreviewedTable;
+namespace platform {
+template <class T> struct WorkOutcome;
+}
 struct SampleBuffer;
 
 // One player: the board range, the loaded table, each channel's range, the rate and the passes,
@@ -27,8 +32,9 @@ struct SampleBuffer;
 //     session.chooseBoardRange(range);   new channels start at it; the words before a channel's
 //                                        first number are its
 //     session.confirmBoardRange();       the board takes it; Play needs it once
-//     session.load(file, firstColumn);   on a worker: loaded() or loadFailed(); a time column at
-//                                        one of the board's rates sets the rate
+//     session.load(file, choices);       on a worker: loaded() or loadFailed(); a time axis at
+//                                        one of the board's rates sets the rate, any other is
+//                                        resampled to the rate (again when the rate changes)
 //     session.play();                    converts and plays on workers: playReport() texts, then
 //                                        playStarted() and played(), or playFailed()
 //     session.stop();                    after the pass being played
@@ -54,9 +60,14 @@ public:
 
     // Drops the table at once and loads the file on a worker. When the table has as many
     // channels as `ranges` names, they take those ranges.
-    void load(const QString& fileName, FirstColumn firstColumn, const QList<BoardRange>& ranges = {});
-    // The loaded table, none while a load runs or after one failed.
+    void load(const QString& fileName, const FileChoices& choices, const QList<BoardRange>& ranges = {});
+    // The table that plays, none while a load runs or after one failed: the file's, or its
+    // channels resampled onto the rate when the file gives a time axis off the rate's grid.
     const LoadedTable* table() const;
+    // The table as the file gave it.
+    const LoadedTable* loadedTable() const { return m_loaded.get(); }
+    // The load line: the file, its rows, how it was read and resampled, what to know before Play.
+    QString loadReport() const;
     // The file it was loaded from, as it was named; kept when a load fails.
     const QString& tableName() const { return m_tableName; }
     // The preview's summary of the loaded table, handed over once (its views read the table,
@@ -73,7 +84,13 @@ public:
     QStringList clipLines() const;
 
     double rate() const { return m_rate; }
+    // A table with a time axis off the new rate's grid is resampled again, on a worker, and
+    // reported by loaded() as a load is.
     void setRate(double rowsPerSecond);
+    // Plays a time axis's rows one per sample at the rate, as a table without one, instead of
+    // resampling them.
+    void setRowsAsTheyAre(bool asTheyAre);
+    bool rowsAsTheyAre() const { return m_rowsAsTheyAre; }
     Passes passes() const { return m_passes; }
     void setPasses(Passes passes) { m_passes = passes; }
 
@@ -105,13 +122,20 @@ signals:
 private:
     void setWork(Work work);
     void tableLoaded(std::shared_ptr<PreviewedTable> table, const QList<BoardRange>& ranges);
+    // Resamples the loaded table again when the rate or the choice changed what plays.
+    void prepareAgainIfStale();
+    void prepare();
+    void tablePrepared(platform::WorkOutcome<PreparedTable> outcome, const QList<BoardRange>& ranges);
     void playConverted(std::shared_ptr<const SampleBuffer> buffer);
     bool stopRequested() const;
 
     Board& m_board;
     std::optional<BoardRange> m_chosenRange;
     std::optional<BoardRange> m_boardAt;
+    std::shared_ptr<const LoadedTable> m_loaded;
     std::shared_ptr<PreviewedTable> m_table;
+    std::optional<double> m_tableResampledTo;
+    bool m_rowsAsTheyAre = false;
     QString m_tableName;
     QList<BoardRange> m_channelRanges;
     double m_rate = board::startRate;

@@ -12,11 +12,15 @@ std::vector<StridedVolts> channelVolts(const LoadedTable& table) {
 
 } // namespace
 
-std::shared_ptr<PreviewedTable> previewedTable(LoadedTable table, bool summarise) {
+std::shared_ptr<PreviewedTable> previewedTable(std::shared_ptr<const LoadedTable> table, bool summarise) {
     auto previewed = std::make_shared<PreviewedTable>();
     previewed->table = std::move(table);
     if (summarise)
-        previewed->preview = EnvelopeSummary(channelVolts(previewed->table));
-    previewed->clips = channelClips(previewed->table);
+        previewed->preview = EnvelopeSummary(channelVolts(*previewed->table));
+    previewed->clips = channelClips(*previewed->table);
     return previewed;
+}
+
+std::shared_ptr<PreviewedTable> previewedTable(LoadedTable table, bool summarise) {
+    return previewedTable(std::make_shared<const LoadedTable>(std::move(table)), summarise);
 }

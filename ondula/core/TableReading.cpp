@@ -365,10 +365,9 @@ QString describeReading(const TableReading& reading) {
     if (steps.rate)
         text += QStringLiteral(", ") + number(1 / *steps.rate, scale) + unit(scale);
     else if (steps.kind == TimeSteps::Even)
-        text += QStringLiteral(", steps of ") + number(steps.largest, scale) + unit(scale) +
-                QStringLiteral(", played at the chosen rate");
+        text += QStringLiteral(", steps of ") + number(steps.largest, scale) + unit(scale);
     else if (steps.kind == TimeSteps::Uneven)
         text += QStringLiteral(", uneven steps ") + number(steps.smallest, scale) + QStringLiteral(" to ") +
-                number(steps.largest, scale) + unit(scale) + QStringLiteral(", played at the chosen rate");
+                number(steps.largest, scale) + unit(scale);
     return text;
 }

@@ -37,8 +37,11 @@
 #include "Splitter.h"
 #include "core/LinkedBoard.h"
 #include "core/LoadedTable.h"
+#include "core/MatFile.h"
 #include "core/PlaySteps.h"
+#include "core/SourceFile.h"
 #include "window/BoardChoices.h"
+#include "window/FileReadingFields.h"
 #include "window/PlayProgressBar.h"
 #include "window/PlayerSettings.h"
 #include "window/PreviewPanel.h"
@@ -115,8 +118,10 @@ PlayerWindow::PlayerWindow(QWidget* parent, std::unique_ptr<Board> board)
     platform::setAnchors(m_driveCombo, akLeft | akTop | akRight);
     m_dirList = place(new DirectoryListBox(m_fileGroup), "MainDirList", 8, 40, 169, 97);
     platform::setAnchors(m_dirList, akLeft | akTop | akRight);
-    m_fileList = place(new FileListBox(m_fileGroup), "MainFileList", 8, 144, 169, 158);
+    m_fileList = place(new FileListBox(m_fileGroup), "MainFileList", 8, 144, 169, 100);
     platform::setAnchors(m_fileList, akLeft | akTop | akRight | akBottom);
+    m_readingFields = place(new FileReadingFields(m_fileGroup), "FileReadingFields", 8, 250, 169, 52);
+    platform::setAnchors(m_readingFields, akLeft | akRight | akBottom);
     m_fileEdit = place(new QLineEdit(QStringLiteral("*.*"), m_fileGroup), "MainFileEdit", 8, 309, 169, 21);
     platform::setAnchors(m_fileEdit, akLeft | akRight | akBottom);
     m_fileEdit->setAccessibleName(QStringLiteral("File name"));
@@ -166,6 +171,12 @@ PlayerWindow::PlayerWindow(QWidget* parent, std::unique_ptr<Board> board)
     m_timeColumnBox->setToolTip(QStringLiteral("Read the table's first column as time, whose steps choose "
                                                "the rate, rather than as channel 1."));
     m_timeColumnBox->setEnabled(false);
+    m_rowsBox = place(new QCheckBox(QStringLiteral("&One row per sample"), m_fileLabel), "RowsAsTheyAreBox",
+                      152, 4, 140, 20);
+    m_rowsBox->setAccessibleName(QStringLiteral("One row per sample"));
+    m_rowsBox->setToolTip(QStringLiteral("Play a time axis's rows one per sample at the rate, instead of "
+                                         "resampling the waveform onto the rate with its own timing."));
+    m_rowsBox->setEnabled(false);
     m_reportLabel = place(new QLabel(m_mainPanel), "PlayReportLabel", 408, 293, 169, 17);
     m_reportLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     platform::setAnchors(m_reportLabel, akRight | akBottom);
@@ -214,6 +225,12 @@ PlayerWindow::PlayerWindow(QWidget* parent, std::unique_ptr<Board> board)
             platform::handler(this, &PlayerWindow::openGenerator));
     connect(m_timeColumnBox, &QCheckBox::clicked, this,
             platform::handler(this, &PlayerWindow::firstColumnChosen));
+    connect(m_rowsBox, &QCheckBox::clicked, this,
+            platform::handler([this](bool checked) { m_session->setRowsAsTheyAre(checked); }));
+    connect(m_readingFields, &FileReadingFields::fullScaleChosen, this,
+            platform::handler(this, &PlayerWindow::reloadSource));
+    connect(m_readingFields, &FileReadingFields::variableChosen, this,
+            platform::handler(this, &PlayerWindow::reloadSource));
     // Enter in the name loads it, as the button does, and not while the button is disabled.
     connect(m_fileEdit, &QLineEdit::returnPressed, m_loadButton, &QPushButton::click);
     connect(m_session.get(), &PlayerSession::workChanged, this,
@@ -238,7 +255,9 @@ PlayerWindow::PlayerWindow(QWidget* parent, std::unique_ptr<Board> board)
 
     // The file label centres its text right of the box.
     m_timeColumnBox->resize(m_timeColumnBox->sizeHint().width(), m_timeColumnBox->height());
-    m_fileLabel->setContentsMargins(m_timeColumnBox->geometry().right() + 4, 0, 0, 0);
+    m_rowsBox->setGeometry(m_timeColumnBox->geometry().right() + 8, m_timeColumnBox->y(),
+                           m_rowsBox->sizeHint().width(), m_rowsBox->height());
+    m_fileLabel->setContentsMargins(m_rowsBox->geometry().right() + 4, 0, 0, 0);
     fitGroupsToFont();
     updateClipLines();
 }
@@ -253,6 +272,10 @@ void PlayerWindow::fitGroupsToFont() {
     m_driveCombo->move(m_driveCombo->pos() + QPoint(0, lower));
     m_dirList->move(m_dirList->pos() + QPoint(0, lower));
     m_fileList->setGeometry(m_fileList->geometry().adjusted(0, lower, 0, 0));
+    // The reading fields take the height their font needs from the file list's.
+    const int fieldsGrow = m_readingFields->sizeHint().height() - m_readingFields->height();
+    m_readingFields->setGeometry(m_readingFields->geometry().adjusted(0, -fieldsGrow, 0, 0));
+    m_fileList->setGeometry(m_fileList->geometry().adjusted(0, 0, 0, -fieldsGrow));
     const int rowHeight = std::max(m_topPanel->height() + lower, m_rateRadios->minimumSizeHint().height());
     const int grow = rowHeight - m_topPanel->height() + lower; // the channel ranges' row grows too
     m_topPanel->resize(m_topPanel->width(), rowHeight);
@@ -492,6 +515,30 @@ void PlayerWindow::load() {
     loadTable(m_fileEdit->text(), FirstColumn::Auto);
 }
 
+void PlayerWindow::reloadSource() {
+    if (m_session->tableName().isEmpty() || m_session->isWorking())
+        return;
+    // A text table reads the same at any full scale.
+    if (sourceKindOf(fileNameBytes(m_session->tableName()).toStdString()) != SourceKind::Text)
+        loadTable(m_session->tableName(), FirstColumn::Auto);
+}
+
+void PlayerWindow::offerVariables(const QString& name) {
+    // The same file keeps the variable chosen; another starts at its first.
+    const QString chosen = name == m_session->tableName() ? m_readingFields->variable() : QString();
+    QStringList names;
+    const std::string path = fileNameBytes(name).toStdString();
+    if (sourceKindOf(path) == SourceKind::Mat) {
+        try {
+            for (const MatVariable& variable : matVariables(path))
+                names.append(QString::fromStdString(variable.name));
+        } catch (const TableLoadError&) {
+            // the load that follows says why
+        }
+    }
+    m_readingFields->offerVariables(names, chosen);
+}
+
 void PlayerWindow::firstColumnChosen() {
     if (!m_session->tableName().isEmpty() && !m_session->isWorking())
         loadTable(m_session->tableName(),
@@ -504,7 +551,12 @@ void PlayerWindow::loadTable(const QString& name, FirstColumn firstColumn, const
     m_preview->setTable({}, 1); // it reads the table's numbers: let go of them first
     m_fileLabel->clear();
     m_progress->clear(); // it told of the previous table's play
-    m_session->load(name, firstColumn, ranges);
+    offerVariables(name);
+    FileChoices choices;
+    choices.firstColumn = firstColumn;
+    choices.fullScaleVolts = m_readingFields->fullScaleVolts();
+    choices.variable = m_readingFields->variable().toStdString();
+    m_session->load(name, choices, ranges);
     updateClipLines();
     // After the box's own reading fails, it reads the table back the other way.
     m_timeColumnReadsBack = firstColumn != FirstColumn::Auto;
@@ -514,9 +566,10 @@ void PlayerWindow::tableLoaded() {
     const LoadedTable& table = *m_session->table();
     setChannelCount(table.columnCount());
     const TableReading& reading = table.reading();
-    m_fileLabel->setText(loadedReport(m_session->tableName(), table));
+    m_fileLabel->setText(m_session->loadReport());
     fitFileLabel();
     m_timeColumnBox->setChecked(reading.timeColumn);
+    m_rowsBox->setChecked(m_session->rowsAsTheyAre());
     m_preview->setTable(m_session->takePreviewSummary(), m_session->rate());
     keepPreviewReadable();
     // A report left by the previous table's failed play is about that table.
@@ -562,6 +615,8 @@ void PlayerWindow::workChanged() {
     m_rateRadios->setEnabled(idle);
     m_passesCombo->setEnabled(idle);
     m_timeColumnBox->setEnabled(idle && m_session->table());
+    m_rowsBox->setEnabled(idle && m_session->loadedTable() && m_session->loadedTable()->timeAxis());
+    m_readingFields->setEnabled(idle);
     passesChosen();
     if (m_session->work() == PlayerSession::Work::Loading)
         setCursor(Qt::BusyCursor);
@@ -655,14 +710,17 @@ void PlayerWindow::updateClipLines() {
 }
 
 void PlayerWindow::updateTabOrder() {
-    QList<QWidget*> chain{m_driveCombo, m_dirList,         m_fileList,
-                          m_fileEdit,   m_boardRangeCombo, m_confirmButton};
+    QList<QWidget*> chain{m_driveCombo, m_dirList, m_fileList};
+    for (QWidget* field : m_readingFields->findChildren<QWidget*>())
+        if (field->focusPolicy() & Qt::TabFocus)
+            chain.append(field);
+    chain << m_fileEdit << m_boardRangeCombo << m_confirmButton;
     for (QRadioButton* button : m_rateRadios->findChildren<QRadioButton*>())
         chain.append(button);
     chain << m_passesCombo << m_passesSpin;
     for (const ChannelControl& channel : std::as_const(m_channels))
         chain.append(channel.combo);
-    chain.append(m_timeColumnBox);
+    chain << m_timeColumnBox << m_rowsBox;
     chain << m_loadButton << m_newWaveButton << m_stopButton << m_playButton;
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);

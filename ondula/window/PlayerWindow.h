@@ -26,6 +26,7 @@ class QSpinBox;
 class QWidget;
 class DirectoryListBox;
 class DriveComboBox;
+class FileReadingFields;
 class FileListBox;
 class PlayProgressBar;
 class PreviewPanel;
@@ -112,6 +113,10 @@ private:
     void tableLoaded();
     void tableNotLoaded(const QString& reason);
     void firstColumnChosen();
+    // The file read again when a choice changed how it reads (a full scale, a variable).
+    void reloadSource();
+    // Before a load: a MAT file's variables to choose from, or none.
+    void offerVariables(const QString& name);
     void fitFileLabel();
     void play();
     void playStarted(double seconds, Passes passes, std::shared_ptr<const PassClock> clock);
@@ -139,6 +144,7 @@ private:
     DriveComboBox* m_driveCombo;
     DirectoryListBox* m_dirList;
     FileListBox* m_fileList;
+    FileReadingFields* m_readingFields;
     QLineEdit* m_fileEdit;
     platform::Splitter* m_fileSplitter;
     QFrame* m_mainPanel;
@@ -159,6 +165,8 @@ private:
     QLabel* m_fileLabel;
     // Whether the loaded table's first column is time; choosing reads the table again.
     QCheckBox* m_timeColumnBox;
+    // Whether a time axis's rows play one per sample instead of resampled onto the rate.
+    QCheckBox* m_rowsBox;
     QLabel* m_reportLabel;
     // Between the file label and the buttons: the table as it will play, and how far a play is.
     PreviewPanel* m_previewArea;

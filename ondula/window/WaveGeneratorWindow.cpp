@@ -434,9 +434,9 @@ void WaveGeneratorWindow::generated(std::shared_ptr<PreviewedTable> table) {
     }
     m_saveButton->setEnabled(true);
     QLocale locale;
-    const int channels = m_current->table.columnCount();
+    const int channels = m_current->table->columnCount();
     m_statusLabel->setText(QStringLiteral("%1 rows, %2 %3: ready to save.")
-                               .arg(locale.toString(qulonglong(m_current->table.rowCount())))
+                               .arg(locale.toString(qulonglong(m_current->table->rowCount())))
                                .arg(channels)
                                .arg(channels == 1 ? QStringLiteral("channel") : QStringLiteral("channels")));
 }
@@ -446,7 +446,7 @@ void WaveGeneratorWindow::updateClipLines() {
     m_previewPanel->preview()->setChannelRanges(shownRanges);
     const PreviewedTable* current = m_stale ? nullptr : m_current.get();
     m_previewPanel->showClipLines(current ? clipLines(current->clips, shownRanges) : QStringList(),
-                                  current ? &current->table : nullptr, rowsPerSecond());
+                                  current ? current->table.get() : nullptr, rowsPerSecond());
 }
 
 void WaveGeneratorWindow::durationRefused(double typed) {
@@ -475,7 +475,7 @@ void WaveGeneratorWindow::save() {
     platform::runInBackground(
         this,
         [table = m_current, path = fileNameBytes(fileName).toStdString()] {
-            writeTableFile(path, table->table);
+            writeTableFile(path, *table->table);
             return true;
         },
         [this, fileName](platform::WorkOutcome<bool> outcome) {

@@ -117,9 +117,9 @@ void TestPlayerCommandLine::readsArguments() {
         const QString first = at < 0                         ? QString()
                               : arguments[at].contains(u'=') ? arguments[at].section(u'=', 1)
                                                              : arguments.value(at + 1);
-        QCOMPARE(request->firstColumn, first == QStringLiteral("time")      ? FirstColumn::Time
-                                       : first == QStringLiteral("channel") ? FirstColumn::Channel
-                                                                            : FirstColumn::Auto);
+        QCOMPARE(request->choices.firstColumn, first == QStringLiteral("time")      ? FirstColumn::Time
+                                               : first == QStringLiteral("channel") ? FirstColumn::Channel
+                                                                                    : FirstColumn::Auto);
         QCOMPARE(request->rateGiven, arguments.contains(QStringLiteral("--rate")));
     }
 }

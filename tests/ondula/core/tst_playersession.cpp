@@ -52,7 +52,7 @@ QString TestPlayerSession::write(const QString& name, const QByteArray& text) {
 bool TestPlayerSession::load(PlayerSession& session, const QString& file, const QList<BoardRange>& ranges) {
     QSignalSpy loaded(&session, &PlayerSession::loaded);
     QSignalSpy failed(&session, &PlayerSession::loadFailed);
-    session.load(file, FirstColumn::Auto, ranges);
+    session.load(file, {}, ranges);
     [&] { QTRY_VERIFY(loaded.size() + failed.size() == 1); }();
     return loaded.size() == 1;
 }

@@ -546,12 +546,11 @@ void TestTableLoader::otherToolsTables_data() {
         << QByteArrayList{row({"1"}), row({"2"}), row({"3"})} << 1 << "column 1 is time, 1 ms" << 1000.0;
     QTest::newRow("uneven times") << QByteArray("t,v\n0,1\n0.001,2\n0.003,3\n") << automatic
                                   << QByteArrayList{row({"1"}), row({"2"}), row({"3"})} << 1
-                                  << "column 1 is time, uneven steps 1 to 2 ms, played at the chosen rate"
-                                  << none;
+                                  << "column 1 is time, uneven steps 1 to 2 ms" << none;
     QTest::newRow("even times at no rate of the board")
         << QByteArray("t,v\n0,1\n0.01,2\n0.02,3\n") << automatic
-        << QByteArrayList{row({"1"}), row({"2"}), row({"3"})} << 1
-        << "column 1 is time, steps of 10 ms, played at the chosen rate" << none;
+        << QByteArrayList{row({"1"}), row({"2"}), row({"3"})} << 1 << "column 1 is time, steps of 10 ms"
+        << none;
     QTest::newRow("a row without time counts as a step")
         << QByteArray("t,v\n0,1\n,2\n0.002,3\n") << automatic
         << QByteArrayList{row({"1"}), row({"2"}), row({"3"})} << 1 << "column 1 is time, 1 ms" << 1000.0;
@@ -590,8 +589,7 @@ void TestTableLoader::otherToolsTables_data() {
         << QByteArrayList{row({"0", "1", "2"}), row({"1", "3", "4"})} << 3 << "" << none;
     QTest::newRow("header line time,a,b: its first cell names time")
         << QByteArray("time,a,b\n0,1,2\n1,3,4\n") << automatic
-        << QByteArrayList{row({"1", "2"}), row({"3", "4"})} << 2
-        << "column 1 is time, steps of 1 s, played at the chosen rate" << none;
+        << QByteArrayList{row({"1", "2"}), row({"3", "4"})} << 2 << "column 1 is time, steps of 1 s" << none;
     QTest::newRow("footer line below the numbers")
         << QByteArray("1\n2\nend\n") << automatic
         << QByteArrayList{row({"1"}), row({"2"}), row({"'end' is not a valid floating point value."})} << 1

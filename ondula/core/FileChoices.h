@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "core/TableReading.h"
+
+// What the user chose about how a file is read, besides its name.
+struct FileChoices {
+    FirstColumn firstColumn = FirstColumn::Auto; // a text table's first column
+    double fullScaleVolts = 1;                   // the volts an audio file's full scale (±1.0) plays as
+    std::string variable;                        // a MAT file's variable to play; empty: its only one
+
+    bool operator==(const FileChoices&) const = default;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/FileChoices.h"
+#include "core/LoadedTable.h"
+
+// Any file the player reads, as a table: the kind is told by the file's first bytes, not its name,
+// so that a renamed file reads as what it is.
+enum class SourceKind {
+    Text,  // a table of numbers (TableLoader.h), and anything that is neither of the others
+    Audio, // WAV, FLAC, AIFF, OGG (AudioFile.h)
+    Mat,   // MATLAB v5 or v7.3 (MatFile.h)
+};
+
+// Text when the file cannot be read: the loader then says why.
+SourceKind sourceKindOf(const std::string& path);
+
+// Throws TableLoadError when the file cannot be loaded.
+LoadedTable loadSourceFile(const std::string& path, const FileChoices& choices,
+                           std::string_view decimalPoint);
