@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <span>
 #include <string>
@@ -76,6 +77,12 @@ public:
     void setFilePlaces(std::size_t leadingLines, std::vector<int> columns) {
         m_leadingLines = leadingLines;
         m_fileColumns = std::move(columns);
+    }
+    // Every row and column as it stands in the file: a file of samples alone (audio, MAT).
+    void setFilePlacesInOrder() {
+        std::vector<int> columns(static_cast<std::size_t>(m_columnCount));
+        std::iota(columns.begin(), columns.end(), 0);
+        setFilePlaces(0, std::move(columns));
     }
     const std::optional<TimeAxis>& timeAxis() const { return m_timeAxis; }
     void setTimeAxis(std::optional<TimeAxis> axis) { m_timeAxis = std::move(axis); }

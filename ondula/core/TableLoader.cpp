@@ -45,17 +45,17 @@ private:
     throw TableLoadError(reason);
 }
 
+} // namespace
+
 // Loading holds the text and its numbers at once, about twice the file; refuse files that would
 // not fit in memory instead of letting the system run out of it.
-std::uint64_t largestLoadableFile() {
+std::uint64_t largestLoadableBytes() {
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0)
         return std::numeric_limits<std::uint64_t>::max();
     return std::uint64_t(pages) * std::uint64_t(pageSize) / 3;
 }
-
-} // namespace
 
 std::string ReadWholeFile(const std::string& fileName) {
     // Non-blocking so that opening a pipe cannot hang; only regular files get past the check.
@@ -69,7 +69,7 @@ std::string ReadWholeFile(const std::string& fileName) {
         fail("a folder, not a file");
     if (!S_ISREG(info.st_mode))
         fail("not a regular file");
-    if (std::uint64_t(info.st_size) > largestLoadableFile())
+    if (std::uint64_t(info.st_size) > largestLoadableBytes())
         fail("too large to load");
 
     std::string text;

@@ -37,3 +37,10 @@ std::size_t countChar(char ch, std::string_view text) {
         count += text[i] == ch;
     return count;
 }
+
+std::string groupedCount(std::uint64_t count) {
+    std::string digits = std::to_string(count);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, 1, ',');
+    return digits;
+}

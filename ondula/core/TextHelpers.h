@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -38,3 +39,6 @@ template <class F> void forEachLine(std::string_view text, F&& onLine) {
             nextLf = find(p, '\n');
     }
 }
+
+// A count with commas between the thousands, as the load line writes counts: "44,100".
+std::string groupedCount(std::uint64_t count);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/LoadedTable.h"
+#include "core/TableLoader.h"
+
+// Audio files as tables, decoded by libsndfile: WAV (and RF64), FLAC, AIFF and OGG. A frame is a
+// row, a channel a column; the time axis steps at the sample rate, and the source note says what
+// the file is ("WAV, 16-bit, 2 channels at 44,100 Hz, full scale ±1 V").
+//
+//     if (looksLikeAudio(file's first audioHeadSize bytes))
+//         table = loadAudioFile(path, 2.5); // throws TableLoadError
+
+// How many of the file's first bytes looksLikeAudio needs to decide.
+inline constexpr std::size_t audioHeadSize = 12;
+
+// The bytes start as a WAV, RF64, FLAC, AIFF or OGG file does: the reader is chosen by content.
+bool looksLikeAudio(std::string_view head);
+
+// The file's samples in volts: integer formats at ±1 full scale, float formats as stored, each
+// times `fullScaleVolts` (finite, above 0). Refused in words: another kind of file, a damaged
+// one, one cut short of what its header says, more than 8 channels, no samples, a sample that is
+// no finite number, and samples that as doubles would pass `largestBytes`.
+LoadedTable loadAudioFile(const std::string& path, double fullScaleVolts = 1.0,
+                          std::uint64_t largestBytes = largestLoadableBytes());

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/LoadedTable.h"
+#include "core/TableLoader.h"
+
+// MATLAB files as tables, read by libmatio: v5, compressed or not, and v7.3. One variable is
+// played: a real numeric 2-D matrix (any numeric class or logical), its columns the channels, a row
+// vector one channel. A vector named `t` or `time` as long as the rows is the time axis, in
+// seconds. The source note says what was read ("MAT v5, 'x' 1,000 × 2, time from 't'").
+//
+//     if (looksLikeMat(file's first matHeadSize bytes))
+//         table = loadMatFile(path);   // throws TableLoadError, e.g. "… (x, y): choose one"
+//         matVariables(path)           // the variables the user may choose from
+
+// How many of the file's first bytes looksLikeMat needs to decide.
+inline constexpr std::size_t matHeadSize = 19;
+
+// The bytes start as a MAT v5 or v7.3 file's header text does.
+bool looksLikeMat(std::string_view head);
+
+// A variable as the file holds it: `rows` × `columns`.
+struct MatVariable {
+    std::string name;
+    std::size_t rows;
+    std::size_t columns;
+};
+
+// The variables that can be played, in the order the file lists them. Throws TableLoadError for
+// a file that is no MAT v5 or v7.3 file or is damaged.
+std::vector<MatVariable> matVariables(const std::string& path);
+
+// `variable`, or when it is empty the file's one playable variable besides a time axis. Refused
+// in words: no such or no playable variable, several to choose from, more than 8 columns, an
+// infinite value, a damaged file, and values that as doubles would pass `largestBytes`. NaN
+// values stay NaN: held when played.
+LoadedTable loadMatFile(const std::string& path, const std::string& variable = {},
+                        std::uint64_t largestBytes = largestLoadableBytes());

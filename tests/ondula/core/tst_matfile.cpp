@@ -1,0 +1,538 @@
+#include <QtTest>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <matio.h>
+#include <sys/stat.h>
+
+#include "core/MatFile.h"
+
+// MAT files as tables: what libmatio writes, v5 and v7.3, reads back value for value with the
+// right variable and time axis; unplayable variables and damaged or hostile files are refused in
+// words.
+class TestMatFile final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void looksLikeMat_data();
+    void looksLikeMat();
+    void roundTrips_data();
+    void roundTrips();
+    void choosing_data();
+    void choosing();
+    void variableList_data();
+    void variableList();
+    void refused_data();
+    void refused();
+    void unreadableRefused_data();
+    void unreadableRefused();
+};
+
+namespace {
+
+// A variable for a fixture file.
+struct Variable {
+    enum Kind { Numbers, Logical, Complex, Sparse, Struct, Cell, Text };
+    std::string name;
+    std::vector<std::size_t> dims;
+    matio_classes type = MAT_C_DOUBLE;
+    std::vector<double> values; // column after column
+    Kind kind = Numbers;
+};
+using Variables = std::vector<Variable>;
+
+// The fixture's value at row r, column c: fractions for floating-point classes, small whole
+// numbers for integer classes, exact in every class.
+double valueAt(std::size_t r, std::size_t c, matio_classes type) {
+    const double n = double(r * 3 + c);
+    return type == MAT_C_DOUBLE || type == MAT_C_SINGLE ? n * 0.25 - 10 : std::fmod(n, 100);
+}
+
+Variable matrix(const std::string& name, std::size_t rows, std::size_t columns,
+                matio_classes type = MAT_C_DOUBLE) {
+    Variable variable{name, {rows, columns}, type, {}};
+    for (std::size_t c = 0; c < columns; ++c)
+        for (std::size_t r = 0; r < rows; ++r)
+            variable.values.push_back(valueAt(r, c, type));
+    return variable;
+}
+
+// A row vector, as MATLAB's 0:step:end makes it.
+Variable vector(const std::string& name, std::vector<double> values) {
+    return Variable{name, {1, values.size()}, MAT_C_DOUBLE, std::move(values)};
+}
+
+Variable other(const std::string& name, Variable::Kind kind) {
+    return Variable{name, {1, 2}, kind == Variable::Text ? MAT_C_CHAR : MAT_C_DOUBLE, {1, 2}, kind};
+}
+
+std::vector<double> evenTimes(std::size_t count, double step) {
+    std::vector<double> times;
+    for (std::size_t i = 0; i < count; ++i)
+        times.push_back(double(i) * step);
+    return times;
+}
+
+template <class T> std::vector<char> bytesAs(const std::vector<double>& values) {
+    std::vector<char> bytes(values.size() * sizeof(T));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const T value = T(values[i]);
+        std::memcpy(bytes.data() + i * sizeof(T), &value, sizeof(T));
+    }
+    return bytes;
+}
+
+std::vector<char> bytesOf(const std::vector<double>& values, matio_classes type) {
+    switch (type) {
+    case MAT_C_SINGLE:
+        return bytesAs<float>(values);
+    case MAT_C_INT8:
+        return bytesAs<std::int8_t>(values);
+    case MAT_C_UINT8:
+        return bytesAs<std::uint8_t>(values);
+    case MAT_C_INT16:
+        return bytesAs<std::int16_t>(values);
+    case MAT_C_UINT32:
+        return bytesAs<std::uint32_t>(values);
+    case MAT_C_INT64:
+        return bytesAs<std::int64_t>(values);
+    default:
+        return bytesAs<double>(values);
+    }
+}
+
+matio_types dataTypeOf(matio_classes type) {
+    switch (type) {
+    case MAT_C_SINGLE:
+        return MAT_T_SINGLE;
+    case MAT_C_INT8:
+        return MAT_T_INT8;
+    case MAT_C_UINT8:
+        return MAT_T_UINT8;
+    case MAT_C_INT16:
+        return MAT_T_INT16;
+    case MAT_C_UINT32:
+        return MAT_T_UINT32;
+    case MAT_C_INT64:
+        return MAT_T_INT64;
+    default:
+        return MAT_T_DOUBLE;
+    }
+}
+
+matvar_t* scalar(const char* name) {
+    std::size_t dims[2] = {1, 1};
+    double one = 1;
+    return Mat_VarCreate(name, MAT_C_DOUBLE, MAT_T_DOUBLE, 2, dims, &one, 0);
+}
+
+matvar_t* created(const Variable& variable) {
+    std::vector<std::size_t> dims = variable.dims;
+    const char* name = variable.name.c_str();
+    switch (variable.kind) {
+    case Variable::Numbers:
+    case Variable::Logical: {
+        std::vector<char> bytes = bytesOf(variable.values, variable.type);
+        return Mat_VarCreate(name, variable.type, dataTypeOf(variable.type), int(dims.size()), dims.data(),
+                             bytes.empty() ? nullptr : bytes.data(),
+                             variable.kind == Variable::Logical ? MAT_F_LOGICAL : 0);
+    }
+    case Variable::Complex: {
+        std::vector<double> real = variable.values;
+        std::vector<double> imaginary(real.size(), 1);
+        mat_complex_split_t parts{real.data(), imaginary.data()};
+        return Mat_VarCreate(name, MAT_C_DOUBLE, MAT_T_DOUBLE, 2, dims.data(), &parts, MAT_F_COMPLEX);
+    }
+    case Variable::Sparse: {
+        std::vector<mat_uint32_t> rowsOf{0, 0};
+        std::vector<mat_uint32_t> columnStarts{0, 1, 2};
+        std::vector<double> values = variable.values;
+        mat_sparse_t sparse{2, rowsOf.data(), 2, columnStarts.data(), 3, 2, values.data()};
+        return Mat_VarCreate(name, MAT_C_SPARSE, MAT_T_DOUBLE, 2, dims.data(), &sparse, 0);
+    }
+    case Variable::Struct: {
+        std::size_t one[2] = {1, 1};
+        const char* fields[] = {"a", nullptr};
+        matvar_t* record = Mat_VarCreateStruct2(name, 2, one, fields);
+        Mat_VarSetStructFieldByName(record, "a", 0, scalar("a"));
+        return record;
+    }
+    case Variable::Cell: {
+        std::size_t one[2] = {1, 1};
+        matvar_t* cell = Mat_VarCreate(name, MAT_C_CELL, MAT_T_CELL, 2, one, nullptr, 0);
+        Mat_VarSetCell(cell, 0, scalar("a"));
+        return cell;
+    }
+    case Variable::Text: {
+        char text[] = "ab";
+        return Mat_VarCreate(name, MAT_C_CHAR, MAT_T_UTF8, 2, dims.data(), text, 0);
+    }
+    }
+    return nullptr;
+}
+
+std::string nameOf(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// "v5", "v5 compressed", "v7.3", "v4"
+bool writeMat(const QString& path, const QString& version, const Variables& variables) {
+    const mat_ft type = version == "v7.3" ? MAT_FT_MAT73 : version == "v4" ? MAT_FT_MAT4 : MAT_FT_MAT5;
+    const matio_compression compression =
+        version.endsWith("compressed") ? MAT_COMPRESSION_ZLIB : MAT_COMPRESSION_NONE;
+    QFile::remove(path);
+    mat_t* mat = Mat_CreateVer(nameOf(path).c_str(), nullptr, type);
+    if (!mat)
+        return false;
+    bool written = true;
+    for (const Variable& variable : variables) {
+        matvar_t* created_ = created(variable);
+        written = written && created_ && Mat_VarWrite(mat, created_, compression) == 0;
+        Mat_VarFree(created_);
+    }
+    return Mat_Close(mat) == 0 && written;
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QString loadFailure(const QString& path, const std::string& variable = {}, std::uint64_t largestBytes = 0) {
+    try {
+        largestBytes ? loadMatFile(nameOf(path), variable, largestBytes)
+                     : loadMatFile(nameOf(path), variable);
+    } catch (const TableLoadError& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return QStringLiteral("loaded");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Variables)
+
+void TestMatFile::looksLikeMat_data() {
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<bool>("mat");
+
+    QTest::newRow("v5, as libmatio writes it")
+        << QByteArray("MATLAB 5.0 MAT-file, Platform: x86_64-pc-linux-gnu, Created by: libmatio") << true;
+    QTest::newRow("v5, as scipy writes it") << QByteArray("MATLAB 5.0 MAT-file Platform: posix") << true;
+    QTest::newRow("v7.3") << QByteArray("MATLAB 7.3 MAT-file, Platform: GLNXA64, HDF5 schema 1.00 .") << true;
+    QTest::newRow("v5, just the words") << QByteArray("MATLAB 5.0 MAT-file") << true;
+    QTest::newRow("cut before the words end") << QByteArray("MATLAB 5.0 MAT-fil") << false;
+    QTest::newRow("another version") << QByteArray("MATLAB 4.0 MAT-file") << false;
+    QTest::newRow("lower case") << QByteArray("matlab 5.0 mat-file") << false;
+    QTest::newRow("v4 (no header text)") << QByteArray("\0\0\0\0\x03\0\0\0\x02\0\0\0", 12) << false;
+    QTest::newRow("WAV") << QByteArray("RIFF\x24\x08\0\0WAVE", 12) << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestMatFile::looksLikeMat() {
+    QFETCH(QByteArray, head);
+    QFETCH(bool, mat);
+    QCOMPARE(::looksLikeMat(std::string_view(head.constData(), std::size_t(head.size()))), mat);
+}
+
+void TestMatFile::roundTrips_data() {
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<Variables>("variables"); // the first is played
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<double>("step"); // of an even time axis; 0 for none, -1 for an uneven one
+
+    const std::vector<double> uneven{0, 0.001, 0.003, 0.0035, 0.01};
+    for (const QString version : {"v5", "v5 compressed", "v7.3"}) {
+        const QString mat = version == "v7.3" ? "MAT v7.3" : "MAT v5";
+        const auto row = [&](const char* name) -> QTestData& {
+            return QTest::addRow("%s, %s", qPrintable(version), name);
+        };
+        row("doubles, 2 channels, time from t")
+            << version << Variables{matrix("x", 1000, 2), vector("t", evenTimes(1000, 0.001))}
+            << mat + ", 'x' 1,000 × 2, time from 't'" << 0.001;
+        row("singles, 8 channels") << version << Variables{matrix("x", 300, 8, MAT_C_SINGLE)}
+                                   << mat + ", 'x' 300 × 8" << 0.0;
+        row("int16 row vector") << version << Variables{matrix("y", 1, 500, MAT_C_INT16)}
+                                << mat + ", 'y' 1 × 500" << 0.0;
+        row("uint8, time as a column")
+            << version
+            << Variables{matrix("x", 50, 3, MAT_C_UINT8),
+                         Variable{"time", {50, 1}, MAT_C_DOUBLE, evenTimes(50, 0.5)}}
+            << mat + ", 'x' 50 × 3, time from 'time'" << 0.5;
+        row("int64 and uint32") << version
+                                << Variables{matrix("a", 4, 2, MAT_C_INT64), matrix("t", 1, 4, MAT_C_UINT32)}
+                                << mat + ", 'a' 4 × 2, time from 't'" << 1.0;
+        row("uneven time") << version << Variables{matrix("x", 5, 1), vector("t", uneven)}
+                           << mat + ", 'x' 5 × 1, time from 't'" << -1.0;
+        row("time that does not increase")
+            << version << Variables{matrix("x", 5, 2), vector("t", {0, 1, 2, 2, 3})}
+            << mat + ", 'x' 5 × 2; 't' does not increase; rows played one per sample" << 0.0;
+        row("time of another length")
+            << version << Variables{matrix("x", 1000, 2), vector("t", evenTimes(10, 1))}
+            << mat + ", 'x' 1,000 × 2; 't' has 10 values for 1,000 rows; rows played "
+                     "one per sample"
+            << 0.0;
+    }
+    Variable logical = matrix("flags", 6, 2, MAT_C_UINT8);
+    logical.kind = Variable::Logical;
+    QTest::newRow("v5, logical") << "v5" << Variables{logical} << "MAT v5, 'flags' 6 × 2" << 0.0;
+    QTest::newRow("v7.3, logical") << "v7.3" << Variables{logical} << "MAT v7.3, 'flags' 6 × 2" << 0.0;
+}
+
+void TestMatFile::roundTrips() {
+    QFETCH(QString, version);
+    QFETCH(Variables, variables);
+    QFETCH(QString, note);
+    QFETCH(double, step);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("data.mat");
+    QVERIFY(writeMat(path, version, variables));
+
+    const LoadedTable table = loadMatFile(nameOf(path));
+    const Variable& played = variables.front();
+    const bool rowVector = played.dims[0] == 1;
+    const std::size_t rows = rowVector ? played.dims[1] : played.dims[0];
+    const std::size_t columns = rowVector ? 1 : played.dims[1];
+    QCOMPARE(table.rowCount(), rows);
+    QCOMPARE(table.columnCount(), int(columns));
+    for (std::size_t r = 0; r < rows; ++r)
+        for (std::size_t c = 0; c < columns; ++c)
+            QCOMPARE(table.value(r, int(c)), played.values[c * rows + r]);
+    QCOMPARE(QString::fromStdString(table.sourceNote()), note);
+    QCOMPARE(table.fileColumn(int(columns) - 1), int(columns));
+    if (step == 0) {
+        QVERIFY(!table.timeAxis());
+    } else {
+        QVERIFY(table.timeAxis());
+        QCOMPARE(table.timeAxis()->size(), rows);
+        QCOMPARE(table.timeAxis()->isEven(), step > 0);
+        if (step > 0)
+            QCOMPARE(table.timeAxis()->smallestStep(), step);
+        else
+            QCOMPARE(std::vector<double>(table.timeAxis()->times().begin(), table.timeAxis()->times().end()),
+                     variables[1].values);
+    }
+}
+
+void TestMatFile::choosing_data() {
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<Variables>("variables");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("outcome"); // the source note, or the reason it is refused
+
+    const Variable x = matrix("x", 3, 2);
+    const Variable y = matrix("y", 3, 1, MAT_C_INT16);
+    const Variable z = matrix("z", 1, 4);
+    const Variable t = vector("t", {0, 1, 2});
+    const Variable s = other("s", Variable::Struct);
+    const Variable c = other("c", Variable::Cell);
+    const Variable text = other("txt", Variable::Text);
+    Variable complex = matrix("w", 2, 1);
+    complex.kind = Variable::Complex;
+    Variable sparse = matrix("sp", 2, 2);
+    sparse.kind = Variable::Sparse;
+    sparse.values = {1, 2};
+    const Variable empty{"e", {0, 0}, MAT_C_DOUBLE, {}};
+    const Variable cube = matrix("cube", 2, 2);
+    Variable cube3 = cube;
+    cube3.dims = {2, 1, 2};
+
+    for (const QString version : {"v5", "v7.3"}) {
+        const QString mat = version == "v7.3" ? "MAT v7.3" : "MAT v5";
+        const auto row = [&](const char* name) -> QTestData& {
+            return QTest::addRow("%s, %s", qPrintable(version), name);
+        };
+        row("several, none asked") << version << Variables{x, y, z} << ""
+                                   << "the file holds 3 variables (x, y, z): choose one";
+        row("several, one asked") << version << Variables{x, y, z} << "y" << mat + ", 'y' 3 × 1";
+        row("one beside its time") << version << Variables{t, x} << "" << mat + ", 'x' 3 × 2, time from 't'";
+        row("two beside a time") << version << Variables{t, x, y} << ""
+                                 << "the file holds 2 variables (x, y): choose one";
+        row("a time vector alone") << version << Variables{t} << "" << mat + ", 't' 1 × 3";
+        row("the time vector asked") << version << Variables{t, x} << "t" << mat + ", 't' 1 × 3";
+        row("beside a struct, a cell and text")
+            << version << Variables{s, c, text, x} << "" << mat + ", 'x' 3 × 2";
+        row("absent") << version << Variables{x, y, s} << "q"
+                      << "no variable 'q' to play (x, y)";
+        row("asked, a struct") << version << Variables{x, s} << "s"
+                               << "'s' cannot be played: it is a struct";
+        row("asked, complex") << version << Variables{x, complex} << "w"
+                              << "'w' cannot be played: it is complex";
+        row("asked, sparse") << version << Variables{x, sparse} << "sp"
+                             << "'sp' cannot be played: it is sparse";
+        row("asked, empty") << version << Variables{x, empty} << "e"
+                            << "'e' cannot be played: it is empty";
+        row("asked, 3 dimensions") << version << Variables{x, cube3} << "cube"
+                                   << "'cube' cannot be played: it has 3 dimensions";
+        row("nothing to play") << version << Variables{c, s, text} << ""
+                               << "no variable to play: 'c' is a cell array, 's' is a struct, 'txt' is text";
+        row("no variables") << version << Variables{} << ""
+                            << "the file holds no variables";
+        row("9 columns") << version << Variables{matrix("wide", 3, 9)} << ""
+                         << "'wide' has 9 columns; the board plays at most 8";
+        row("infinite") << version << Variables{vector("x", {1, 2, INFINITY})} << ""
+                        << "value 3 of 'x' is infinite";
+        row("infinite in a matrix") << version
+                                    << Variables{Variable{"m", {2, 2}, MAT_C_DOUBLE, {1, 2, 3, -INFINITY}}}
+                                    << ""
+                                    << "the value in row 2, column 2 of 'm' is infinite";
+        row("NaN, held") << version << Variables{vector("x", {1, NAN, 3})} << "" << mat + ", 'x' 1 × 3";
+    }
+}
+
+void TestMatFile::choosing() {
+    QFETCH(QString, version);
+    QFETCH(Variables, variables);
+    QFETCH(QString, asked);
+    QFETCH(QString, outcome);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("data.mat");
+    QVERIFY(writeMat(path, version, variables));
+
+    try {
+        const LoadedTable table = loadMatFile(nameOf(path), asked.toStdString());
+        QCOMPARE(QString::fromStdString(table.sourceNote()), outcome);
+        if (outcome.contains("'x' 1 × 3"))
+            QVERIFY(std::isnan(table.value(1, 0)));
+    } catch (const TableLoadError& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), outcome);
+    }
+}
+
+void TestMatFile::variableList_data() {
+    QTest::addColumn<QString>("version");
+    for (const char* version : {"v5", "v5 compressed", "v7.3"})
+        QTest::newRow(version) << version;
+}
+
+void TestMatFile::variableList() {
+    QFETCH(QString, version);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("data.mat");
+    // In name order, as v7.3 files list them.
+    QVERIFY(writeMat(path, version,
+                     {matrix("a", 3, 2), other("b", Variable::Struct), matrix("c", 1, 5, MAT_C_INT16),
+                      other("d", Variable::Text), vector("t", {0, 1, 2})}));
+
+    const std::vector<MatVariable> variables = matVariables(nameOf(path));
+    QCOMPARE(variables.size(), std::size_t(3));
+    const std::vector<std::tuple<std::string, std::size_t, std::size_t>> expected{
+        {"a", 3, 2}, {"c", 1, 5}, {"t", 1, 3}};
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        QCOMPARE(std::tie(variables[i].name, variables[i].rows, variables[i].columns), expected[i]);
+}
+
+void TestMatFile::refused_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<quint64>("largestBytes"); // 0: the machine's
+    QTest::addColumn<QString>("reason");       // of loading 'x'
+    QTest::addColumn<bool>("unlisted");        // the list of variables is refused too
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString written = dir.filePath("written.mat");
+    const auto mat = [&](const QString& version, const Variables& variables) {
+        return writeMat(written, version, variables) ? contentOf(written) : QByteArray("unwritten");
+    };
+    const Variables twoMatrices{matrix("x", 1000, 2), matrix("y", 200, 3)};
+    const QByteArray v5 = mat("v5", twoMatrices);
+    const QByteArray v5z = mat("v5 compressed", twoMatrices);
+    const QByteArray v73 = mat("v7.3", twoMatrices);
+    const quint64 unlimited = 0;
+
+    for (const int cut : {200, 1000, 16000, 16200}) {
+        QTest::addRow("v5 cut at %d", cut) << v5.left(cut) << unlimited << "the file is truncated" << true;
+        QTest::addRow("v5 compressed cut at %d", cut / 8)
+            << v5z.left(cut / 8) << unlimited << "the file is truncated" << true;
+    }
+    QTest::newRow("v5 cut 1 byte short") << v5.chopped(1) << unlimited << "the file is truncated" << true;
+    QTest::newRow("v5 header cut") << v5.left(100) << unlimited << "the file is truncated" << true;
+    QTest::newRow("v5 header alone") << v5.left(128) << unlimited << "no variable 'x' to play" << false;
+    for (const int cut : {600, 4000, 10000})
+        QTest::addRow("v7.3 cut at %d", cut)
+            << v73.left(cut) << unlimited << "the MAT file is damaged" << true;
+    QTest::newRow("v7.3 cut 1 byte short")
+        << v73.chopped(1) << unlimited << "the MAT file is damaged" << true;
+
+    // The first variable's dimensions follow the header, its tag, and its flags.
+    constexpr int rowsAt = 128 + 8 + 16 + 8;
+    QByteArray huge = mat("v5", {matrix("x", 3, 2)});
+    huge.replace(rowsAt, 4, QByteArray("\xff\xff\xff\x7f", 4));
+    QTest::newRow("v5 claiming 2^31 rows") << huge << unlimited << "the MAT file is damaged" << false;
+    huge.replace(rowsAt, 4, QByteArray("\x40\x42\x0f\x00", 4));
+    QTest::newRow("v5 claiming a million rows") << huge << unlimited << "the MAT file is damaged" << false;
+    QByteArray compressed = v5z;
+    compressed[200] = char(compressed[200] ^ 0x5a);
+    QTest::newRow("v5 compressed, a header damaged")
+        << compressed << unlimited << "the MAT file is damaged" << true;
+    // Halfway through the first variable's compressed bytes, which follow its tag.
+    compressed = v5z;
+    const int dataAt = 128 + 8 + qFromLittleEndian<qint32>(compressed.constData() + 132) / 2;
+    compressed[dataAt] = char(compressed[dataAt] ^ 0x5a);
+    QTest::newRow("v5 compressed, data damaged")
+        << compressed << unlimited << "the MAT file is damaged" << false;
+    QByteArray version = v5;
+    version[124] = 0x77;
+    QTest::newRow("v5, an unknown version") << version << unlimited << "the MAT file is damaged" << true;
+
+    // 1,000 × 2 doubles are 16,000 bytes, and as many again as read.
+    QTest::newRow("beyond the size limit") << v5 << quint64(31'999) << "too large to load" << false;
+    QTest::newRow("v4") << mat("v4", {matrix("x", 3, 2)}) << unlimited << "not a MAT file (v5 or v7.3)"
+                        << true;
+    QTest::newRow("a text table") << QByteArray("0.5\t1.25\n") << unlimited << "not a MAT file (v5 or v7.3)"
+                                  << true;
+    QTest::newRow("header words, then garbage") << QByteArray("MATLAB 5.0 MAT-file") + QByteArray(500, '\xa5')
+                                                << unlimited << "the MAT file is damaged" << true;
+}
+
+void TestMatFile::refused() {
+    QFETCH(QByteArray, content);
+    QFETCH(quint64, largestBytes);
+    QFETCH(QString, reason);
+    QFETCH(bool, unlisted);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("hostile.mat");
+    QVERIFY(writeBytes(path, content));
+
+    QCOMPARE(loadFailure(path, "x", largestBytes), reason);
+    if (unlisted)
+        QVERIFY_THROWS_EXCEPTION(TableLoadError, matVariables(nameOf(path)));
+}
+
+void TestMatFile::unreadableRefused_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "missing.mat" << QString::fromUtf8(std::strerror(ENOENT));
+    QTest::newRow("a folder") << "folder.mat"
+                              << "a folder, not a file";
+    QTest::newRow("a pipe, without hanging") << "pipe.mat"
+                                             << "not a regular file";
+}
+
+void TestMatFile::unreadableRefused() {
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir("folder.mat"));
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("pipe.mat")).constData(), 0600) == 0);
+    QCOMPARE(loadFailure(dir.filePath(name)), reason);
+    QVERIFY_THROWS_EXCEPTION(TableLoadError, matVariables(nameOf(dir.filePath(name))));
+}
+
+QTEST_GUILESS_MAIN(TestMatFile)
+#include "tst_matfile.moc"
