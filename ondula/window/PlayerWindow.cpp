@@ -120,7 +120,7 @@ PlayerWindow::PlayerWindow(QWidget* parent, std::unique_ptr<Board> board)
     platform::setAnchors(m_dirList, akLeft | akTop | akRight);
     m_fileList = place(new FileListBox(m_fileGroup), "MainFileList", 8, 144, 169, 100);
     platform::setAnchors(m_fileList, akLeft | akTop | akRight | akBottom);
-    m_readingFields = place(new FileReadingFields(m_fileGroup), "FileReadingFields", 8, 250, 169, 52);
+    m_readingFields = place(new FileReadingFields(m_fileGroup), "FileReadingFields", 8, 252, 169, 50);
     platform::setAnchors(m_readingFields, akLeft | akRight | akBottom);
     m_fileEdit = place(new QLineEdit(QStringLiteral("*.*"), m_fileGroup), "MainFileEdit", 8, 309, 169, 21);
     platform::setAnchors(m_fileEdit, akLeft | akRight | akBottom);
@@ -273,7 +273,7 @@ void PlayerWindow::fitGroupsToFont() {
     m_dirList->move(m_dirList->pos() + QPoint(0, lower));
     m_fileList->setGeometry(m_fileList->geometry().adjusted(0, lower, 0, 0));
     // The reading fields take the height their font needs from the file list's.
-    const int fieldsGrow = m_readingFields->sizeHint().height() - m_readingFields->height();
+    const int fieldsGrow = std::max(0, m_readingFields->sizeHint().height() - m_readingFields->height());
     m_readingFields->setGeometry(m_readingFields->geometry().adjusted(0, -fieldsGrow, 0, 0));
     m_fileList->setGeometry(m_fileList->geometry().adjusted(0, 0, 0, -fieldsGrow));
     const int rowHeight = std::max(m_topPanel->height() + lower, m_rateRadios->minimumSizeHint().height());
@@ -357,7 +357,9 @@ void PlayerWindow::arrangeControls() {
     setClientHeight(leastClientSize.height());
     setClientWidth(leastClientSize.width());
     m_fileEdit->move(m_fileEdit->x(), m_fileGroup->height() - m_fileEdit->height() - 8);
-    m_fileList->resize(m_fileList->width(), m_fileEdit->y() - m_fileList->y() - 8);
+    // The reading fields stand between the list and the name.
+    m_readingFields->move(m_readingFields->x(), m_fileEdit->y() - m_readingFields->height() - 7);
+    m_fileList->resize(m_fileList->width(), m_readingFields->y() - m_fileList->y() - 6);
     m_loadButton->move(m_loadButton->x(), m_mainPanel->height() - m_loadButton->height() - 8);
     m_playButton->move(m_mainPanel->width() - m_playButton->width() - 8, m_playButton->y());
     m_playButton->move(m_playButton->x(), m_mainPanel->height() - m_playButton->height() - 8);

@@ -218,8 +218,11 @@ void TestPlayerWindow::layout_data() {
                                     << "FileGroup" << QRect(8, 16, 169, 19);
     QTest::newRow("MainDirList") << "MainDirList"
                                  << "FileGroup" << QRect(8, 40, 169, 97);
+    // The list leaves room under it for the fields that say how audio and MAT files are read.
     QTest::newRow("MainFileList") << "MainFileList"
-                                  << "FileGroup" << QRect(8, 144, 169, 124);
+                                  << "FileGroup" << QRect(8, 144, 169, 69);
+    QTest::newRow("FileReadingFields") << "FileReadingFields"
+                                       << "FileGroup" << QRect(8, 219, 169, 50);
     QTest::newRow("MainFileEdit") << "MainFileEdit"
                                   << "FileGroup" << QRect(8, 276, 169, 21);
     QTest::newRow("FileSplitter") << "FileSplitter"
@@ -270,7 +273,7 @@ void TestPlayerWindow::anchorsFollowResize() {
     QCOMPARE(controls(*form).PlayReportLabel->geometry(), QRect(535, 351, 169, 17));
     QCOMPARE(controls(*form).LoadButton->geometry(), QRect(8, 367, 75, 25));
     QCOMPARE(controls(*form).MainFileEdit->geometry(), QRect(8, 371, 169, 21));
-    QCOMPARE(controls(*form).MainFileList->geometry(), QRect(8, 144, 169, 219));
+    QCOMPARE(controls(*form).MainFileList->geometry(), QRect(8, 144, 169, 164));
     QCOMPARE(controls(*form).ColRangeGroup->geometry(), QRect(0, 73, 712, 64));
 }
 
