@@ -2,7 +2,8 @@
 // same file and parses every cell with std::from_chars (the practical limit). One measurement per
 // process, so that the peak memory belongs to it alone; run_loader_bench.py drives it.
 //
-//     loader_bench generate DIR        writes the benchmark tables into DIR
+//     loader_bench generate DIR        writes the benchmark tables into DIR, and the same table of
+//                                      1M rows × 8 in each reading (readings-*.txt)
 //     loader_bench load|bare FILE      prints: seconds (best run) and peak bytes above the start
 
 #include <charconv>
@@ -19,18 +20,28 @@
 
 namespace {
 
+// How a table's cells are written: the same numbers in each of the loader's readings.
+struct CellFormat {
+    char separator = '\t';
+    bool quoted = false;
+    char point = '.';
+};
+
 // Voltages within ±10 V with six decimals, the way a scope or a script writes them.
 class TableWriter final {
 public:
-    explicit TableWriter(const std::string& path)
-        : m_out(path, std::ios::binary) {}
+    explicit TableWriter(const std::string& path, CellFormat format = {})
+        : m_out(path, std::ios::binary)
+        , m_format(format) {}
 
     void cell(bool last) {
         char text[24];
         const int micro = m_volts(m_random);
-        const int n = std::snprintf(text, sizeof text, "%s%d.%06d", micro < 0 ? "-" : "",
-                                    std::abs(micro) / 1000000, std::abs(micro) % 1000000);
-        m_buffer.append(text, std::size_t(n)).push_back(last ? '\n' : '\t');
+        const char* quote = m_format.quoted ? "\"" : "";
+        const int n =
+            std::snprintf(text, sizeof text, "%s%s%d%c%06d%s", quote, micro < 0 ? "-" : "",
+                          std::abs(micro) / 1000000, m_format.point, std::abs(micro) % 1000000, quote);
+        m_buffer.append(text, std::size_t(n)).push_back(last ? '\n' : m_format.separator);
         if (m_buffer.size() > (1 << 20))
             flush();
     }
@@ -48,6 +59,7 @@ private:
     }
 
     std::ofstream m_out;
+    CellFormat m_format;
     std::string m_buffer;
     std::mt19937 m_random{4016};
     std::uniform_int_distribution<int> m_volts{-10000000, 10000000};
@@ -66,6 +78,25 @@ void generate(const std::string& dir) {
         TableWriter writer(dir + "/" + t.name);
         for (int r = 0; r < t.rows; ++r)
             writer.row(t.columns ? t.columns : writer.randomCells(12));
+    }
+    // The plain tab reading first: run_loader_bench.py compares the others with it.
+    const struct {
+        const char* name;
+        CellFormat format;
+    } readings[] = {
+        {"readings-tabs.txt", {'\t', false, '.'}},
+        {"readings-commas.txt", {',', false, '.'}},
+        {"readings-semicolons-decimal-commas.txt", {';', false, ','}},
+        {"readings-semicolons.txt", {';', false, '.'}},
+        {"readings-spaces.txt", {' ', false, '.'}},
+        {"readings-quoted-tabs.txt", {'\t', true, '.'}},
+        {"readings-quoted-commas.txt", {',', true, '.'}},
+        {"readings-quoted-semicolons.txt", {';', true, '.'}},
+    };
+    for (const auto& reading : readings) {
+        TableWriter writer(dir + "/" + reading.name, reading.format);
+        for (int r = 0; r < 1'000'000; ++r)
+            writer.row(8);
     }
 }
 

@@ -2,7 +2,13 @@
 """Table loading benchmark: the player's loader beside numpy.loadtxt and a bare std::from_chars
 pass, on the same generated tables, in one invocation.
 
-    bench/run_loader_bench.py [BUILD_DIR]     (default build/release; built here in Release)
+    bench/run_loader_bench.py [BUILD_DIR] [--readings]
+        BUILD_DIR: default build/release, built here in Release
+        --readings: only the readings' table
+
+Then the same table of 1M rows × 8 written in each of the loader's readings (tabs, commas,
+semicolons, spaces, quoted cells): each one's time per byte as a ratio to the plain tab reading's,
+in wall-clock and in processor time (all threads), which a busy machine does not stretch.
 
 Each measurement runs in its own process: the best of at least 3 runs (more for small tables,
 for half a second) in wall-clock time, as the loader uses every core (on a shared machine, rerun
@@ -10,9 +16,9 @@ when it is busy: only ratios within one run count); and the peak memory above th
 starting size, as a multiple of the file's size.
 """
 
+import argparse
 import os
 import subprocess
-import sys
 import tempfile
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -60,11 +66,40 @@ def measure(command):
     return float(seconds), int(peak), float(processor)
 
 
+READINGS = ["readings-tabs.txt", "readings-commas.txt", "readings-semicolons-decimal-commas.txt",
+            "readings-semicolons.txt", "readings-spaces.txt", "readings-quoted-tabs.txt",
+            "readings-quoted-commas.txt", "readings-quoted-semicolons.txt"]
+
+
+def compare_readings(bench, tmp):
+    """Each reading's time per byte over the plain tab reading's, the first of READINGS."""
+    print(f"\n{'reading':<40}{'MB':>7} | {'s/GB':>7}{'x tabs':>8} | {'cpu s/GB':>9}{'x tabs':>8}")
+    reference = None
+    for name in READINGS:
+        path = os.path.join(tmp, name)
+        size = os.path.getsize(path)
+        result = measure([bench, "load", path])
+        if not result:
+            print(f"{name:<40}{size / 1e6:>7.1f} | fails", flush=True)
+            continue
+        per_byte = (result[0] / size, result[2] / size)
+        if reference is None:
+            reference = per_byte
+        print(f"{name:<40}{size / 1e6:>7.1f} | {per_byte[0] * 1e9:>7.2f}{per_byte[0] / reference[0]:>7.2f}x |"
+              f" {per_byte[1] * 1e9:>9.2f}{per_byte[1] / reference[1]:>7.2f}x", flush=True)
+
+
 def main():
-    build_dir = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(SOURCE, "build", "release"))
-    bench = build(build_dir)
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build_dir", nargs="?", default=os.path.join(SOURCE, "build", "release"))
+    parser.add_argument("--readings", action="store_true", help="only the readings' table")
+    args = parser.parse_args()
+    bench = build(os.path.abspath(args.build_dir))
     with tempfile.TemporaryDirectory(prefix="loader-bench-") as tmp:
         subprocess.run([bench, "generate", tmp], check=True)
+        if args.readings:
+            compare_readings(bench, tmp)
+            return
         names = ["rows-1k.txt", "rows-100k.txt", "rows-1M.txt", "rows-4M.txt", "ragged-1M.txt", "columns-10k.txt"]
         print(f"{'table':<16}{'MB':>8} | {'loader MB/s':>11}{'s/GB':>7}{'peak':>7} | {'bare MB/s':>9}{'peak':>7} |"
               f" {'numpy MB/s':>10}{'peak':>7} | {'vs numpy':>8}{'vs bare':>8}")
@@ -95,6 +130,7 @@ def main():
             load_cell = cell("load", 11)
             print(f"{name:<16}{mb:>8.1f} | {load_cell[:11]}{per_gb}{load_cell[11:]} | {cell('bare', 9)} |"
                   f" {cell('numpy', 10)} | {vs_numpy}{vs_bare}", flush=True)
+        compare_readings(bench, tmp)
 
 
 if __name__ == "__main__":

@@ -5,13 +5,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include "core/BoardDescription.h"
 #include "core/HugePages.h"
 #include "core/LocaleNumber.h"
+#include "core/TableCells.h"
 #include "core/TextHelpers.h"
-#include "core/ValNumber.h"
 
 namespace {
 
@@ -47,6 +48,15 @@ bool looksLikeANumber(std::string_view cell) {
     for (char& c : suffix)
         c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     return suffix.size() <= 2 && suffix != "st" && suffix != "nd" && suffix != "rd" && suffix != "th";
+}
+
+// How many of the lowest columns with a number to store: enough for the channels beside the index,
+// metadata and time columns, and to reach the time column.
+std::size_t storedColumns(const TableReading& reading) {
+    const std::size_t others =
+        std::size_t(std::popcount(reading.layout.skipped)) + (reading.timeColumn ? 1 : 0);
+    const std::size_t time = reading.timeColumn ? std::size_t(reading.timeColumnIndex) + 1 : 0;
+    return std::max(maxChannels + others, time);
 }
 
 const char* cellEnd(const char* cell, const char* lineEnd, char separator) {
@@ -96,15 +106,18 @@ const char* readPlainDecimal(const char* p, const char* lineEnd, char separator,
 
 } // namespace
 
-TableChunk::TableChunk(std::string_view text, const TableReading& reading, std::string_view decimalSeparator)
+TableChunk::TableChunk(std::string_view text, const TableReading& reading, std::string_view decimalSeparator,
+                       PlainWatch watch)
     : m_separator(reading.separatorChar())
     , m_spaces(reading.separator == TableReading::Separator::Spaces)
     , m_quotes(reading.quotes)
     , m_trim(reading.trimsCells())
     , m_decimalComma(reading.decimalComma)
-    , m_maxStored(maxChannels + (reading.timeColumn ? 1 : 0))
+    , m_maxStored(storedColumns(reading))
     , m_otherPoint(decimalSeparator.size() == 1 && decimalSeparator[0] != m_separator ? decimalSeparator[0]
                                                                                       : '.')
+    , m_quotedPoint(decimalSeparator.size() == 1 ? decimalSeparator[0] : '.')
+    , m_watch(watch)
     , m_decimalSeparator(decimalSeparator) {
     reserveLarge(m_cells, text.size() / 4 + 8);
     reserveLarge(m_rowEnds, text.size() / 16 + 8);
@@ -124,19 +137,26 @@ template <bool Spaces> void TableChunk::readLine(std::string_view line) {
         while (end > p && end[-1] == ' ')
             --end;
     }
-    for (std::size_t column = 0;; ++column) {
+    std::size_t column = 0;
+    for (;; ++column) {
         if (column == m_columns.size())
             m_columns.emplace_back();
-        // The common cell first: a plain decimal in a column already known to hold numbers.
+        // The common cell first: a plain decimal, quoted or not, in a column already known to hold
+        // numbers.
         double value = 0;
         const char* cellEnd = nullptr;
-        if (column < m_storeLimit && m_columns[column].firstNumeric != none &&
-            (cellEnd = readPlainDecimal<Spaces>(p, end, m_separator, m_otherPoint, value)))
+        const bool found = column < m_storeLimit && m_columns[column].firstNumeric != none;
+        if (found && (cellEnd = readPlainDecimal<Spaces>(p, end, m_separator, m_otherPoint, value))) {
             m_cells.push_back(value);
-        else if (column >= m_storeLimit && allFoundFrom(column, p, end))
+            // The plain reading has the same cell, and it may pass the numeric test.
+            m_plainMayHaveNumbers = m_plainMayHaveNumbers || m_watch == PlainWatch::Cells;
+        } else if (found && m_quotes && (cellEnd = readQuotedDecimal(p, end, value))) {
+            m_cells.push_back(value);
+        } else if (column >= m_storeLimit && m_watch != PlainWatch::Cells && allFoundFrom(column, p, end)) {
             break;
-        else
+        } else {
             cellEnd = readCell(p, end, column);
+        }
         if (cellEnd == end)
             break;
         p = cellEnd + 1;
@@ -145,45 +165,31 @@ template <bool Spaces> void TableChunk::readLine(std::string_view line) {
                 ++p;
     }
     m_rowEnds.push_back(m_cells.size());
+    // A line of more than one cell holds a separator, which no number holds.
+    if (m_watch == PlainWatch::Lines && column == 0 && !m_plainMayHaveNumbers)
+        watchCell(line.data(), line.data() + line.size(), false, line, std::nullopt);
 }
 
-// A cell in double quotes, with "" for a quote inside and spaces around, up to its separator:
-// where it ends, the text inside left in m_unquoted. nullptr when the cell is not one.
-const char* TableChunk::quotedCell(const char* cell, const char* lineEnd) {
+// A quoted plain decimal ("-1.25", spaces inside and around it) up to its separator: the common
+// cell of tables that quote every number. nullptr for anything else, for the full rules to read.
+const char* TableChunk::readQuotedDecimal(const char* cell, const char* lineEnd, double& value) const {
     const char* p = cell;
     while (p < lineEnd && *p == ' ')
         ++p;
     if (p == lineEnd || *p != '"')
         return nullptr;
-    ++p;
-    m_unquoted.clear();
-    while (true) {
-        const auto* quote = static_cast<const char*>(std::memchr(p, '"', std::size_t(lineEnd - p)));
-        if (!quote)
-            return nullptr;
-        m_unquoted.append(p, quote);
-        p = quote + 1;
-        if (p < lineEnd && *p == '"') {
-            m_unquoted.push_back('"');
-            ++p;
-            continue;
-        }
-        break;
-    }
-    if (m_spaces)
-        return p == lineEnd || *p == ' ' ? p : nullptr;
-    while (p < lineEnd && *p == ' ')
-        ++p;
-    return p == lineEnd || *p == m_separator ? p : nullptr;
+    const char* close = readPlainDecimal<false>(p + 1, lineEnd, '"', m_quotedPoint, value);
+    return close && close < lineEnd ? endAfterQuote(close + 1, lineEnd, m_separator) : nullptr;
 }
 
 // Any other cell, by the full rules; answers where it ends.
 const char* TableChunk::readCell(const char* cell, const char* lineEnd, std::size_t column) {
     const std::size_t storeLimit = m_storeLimit;
     Column& state = m_columns[column];
-    const char* end = m_quotes ? quotedCell(cell, lineEnd) : nullptr;
+    const char* end = m_quotes ? quotedCellEnd(cell, lineEnd, m_separator, m_unquoted) : nullptr;
+    const bool quoted = end != nullptr;
     std::string_view text;
-    if (end) {
+    if (quoted) {
         text = m_unquoted;
     } else {
         end = cellEnd(cell, lineEnd, m_separator);
@@ -195,28 +201,44 @@ const char* TableChunk::readCell(const char* cell, const char* lineEnd, std::siz
                 text.remove_suffix(1);
         }
     }
+    std::optional<bool> numeric;
     if (state.firstNumeric == none && !text.empty()) {
-        bool numeric = false;
         try {
-            if (m_decimalComma && text.find(',') != std::string_view::npos) {
-                std::string pointed(text);
-                std::replace(pointed.begin(), pointed.end(), ',', '.');
-                numeric = ValNumber(pointed).errorPos == 0;
-            } else {
-                numeric = ValNumber(text).errorPos == 0;
-            }
+            numeric = testedNumber(text, m_decimalComma).has_value();
         } catch (const std::overflow_error&) {
             numeric = true;
             state.overflowCell = text;
         }
-        if (numeric)
+        if (*numeric)
             foundNumber(column);
         else if (state.mistyped.row == none && looksLikeANumber(text))
             state.mistyped = {rowCount(), std::string(text)};
     }
     if (column < storeLimit)
         store(text, column);
+    if (m_watch == PlainWatch::Cells && !m_plainMayHaveNumbers)
+        watchCell(cell, end, quoted, text, numeric);
     return end;
+}
+
+// Whether the plain reading may find a number in the cell (in PlainWatch::Lines, a whole line): an
+// unquoted cell is its cell too; a quoted one holds a quote in each of its plain cells but those
+// between two separators inside the quotes.
+void TableChunk::watchCell(const char* cell, const char* end, bool quoted, std::string_view text,
+                           std::optional<bool> numeric) {
+    if (quoted) {
+        const std::string_view span(cell, std::size_t(end - cell));
+        m_plainMayHaveNumbers = std::count(span.begin(), span.end(), m_separator) >= 2;
+        return;
+    }
+    if (!numeric && !text.empty()) {
+        try {
+            numeric = testedNumber(text, m_decimalComma).has_value();
+        } catch (const std::overflow_error&) {
+            numeric = true;
+        }
+    }
+    m_plainMayHaveNumbers = numeric.value_or(false);
 }
 
 void TableChunk::foundNumber(std::size_t column) {

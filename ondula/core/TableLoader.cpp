@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -125,8 +126,10 @@ struct Join {
 };
 
 // Throws for a number beyond a double's range; leaves `kept` empty when no column besides a time
-// column holds a number.
-Join join(const std::vector<TableChunk>& chunks, bool timeColumn) {
+// column, an index or metadata holds a number. Rows count from below the layout's header lines.
+Join join(const std::vector<TableChunk>& chunks, const TableReading& reading) {
+    const TableLayout& layout = reading.layout;
+    const std::size_t header = layout.headerLines;
     Join joined;
     std::vector<char> found;
     std::vector<std::optional<CellFailure>> failures;  // per column
@@ -151,7 +154,7 @@ Join join(const std::vector<TableChunk>& chunks, bool timeColumn) {
         }
         if (overflow)
             throw TableLoadError("the number " + overflow->overflowCell + " in row " +
-                                 std::to_string(joined.rowCount + overflow->firstNumeric + 1) +
+                                 std::to_string(header + joined.rowCount + overflow->firstNumeric + 1) +
                                  " is too large");
 
         std::vector<std::size_t>& blankUntil = joined.blankUntil.emplace_back(columns.size(), 0);
@@ -166,7 +169,7 @@ Join join(const std::vector<TableChunk>& chunks, bool timeColumn) {
                 if (column.firstNumeric != TableChunk::none)
                     firstNumeric[c] = joined.rowCount + column.firstNumeric;
                 if (!mistyped[c] && column.mistyped.row != TableChunk::none)
-                    mistyped[c] = MistypedCell{joined.rowCount + column.mistyped.row + 1, int(c) + 1,
+                    mistyped[c] = MistypedCell{header + joined.rowCount + column.mistyped.row + 1, int(c) + 1,
                                                column.mistyped.text};
             }
             found[c] = found[c] || column.firstNumeric != TableChunk::none;
@@ -175,8 +178,9 @@ Join join(const std::vector<TableChunk>& chunks, bool timeColumn) {
         joined.rowCount += chunk.rowCount();
     }
 
-    for (std::size_t c = timeColumn ? 1 : 0; c < found.size() && joined.kept.size() < maxChannels; ++c) {
-        if (!found[c])
+    const std::size_t time = reading.timeColumn ? std::size_t(reading.timeColumnIndex) : found.size();
+    for (std::size_t c = 0; c < found.size() && joined.kept.size() < maxChannels; ++c) {
+        if (!found[c] || c == time || layout.skips(c))
             continue;
         const auto& failure = failures[c];
         if (failure && (!joined.failure || failure->row < joined.failure->row))
@@ -185,13 +189,17 @@ Join join(const std::vector<TableChunk>& chunks, bool timeColumn) {
         if (mistyped[c] && (!joined.mistyped || mistyped[c]->fileRow < joined.mistyped->fileRow))
             joined.mistyped = mistyped[c];
     }
-    // The first sample is the first line with a number in a kept column or the time column.
+    // The first sample is the first line with a number in a kept column, the time column or the
+    // index.
     if (!joined.kept.empty()) {
         joined.leadingRows = firstNumeric[joined.kept.front()];
         for (const std::size_t c : joined.kept)
             joined.leadingRows = std::min(joined.leadingRows, firstNumeric[c]);
-        if (timeColumn && !found.empty() && found[0])
-            joined.leadingRows = std::min(joined.leadingRows, firstNumeric[0]);
+        const bool index = layout.kind == TableLayout::Kind::IndexWithStep ||
+                           layout.kind == TableLayout::Kind::IndexBeforeTime;
+        for (const std::size_t c : {time, index ? std::size_t(0) : found.size()})
+            if (c < found.size() && found[c])
+                joined.leadingRows = std::min(joined.leadingRows, firstNumeric[c]);
     }
     return joined;
 }
@@ -257,18 +265,49 @@ void fillRows(LoadedTable& table, const TableChunk& chunk, const Join& joined, s
 
 namespace {
 
-// The first column's cells, row by row: NaN above its first number and where the player reads none.
-std::vector<double> timesOf(const std::vector<TableChunk>& chunks, const Join& joined) {
-    std::vector<double> times(joined.rowCount);
+// A column's cells, row by row: NaN above its first number and where the player reads none.
+std::vector<double> cellsOf(const std::vector<TableChunk>& chunks, const Join& joined, std::size_t column) {
+    std::vector<double> cells(joined.rowCount);
     inParallel(chunks.size(), [&](std::size_t piece) {
         const std::vector<std::size_t>& blankUntil = joined.blankUntil[piece];
-        const std::size_t blankRows = blankUntil.empty() ? 0 : blankUntil[0];
+        const std::size_t blankRows = column < blankUntil.size() ? blankUntil[column] : 0;
         const TableChunk& chunk = chunks[piece];
-        for (std::size_t r = 0; r < chunk.rowCount(); ++r)
-            times[joined.firstRows[piece] + r] =
-                r >= blankRows ? chunk.row(r)[0] : NAN; // every row has a first cell
+        for (std::size_t r = 0; r < chunk.rowCount(); ++r) {
+            const std::span<const double> row = chunk.row(r);
+            cells[joined.firstRows[piece] + r] = r >= blankRows && column < row.size() ? row[column] : NAN;
+        }
     });
-    return times;
+    return cells;
+}
+
+// Where a text's line `line` (from 0) starts; its end when it has fewer lines.
+std::size_t startOfLine(std::string_view text, std::size_t line) {
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < line; ++n) {
+        const std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string_view::npos)
+            return text.size();
+        at = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+    }
+    return at;
+}
+
+// The pieces of a text, the layout's header lines cut off the top.
+std::vector<std::string_view> belowHeader(std::span<const std::string_view> pieces, std::size_t headerLines) {
+    std::vector<std::string_view> below;
+    if (pieces.empty())
+        return below;
+    const std::string_view text(
+        pieces.front().data(),
+        std::size_t(pieces.back().data() + pieces.back().size() - pieces.front().data()));
+    std::size_t skip = startOfLine(text, headerLines);
+    for (const std::string_view piece : pieces) {
+        const std::size_t cut = std::min(skip, piece.size());
+        skip -= cut;
+        if (cut < piece.size())
+            below.push_back(piece.substr(cut));
+    }
+    return below;
 }
 
 // The table's text read one way: its pieces' cells, and how they join.
@@ -276,40 +315,139 @@ struct Read {
     TableReading reading;
     std::vector<TableChunk> chunks;
     Join joined;
+    std::vector<double> times;        // the time column's cells, row by row
+    bool plainMayHaveNumbers = false; // see TableChunk::PlainWatch
 };
 
-Read readAs(const std::vector<std::string_view>& pieces, TableReading reading,
-            std::string_view decimalSeparator, bool cutAtNul) {
+// What the text is read with, whichever way.
+struct Source {
+    std::span<const std::string_view> pieces;
+    std::string_view decimalSeparator;
+    bool cutAtNul = false;
+};
+
+Read readAs(const Source& source, TableReading reading,
+            TableChunk::PlainWatch watch = TableChunk::PlainWatch::None) {
     // Where "," is a decimal point, it is the only one beside ".".
-    if (reading.decimalComma)
-        decimalSeparator = ",";
+    const std::string_view decimalSeparator = reading.decimalComma ? "," : source.decimalSeparator;
+    const std::vector<std::string_view> pieces = belowHeader(source.pieces, reading.layout.headerLines);
     std::vector<std::optional<TableChunk>> read(pieces.size());
-    inParallel(pieces.size(), [&](std::size_t i) { read[i].emplace(pieces[i], reading, decimalSeparator); });
+    inParallel(pieces.size(),
+               [&](std::size_t i) { read[i].emplace(pieces[i], reading, decimalSeparator, watch); });
     std::vector<TableChunk> chunks;
-    for (std::optional<TableChunk>& chunk : read)
+    bool plainMayHaveNumbers = false;
+    for (std::optional<TableChunk>& chunk : read) {
+        plainMayHaveNumbers = plainMayHaveNumbers || chunk->plainMayHaveNumbers();
         chunks.push_back(std::move(*chunk));
+    }
     read.clear();
 
-    Join joined = join(chunks, reading.timeColumn);
-    if (reading.timeColumn)
-        reading.steps = timeSteps(timesOf(chunks, joined), reading.timeUnit);
-    // A first column named time that has no steps, or no other numbers beside it, is a channel,
-    // as it was.
+    Join joined = join(chunks, reading);
+    std::vector<double> times;
+    if (reading.timeColumn) {
+        times = cellsOf(chunks, joined, std::size_t(reading.timeColumnIndex));
+        reading.steps = timeSteps(times, reading.timeUnit);
+    }
+    // A column named time, or that the layout makes time, that has no steps, or no other numbers
+    // beside it, is a channel, as it was.
     if (reading.timeColumn && reading.firstColumn == FirstColumn::Auto &&
         (joined.kept.empty() || reading.steps.kind == TimeSteps::None)) {
         reading.timeColumn = false;
+        reading.timeColumnIndex = 0;
         reading.steps = {};
-        joined = join(chunks, false);
+        times.clear();
+        joined = join(chunks, reading);
     }
+    if (!reading.timeColumn && reading.layout.kind == TableLayout::Kind::IndexWithStep)
+        reading.steps = timeSteps(std::array{0.0, reading.layout.step}, 1.0);
     // Rows without a single number would play the board's rest level: that is no table.
-    if (joined.kept.empty() && joined.rowCount > 0) {
+    if (joined.kept.empty()) {
         std::string reason =
             reading.timeColumn ? "no column of numbers beside the time column" : "no column of numbers";
-        if (cutAtNul)
+        if (source.cutAtNul)
             reason += "; the file holds NUL bytes and may not be text";
         throw TableLoadError(reason);
     }
-    return {reading, std::move(chunks), std::move(joined)};
+    return {reading, std::move(chunks), std::move(joined), std::move(times), plainMayHaveNumbers};
+}
+
+// When each sample stands, in seconds: by the time column, where every sample has a time after the
+// one before (else the reading's timeFault says where not); by the header's start and step.
+std::optional<TimeAxis> timeAxisOf(const Read& read, TableReading& reading) {
+    const Join& joined = read.joined;
+    const std::size_t rows = joined.rowCount - joined.leadingRows;
+    if (!reading.timeColumn)
+        return reading.layout.kind == TableLayout::Kind::IndexWithStep
+                   ? std::optional(TimeAxis::even(reading.layout.start, reading.layout.step, rows))
+                   : std::nullopt;
+    std::vector<double> seconds(rows);
+    for (std::size_t r = 0; r < rows; ++r) {
+        seconds[r] = read.times[joined.leadingRows + r] * reading.timeUnit;
+        const std::size_t fileRow = reading.layout.headerLines + joined.leadingRows + r + 1;
+        if (std::isnan(seconds[r])) {
+            reading.timeFault = {TimeFault::Missing, fileRow};
+            return std::nullopt;
+        }
+        if (r > 0 && !(seconds[r] > seconds[r - 1] && std::isfinite(seconds[r] - seconds[r - 1]))) {
+            reading.timeFault = {TimeFault::NotIncreasing, fileRow};
+            return std::nullopt;
+        }
+    }
+    return TimeAxis::of(std::move(seconds));
+}
+
+// A reading's table, or why it cannot be loaded.
+struct Outcome {
+    std::optional<Read> read;
+    std::exception_ptr error;
+
+    bool plays() const { return read && !read->joined.failure; }
+};
+
+Outcome tryRead(const Source& source, const TableReading& reading,
+                TableChunk::PlainWatch watch = TableChunk::PlainWatch::None) {
+    try {
+        return {readAs(source, reading, watch), nullptr};
+    } catch (const TableLoadError&) {
+        return {std::nullopt, std::current_exception()};
+    }
+}
+
+// The wider reading's table is taken when the plain one cannot play the table, the wider one loads,
+// and the plain one did not load or the wider one plays (docs/table-rules.md, Readings).
+bool widerChosen(const Outcome& plain, const Outcome& wider) {
+    return !plain.plays() && wider.read && (!plain.read || wider.plays());
+}
+
+// The table the rules choose. Where the first lines show that the wider reading will be chosen
+// (quoted cells, runs of spaces), it is read first, watching for any cell the plain reading could
+// find a number in, its header lines too: with none, the plain reading cannot load, and the text is
+// read once.
+Read readChosen(std::string_view text, const Source& source, const TableReading& plain,
+                const std::optional<TableReading>& wider) {
+    std::optional<Outcome> widerOutcome;
+    if (wider) {
+        const std::string_view head = tableHead(text);
+        const Source headSource{std::span(&head, 1), source.decimalSeparator, source.cutAtNul};
+        if (head.size() < text.size() &&
+            widerChosen(tryRead(headSource, plain), tryRead(headSource, *wider))) {
+            const auto watch = wider->separator == plain.separator ? TableChunk::PlainWatch::Cells
+                                                                   : TableChunk::PlainWatch::Lines;
+            widerOutcome = tryRead(source, *wider, watch);
+            const std::string_view header = text.substr(0, startOfLine(text, wider->layout.headerLines));
+            if (widerOutcome->read && !widerOutcome->read->plainMayHaveNumbers &&
+                !TableChunk(header, *wider, source.decimalSeparator, watch).plainMayHaveNumbers())
+                return std::move(*widerOutcome->read);
+        }
+    }
+    Outcome plainOutcome = tryRead(source, plain);
+    if (!plainOutcome.plays() && wider && !widerOutcome)
+        widerOutcome = tryRead(source, *wider);
+    if (widerOutcome && widerChosen(plainOutcome, *widerOutcome))
+        return std::move(*widerOutcome->read);
+    if (!plainOutcome.read)
+        std::rethrow_exception(plainOutcome.error);
+    return std::move(*plainOutcome.read);
 }
 
 } // namespace
@@ -330,34 +468,19 @@ LoadedTable loadTable(std::string text, std::string_view decimalSeparator, std::
     const std::vector<std::string_view> pieces = piecesOfLines(text, parts);
 
     // The plain reading, unless it cannot play the table and a wider one can (TableReading.h).
-    const TableReading plain = inspectTable(text, firstColumn);
-    std::optional<Read> chosen;
-    std::exception_ptr plainFailure;
-    try {
-        chosen = readAs(pieces, plain, decimalSeparator, cutAtNul);
-    } catch (const TableLoadError&) {
-        plainFailure = std::current_exception();
-    }
-    if (!chosen || chosen->joined.failure) {
-        if (const std::optional<TableReading> wider = widerReading(text, plain)) {
-            try {
-                Read read = readAs(pieces, *wider, decimalSeparator, cutAtNul);
-                if (!chosen || !read.joined.failure)
-                    chosen = std::move(read);
-            } catch (const TableLoadError&) {
-                // the plain reading's outcome stands
-            }
-        }
-    }
-    if (!chosen)
-        std::rethrow_exception(plainFailure);
-    TableReading reading = chosen->reading;
-    if (reading.quotes)
-        reading.quotedCellsRead = text.find('"') != std::string::npos;
+    const TextSurvey survey = surveyText(pieces);
+    const TableReading plain = inspectTable(text, survey, firstColumn);
+    Read read =
+        readChosen(text, {pieces, decimalSeparator, cutAtNul}, plain, widerReading(text, survey, plain));
+    TableReading reading = read.reading;
+    reading.quotedCellsRead = reading.quotes && survey.quote;
     std::string().swap(text); // the numbers are read: the text's memory goes before the table's comes
 
-    const std::vector<TableChunk>& chunks = chosen->chunks;
-    const Join& joined = chosen->joined;
+    std::optional<TimeAxis> axis = timeAxisOf(read, reading);
+    std::vector<double>().swap(read.times);
+
+    const std::vector<TableChunk>& chunks = read.chunks;
+    const Join& joined = read.joined;
     LoadedTable table(joined.rowCount - joined.leadingRows, int(joined.kept.size()));
     if (!joined.kept.empty())
         inParallel(chunks.size(), [&](std::size_t i) { fillRows(table, chunks[i], joined, i); });
@@ -366,8 +489,10 @@ LoadedTable loadTable(std::string text, std::string_view decimalSeparator, std::
         failure->row -= joined.leadingRows;
     table.setFirstFailure(std::move(failure));
     table.setMistypedCell(joined.mistyped);
-    table.setFilePlaces(joined.leadingRows, std::vector<int>(joined.kept.begin(), joined.kept.end()));
+    table.setFilePlaces(reading.layout.headerLines + joined.leadingRows,
+                        std::vector<int>(joined.kept.begin(), joined.kept.end()));
     table.setReading(reading);
+    table.setTimeAxis(std::move(axis));
     return table;
 }
 

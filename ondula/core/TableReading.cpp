@@ -6,11 +6,18 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/BoardDescription.h"
+#include "core/InParallel.h"
 #include "core/TextHelpers.h"
+
+#if QX_SIMD && defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -27,27 +34,110 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+bool isLineEnd(char c) {
+    return c == '\n' || c == '\r';
+}
+
+// Which of the bytes that choose a reading occur in a piece of the text.
+TextSurvey bytesIn(std::string_view piece) {
+    TextSurvey survey;
+    survey.tab = contains(piece, '\t');
+    survey.semicolon = contains(piece, ';');
+    survey.comma = contains(piece, ',');
+    survey.quote = contains(piece, '"');
+    return survey;
+}
+
+// How a piece's commas stand: between two digits or not, and on lines with or without a semicolon.
+// A table with decimal commas has a comma in nearly every cell: 16 bytes a step where the processor
+// allows, each compared with its neighbours at once.
+void countCommas(std::string_view piece, TextSurvey& survey) {
+    bool lineComma = false;
+    bool lineSemicolon = false;
+    const auto endLine = [&] {
+        survey.commaLineWithoutSemicolon = survey.commaLineWithoutSemicolon || (lineComma && !lineSemicolon);
+        lineComma = lineSemicolon = false;
+    };
+    const std::size_t size = piece.size();
+    const auto countByte = [&](std::size_t i) {
+        const char c = piece[i];
+        if (c == ',') {
+            lineComma = true;
+            if (i > 0 && i + 1 < size && isDigit(piece[i - 1]) && isDigit(piece[i + 1]))
+                ++survey.commasBetweenDigits;
+            else
+                ++survey.otherCommas;
+        } else if (c == ';') {
+            lineSemicolon = true;
+        } else if (isLineEnd(c)) {
+            endLine();
+        }
+    };
+    std::size_t i = 0;
+#if QX_SIMD && defined(__SSE2__)
+    // Each byte lane counts its commas (a match compares as -1); a lane holds at most 255 before the
+    // lanes are summed.
+    constexpr std::size_t block = 16;
+    constexpr std::size_t blocksPerSum = 255;
+    if (size > 0)
+        countByte(i++); // the first byte has no byte before it
+    const auto digits = [](__m128i bytes) {
+        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+        return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset);
+    };
+    const auto load = [&](std::size_t at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(piece.data() + at));
+    };
+    const auto sum = [](__m128i lanes) {
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        return std::size_t(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+    };
+    while (i + block + 1 <= size) {
+        const std::size_t stop = std::min((size - 1) / block * block, i + blocksPerSum * block);
+        __m128i allCommas = _mm_setzero_si128();
+        __m128i betweenDigits = _mm_setzero_si128();
+        for (; i + block + 1 <= size && i < stop; i += block) {
+            const __m128i bytes = load(i);
+            const __m128i commaBytes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(','));
+            allCommas = _mm_sub_epi8(allCommas, commaBytes);
+            betweenDigits = _mm_sub_epi8(
+                betweenDigits,
+                _mm_and_si128(commaBytes, _mm_and_si128(digits(load(i - 1)), digits(load(i + 1)))));
+            const auto commas = unsigned(_mm_movemask_epi8(commaBytes));
+            const auto semicolons = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(';'))));
+            auto lineEnds = unsigned(_mm_movemask_epi8(_mm_or_si128(
+                _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')))));
+            // Each line end closes the bytes before it; the rest of the block goes on to the next.
+            unsigned rest = 0xFFFF;
+            while (lineEnds) {
+                const unsigned end = lineEnds & -lineEnds;
+                lineComma = lineComma || (commas & rest & (end - 1));
+                lineSemicolon = lineSemicolon || (semicolons & rest & (end - 1));
+                endLine();
+                rest = ~((end << 1) - 1) & 0xFFFF;
+                lineEnds &= lineEnds - 1;
+            }
+            lineComma = lineComma || (commas & rest);
+            lineSemicolon = lineSemicolon || (semicolons & rest);
+        }
+        const std::size_t between = sum(betweenDigits);
+        survey.commasBetweenDigits += between;
+        survey.otherCommas += sum(allCommas) - between;
+        if (survey.commaLineWithoutSemicolon)
+            return; // the commas separate, however many stand between digits
+    }
+#endif
+    for (; i < size; ++i)
+        countByte(i);
+    endLine();
+}
+
 // Semicolons separate when every line that holds a comma holds a semicolon too, and most commas
 // stand between two digits: there, the commas are decimal commas, not separators, and a mistyped
 // cell ("x,5") does not change how the rest is read. A comma table with a semicolon in a text cell
 // has lines without semicolons, or commas beside letters and spaces.
-bool commasAreDecimalCommas(std::string_view text) {
-    bool everyLine = true;
-    std::size_t betweenDigits = 0;
-    std::size_t others = 0;
-    forEachLine(text, [&](std::string_view line) {
-        if (!everyLine || !contains(line, ','))
-            return;
-        if (!contains(line, ';'))
-            everyLine = false;
-        for (std::size_t at = line.find(','); at != std::string_view::npos; at = line.find(',', at + 1)) {
-            if (at > 0 && at + 1 < line.size() && isDigit(line[at - 1]) && isDigit(line[at + 1]))
-                ++betweenDigits;
-            else
-                ++others;
-        }
-    });
-    return everyLine && betweenDigits > others;
+bool commasAreDecimalCommas(const TextSurvey& survey) {
+    return !survey.commaLineWithoutSemicolon && survey.commasBetweenDigits > survey.otherCommas;
 }
 
 char lower(char c) {
@@ -204,25 +294,34 @@ std::size_t cellTextStart(std::string_view line, bool& quoted) {
     return quoted ? i + 1 : i;
 }
 
-struct TimeName {
+struct NameWithUnit {
     std::optional<double> unit; // none when the name gives no unit
 };
 
-// The first cell as a name of time with an optional unit; nothing when it is no such name.
-std::optional<TimeName> timeNameIn(std::string_view firstLine, const TableReading& reading) {
-    const std::string line = lowered(firstLine);
-    bool quoted = false;
-    const std::size_t start = cellTextStart(line, quoted);
-    for (const std::string_view name : timeNames) {
+// One of `names` in the lowered line from `start`, with a unit of time after it or none, ending
+// where `endsAt` accepts the end; nothing when none fits.
+template <class EndsAt>
+std::optional<NameWithUnit> nameAt(const std::string& line, std::size_t start,
+                                   std::span<const std::string_view> names, const EndsAt& endsAt) {
+    for (const std::string_view name : names) {
         if (!std::string_view(line).substr(start).starts_with(name))
             continue;
         const std::size_t afterName = start + name.size();
         std::size_t end = afterName;
         const std::optional<double> unit = unitAt(line, skipSpaces(line, afterName), end);
-        if (cellEndsAt(line, end, quoted, reading))
-            return TimeName{unit};
+        if (endsAt(end))
+            return NameWithUnit{unit};
     }
     return std::nullopt;
+}
+
+// The first cell as a name of time with an optional unit; nothing when it is no such name.
+std::optional<NameWithUnit> timeNameIn(std::string_view firstLine, const TableReading& reading) {
+    const std::string line = lowered(firstLine);
+    bool quoted = false;
+    const std::size_t start = cellTextStart(line, quoted);
+    return nameAt(line, start, timeNames,
+                  [&](std::size_t end) { return cellEndsAt(line, end, quoted, reading); });
 }
 
 // A line's first cell that is a unit alone: "(ms)", "[s]", "µs".
@@ -251,33 +350,92 @@ std::string_view secondLine(std::string_view text) {
 } // namespace
 
 std::optional<double> timeNamedIn(std::string_view text, const TableReading& reading) {
-    const std::optional<TimeName> name = timeNameIn(firstLine(text), reading);
-    if (!name)
+    return timeNamedBy(firstLine(text), secondLine(text), reading);
+}
+
+std::optional<double> timeNamedBy(std::string_view name, std::string_view unit, const TableReading& reading) {
+    const std::optional<NameWithUnit> named = timeNameIn(name, reading);
+    if (!named)
         return std::nullopt;
-    if (name->unit)
-        return name->unit;
+    if (named->unit)
+        return named->unit;
     // A units line under the names gives the time column's unit.
-    return unitCellIn(secondLine(text), reading).value_or(1.0);
+    return unitCellIn(unit, reading).value_or(1.0);
+}
+
+std::optional<double> timeUnitOf(std::string_view cell, const TableReading& reading) {
+    return unitCellIn(cell, reading);
+}
+
+std::optional<double> namedWithUnit(std::string_view cell, std::span<const std::string_view> names) {
+    const std::string text = lowered(cell);
+    const std::optional<NameWithUnit> named = nameAt(text, skipSpaces(text, 0), names, [&](std::size_t end) {
+        return skipSpaces(text, end) == text.size();
+    });
+    return named ? std::optional(named->unit.value_or(1.0)) : std::nullopt;
 }
 
 namespace {
 
-void decideTime(std::string_view text, TableReading& reading) {
-    std::optional<double> unit;
-    if (reading.firstColumn != FirstColumn::Channel)
-        unit = timeNamedIn(text, reading);
-    reading.timeColumn = reading.firstColumn == FirstColumn::Time || unit.has_value();
-    reading.timeUnit = unit.value_or(1.0);
+// The layout the first lines show, and the time column: the one it or the first line names, unless
+// the user asks otherwise; asked for without one, the first column that is no index or metadata.
+void decideLayout(std::string_view text, TableReading& reading) {
+    reading.layout = recognizeLayout(text, reading);
+    const TableLayout& layout = reading.layout;
+    reading.timeColumn = reading.firstColumn == FirstColumn::Time ||
+                         (reading.firstColumn == FirstColumn::Auto && layout.timeColumn.has_value());
+    reading.timeColumnIndex = reading.timeColumn ? layout.timeColumn.value_or(layout.firstUnskipped()) : 0;
+    reading.timeUnit = reading.timeColumn && layout.timeColumn ? layout.timeUnit : 1.0;
 }
 
 } // namespace
 
-TableReading inspectTable(std::string_view text, FirstColumn firstColumn) {
+TextSurvey surveyText(std::span<const std::string_view> pieces) {
+    std::vector<TextSurvey> surveys(pieces.size());
+    inParallel(pieces.size(), [&](std::size_t i) { surveys[i] = bytesIn(pieces[i]); });
+    TextSurvey survey;
+    for (const TextSurvey& piece : surveys) {
+        survey.tab = survey.tab || piece.tab;
+        survey.semicolon = survey.semicolon || piece.semicolon;
+        survey.comma = survey.comma || piece.comma;
+        survey.quote = survey.quote || piece.quote;
+    }
+    if (survey.tab || !survey.semicolon || !survey.comma)
+        return survey;
+    inParallel(pieces.size(), [&](std::size_t i) { countCommas(pieces[i], surveys[i]); });
+    for (const TextSurvey& piece : surveys) {
+        survey.commaLineWithoutSemicolon =
+            survey.commaLineWithoutSemicolon || piece.commaLineWithoutSemicolon;
+        survey.commasBetweenDigits += piece.commasBetweenDigits;
+        survey.otherCommas += piece.otherCommas;
+    }
+    return survey;
+}
+
+std::string_view tableHead(std::string_view text) {
+    constexpr std::size_t mostLines = 64;
+    constexpr std::size_t mostBytes = 64 * 1024;
+    std::size_t lines = 0;
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < std::min(text.size(), mostBytes); ++i) {
+        if (!isLineEnd(text[i]))
+            continue;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        end = i + 1;
+        if (++lines == mostLines)
+            return text.substr(0, end);
+    }
+    // A text that ends within the bytes ends its last line, with or without a line end.
+    return text.size() <= mostBytes ? text : text.substr(0, end);
+}
+
+TableReading inspectTable(std::string_view text, const TextSurvey& survey, FirstColumn firstColumn) {
     TableReading reading;
     reading.firstColumn = firstColumn;
-    if (contains(text, '\t')) {
+    if (survey.tab) {
         reading.separator = TableReading::Separator::Tab;
-    } else if (contains(text, ';') && contains(text, ',') && commasAreDecimalCommas(text)) {
+    } else if (survey.semicolon && survey.comma && commasAreDecimalCommas(survey)) {
         reading.separator = TableReading::Separator::Semicolon;
         reading.quotes = true;
         reading.decimalComma = true;
@@ -285,29 +443,30 @@ TableReading inspectTable(std::string_view text, FirstColumn firstColumn) {
     } else {
         reading.separator = TableReading::Separator::Comma;
     }
-    decideTime(text, reading);
+    decideLayout(text, reading);
     return reading;
 }
 
-std::optional<TableReading> widerReading(std::string_view text, const TableReading& plain) {
+std::optional<TableReading> widerReading(std::string_view text, const TextSurvey& survey,
+                                         const TableReading& plain) {
     TableReading wider = plain;
     wider.quotes = true;
     switch (plain.separator) {
     case TableReading::Separator::Tab:
-        if (!contains(text, '"'))
+        if (!survey.quote)
             return std::nullopt;
         return wider;
     case TableReading::Separator::Comma:
-        if (contains(text, ',')) {
-            if (!contains(text, '"'))
+        if (survey.comma) {
+            if (!survey.quote)
                 return std::nullopt;
             // A comma within quotes can only be a decimal comma.
             wider.decimalComma = true;
             return wider;
         }
         wider.separator =
-            contains(text, ';') ? TableReading::Separator::Semicolon : TableReading::Separator::Spaces;
-        decideTime(text, wider);
+            survey.semicolon ? TableReading::Separator::Semicolon : TableReading::Separator::Spaces;
+        decideLayout(text, wider);
         return wider;
     case TableReading::Separator::Semicolon:
     case TableReading::Separator::Spaces:
@@ -343,6 +502,46 @@ TimeSteps timeSteps(std::span<const double> times, double unit) {
     return steps;
 }
 
+namespace {
+
+// What the first lines showed the table to be, in a few words.
+QString describeLayout(const TableLayout& layout) {
+    switch (layout.kind) {
+    case TableLayout::Kind::None:
+        break;
+    case TableLayout::Kind::IndexWithStep:
+        return QStringLiteral("index column 1, start ") + number(layout.start, layout.start) +
+               unit(layout.start) + QStringLiteral(", step ") + number(layout.step, layout.step) +
+               unit(layout.step) + QStringLiteral(" from the header");
+    case TableLayout::Kind::IndexBeforeTime:
+        return QStringLiteral("index column 1");
+    case TableLayout::Kind::Metadata: {
+        const int columns = std::popcount(layout.skipped);
+        return columns == 1 ? QStringLiteral("metadata in column 1")
+                            : QStringLiteral("metadata in columns 1-%1").arg(columns);
+    }
+    case TableLayout::Kind::NamesAndUnits:
+        return QStringLiteral("names and units lines");
+    }
+    return {};
+}
+
+// Why the time column gives no time axis.
+QString describeTimeFault(const TimeFault& fault) {
+    switch (fault.kind) {
+    case TimeFault::None:
+        break;
+    case TimeFault::Missing:
+        return QStringLiteral("no time in row %1: rows play one per sample").arg(fault.fileRow);
+    case TimeFault::NotIncreasing:
+        return QStringLiteral("time does not increase in row %1: rows play one per sample")
+            .arg(fault.fileRow);
+    }
+    return {};
+}
+
+} // namespace
+
 QString describeReading(const TableReading& reading) {
     QStringList cells;
     if (reading.separator == TableReading::Separator::Semicolon)
@@ -354,12 +553,16 @@ QString describeReading(const TableReading& reading) {
     if (reading.quotedCellsRead)
         cells.append(QStringLiteral("quoted cells"));
     QString text = cells.join(QStringLiteral(", "));
+    const auto append = [&text](const QString& words) {
+        if (!text.isEmpty() && !words.isEmpty())
+            text += QStringLiteral("; ");
+        text += words;
+    };
+    append(describeLayout(reading.layout));
     if (!reading.timeColumn)
         return text;
 
-    if (!text.isEmpty())
-        text += QStringLiteral("; ");
-    text += QStringLiteral("column 1 is time");
+    append(QStringLiteral("column %1 is time").arg(reading.timeColumnIndex + 1));
     const TimeSteps& steps = reading.steps;
     const double scale = std::max(std::fabs(steps.smallest), std::fabs(steps.largest));
     if (steps.rate)
@@ -369,5 +572,6 @@ QString describeReading(const TableReading& reading) {
     else if (steps.kind == TimeSteps::Uneven)
         text += QStringLiteral(", uneven steps ") + number(steps.smallest, scale) + QStringLiteral(" to ") +
                 number(steps.largest, scale) + unit(scale);
+    append(describeTimeFault(reading.timeFault));
     return text;
 }

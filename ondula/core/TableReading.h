@@ -6,8 +6,10 @@
 #include <span>
 #include <string_view>
 
+#include "core/TableLayout.h"
+
 // How a table file is read: which character separates its cells, whether quoted cells and
-// decimal commas are read, and whether its first column is time rather than a channel. The
+// decimal commas are read, its layout, and whether a column is time rather than a channel. The
 // loader (TableLoader.h), the window and the command line all take it from here, and the load
 // label says it in words. The readings, the wider one and the time column: docs/table-rules.md.
 // Other tools' tables are read otherwise only where the plain reading gives garbage or nothing, so
@@ -36,6 +38,20 @@ struct TimeSteps {
     bool operator==(const TimeSteps&) const = default;
 };
 
+// Why a time column gives the table no time axis: its first row without a time, or whose time does
+// not follow the one before.
+struct TimeFault {
+    enum Kind {
+        None, // the times increase row by row
+        Missing,
+        NotIncreasing,
+    };
+    Kind kind = None;
+    std::size_t fileRow = 0; // the file's line, from 1
+
+    bool operator==(const TimeFault&) const = default;
+};
+
 struct TableReading {
     enum class Separator {
         Tab,
@@ -47,13 +63,16 @@ struct TableReading {
     FirstColumn firstColumn = FirstColumn::Auto; // as the user asked
     bool quotes = false;       // a cell in double quotes ("" for a quote) is the text inside
     bool decimalComma = false; // "," is read as the decimal point
-    bool timeColumn = false;   // the first column is time, not a channel
+    TableLayout layout;        // what the first lines show: header lines, columns that are no channels
+    bool timeColumn = false;   // a column is time, not a channel
+    int timeColumnIndex = 0;   // which, from 0: the first, or the one the layout makes time
     double timeUnit = 1;       // seconds per unit of the time column ("ms" in its name: 0.001)
 
     // What reading the table met, filled in by the loader.
     bool quotedCellsRead = false;
     bool decimalCommasRead = false;
     TimeSteps steps;
+    TimeFault timeFault;
 
     // The character that ends a cell; ' ' for a run of spaces.
     char separatorChar() const;
@@ -63,17 +82,49 @@ struct TableReading {
     bool operator==(const TableReading&) const = default;
 };
 
-// The plain reading of a table's text (already cut at its NUL), and as the user asks of the first
-// column. What the reading met is left for the loader.
-TableReading inspectTable(std::string_view text, FirstColumn firstColumn);
+// What the readings are chosen by in a table's whole text: the separators and quotes it holds, and
+// how its commas stand.
+struct TextSurvey {
+    bool tab = false;
+    bool semicolon = false;
+    bool comma = false;
+    bool quote = false;
+    // Counted only for a text with semicolons and commas, and no tab; the counts may stop at a
+    // comma line without a semicolon, which decides alone.
+    bool commaLineWithoutSemicolon = false;
+    std::size_t commasBetweenDigits = 0;
+    std::size_t otherCommas = 0;
+};
+
+// A table's text (already cut at its NUL) in pieces of whole lines, surveyed one piece a thread.
+TextSurvey surveyText(std::span<const std::string_view> pieces);
+
+// The plain reading of a table's text, and as the user asks of the first column. What the reading
+// met is left for the loader.
+TableReading inspectTable(std::string_view text, const TextSurvey& survey, FirstColumn firstColumn);
 
 // The wider reading to try when `plain` cannot play the table; none when it reads the same.
-std::optional<TableReading> widerReading(std::string_view text, const TableReading& plain);
+std::optional<TableReading> widerReading(std::string_view text, const TextSurvey& survey,
+                                         const TableReading& plain);
+
+// The first lines of a table's text, from which the loader foresees its reading: at most 64 lines,
+// those that end within its first 64 KiB (the whole text when it is no longer).
+std::string_view tableHead(std::string_view text);
 
 // Whether a table's first line names time in its first cell, and in which unit (seconds per unit):
 // the one the name gives ("Time (ms)", "zeit_s"), or else a units line's first cell under it
 // ("(ms)", "[s]", "µs"), or else seconds. `text` is the table's, from its start.
 std::optional<double> timeNamedIn(std::string_view text, const TableReading& reading);
+
+// The same for a header cell `name` with the units line's cell `unit` under it.
+std::optional<double> timeNamedBy(std::string_view name, std::string_view unit, const TableReading& reading);
+
+// A cell that is a unit of time alone, "(ms)", "[s]", "µs": seconds per unit.
+std::optional<double> timeUnitOf(std::string_view cell, const TableReading& reading);
+
+// A cell that is one of `names` (lower case), in any case, alone or with a unit of time as a name of
+// time takes one ("Start (ms)", "dt_us"): seconds per unit, 1 without a unit.
+std::optional<double> namedWithUnit(std::string_view cell, std::span<const std::string_view> names);
 
 // The steps of a time column: `times[r]` is row r's time in the column's unit, NaN where the row
 // has none. A step between rows i < j that both have a time is (times[j] − times[i]) / (j − i).

@@ -49,6 +49,12 @@ private slots:
     void unreadableByPermission();
     void otherToolsTables_data();
     void otherToolsTables();
+    void readingForeseenFromTheFirstLines_data();
+    void readingForeseenFromTheFirstLines();
+    void layouts_data();
+    void layouts();
+    void tableHead_data();
+    void tableHead();
     void cellsTheUserIsTold_data();
     void cellsTheUserIsTold();
     void timeNames_data();
@@ -553,7 +559,8 @@ void TestTableLoader::otherToolsTables_data() {
         << none;
     QTest::newRow("a row without time counts as a step")
         << QByteArray("t,v\n0,1\n,2\n0.002,3\n") << automatic
-        << QByteArrayList{row({"1"}), row({"2"}), row({"3"})} << 1 << "column 1 is time, 1 ms" << 1000.0;
+        << QByteArrayList{row({"1"}), row({"2"}), row({"3"})} << 1
+        << "column 1 is time, 1 ms; no time in row 3: rows play one per sample" << 1000.0;
     QTest::newRow("a time column read as a channel when asked")
         << QByteArray("Time,Ch1,Ch2\n0,0.5,1.25\n0.001,-0.75,2.5\n") << int(FirstColumn::Channel)
         << QByteArrayList{row({"0", "0.5", "1.25"}), row({"0.001", "-0.75", "2.5"})} << 3 << "" << none;
@@ -631,6 +638,230 @@ void TestTableLoader::otherToolsTables() {
         QCOMPARE(describeReading(table.reading()), reading);
         QCOMPARE(table.reading().steps.rate.value_or(none), rate);
     }
+}
+
+void TestTableLoader::readingForeseenFromTheFirstLines_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<double>("last"); // the last row's first channel
+    QTest::addColumn<QString>("reading");
+
+    // Longer than the first lines, from which the loader foresees a wider reading and reads it
+    // first; a cell further down in which the plain reading finds a number makes it read plainly
+    // too, and the rules choose as they always did.
+    const QByteArray quoted = QByteArray("\"0.5\",\"1.25\"\n").repeated(100);
+    const QByteArray spaced = QByteArray("0.5 1.25\n").repeated(100);
+    const QByteArray quotedTabs = QByteArray("\"0.5\"\t\"1.25\"\n").repeated(100);
+    QTest::newRow("quoted cells") << quoted << 100 << 2 << 0.5 << "quoted cells";
+    QTest::newRow("runs of spaces") << spaced << 100 << 2 << 0.5 << "spaces";
+    QTest::newRow("quoted tabs, a text cell") << quotedTabs + "\"a\"\t\"-1\"\n"
+                                              << 101 << 2 << double(NAN) << "quoted cells";
+    QTest::newRow("quoted cells, then a plain number: the plain reading plays") << quoted + "3,4\n"
+                                                                                << 1 << 2 << 3.0 << "";
+    QTest::newRow("runs of spaces, then a line of one number: the plain reading plays")
+        << spaced + "  3\n"
+        << 1 << 1 << 3.0 << "";
+    QTest::newRow("a plain number between two separators inside quotes")
+        << quotedTabs + "\"x\t3\ty\"\t\"2\"\n"
+        << 1 << 1 << 3.0 << "";
+    QTest::newRow("quoted cells, then a plain number and a quoted one the plain reading refuses")
+        << quoted + "3,4\n\"5\",6\n"
+        << 102 << 2 << 5.0 << "quoted cells";
+    QTest::newRow("decimal commas, then a comma line without a semicolon: commas")
+        << QByteArray("0,5;1,25\n").repeated(100) + "1,2\n"
+        << 101 << 3 << 1.0 << "";
+}
+
+// The reading is foreseen from the first lines, and the table is the one the rules choose from the
+// whole text, in one part or several.
+void TestTableLoader::readingForeseenFromTheFirstLines() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    QFETCH(double, last);
+    QFETCH(QString, reading);
+
+    for (const std::size_t parts : {1, 2, 3}) {
+        const LoadedTable table = load(text, parts);
+        QCOMPARE(int(table.rowCount()), rows);
+        QCOMPARE(table.columnCount(), columns);
+        const double value = table.value(table.rowCount() - 1, 0);
+        QVERIFY2(std::isnan(last) ? std::isnan(value) : value == last, qPrintable(QString::number(value)));
+        QCOMPARE(describeReading(table.reading()), reading);
+    }
+}
+
+void TestTableLoader::layouts_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("firstColumn"); // FirstColumn
+    QTest::addColumn<QByteArrayList>("rows");
+    QTest::addColumn<QList<int>>("fileColumns"); // each channel's, from 1
+    QTest::addColumn<int>("firstRow");           // the first sample's line
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<QList<double>>("times"); // each row's, in seconds; empty: no time axis
+
+    const int automatic = int(FirstColumn::Auto);
+    const QByteArray scope = "X,CH1,Start,Increment,\n"
+                             "Sequence,Volt,-1.0e-01,1.0e-03\n"
+                             "0,4.0e-02,\n"
+                             "1,4.1e-02,\n"
+                             "2,4.2e-02,\n";
+    QTest::newRow("index, start and increment under their names")
+        << scope << automatic << QByteArrayList{row({"0.04"}), row({"0.041"}), row({"0.042"})}
+        << QList<int>{2} << 3 << "index column 1, start -100 ms, step 1 ms from the header"
+        << QList<double>{-0.1, -0.099, -0.098};
+    QTest::newRow("index from 1, start and step beside their names, in ms")
+        << QByteArray("Start (ms),-100\nIncrement (ms),0.5\nSample,CH1,CH2\n1,0.5,1\n2,0.6,1.1\n3,0.7,1.2\n")
+        << automatic << QByteArrayList{row({"0.5", "1"}), row({"0.6", "1.1"}), row({"0.7", "1.2"})}
+        << QList<int>{2, 3} << 4 << "index column 1, start -100 ms, step 0.5 ms from the header"
+        << QList<double>{-0.1, -0.0995, -0.099};
+    QTest::newRow("start and increment in the first index line, beside the waveform")
+        << QByteArray("X,CH1,Start,Increment\n0,0.04,-0.1,0.001\n1,0.041\n2,0.042\n") << automatic
+        << QByteArrayList{row({"0.04"}), row({"0.041"}), row({"0.042"})} << QList<int>{2} << 2
+        << "index column 1, start -100 ms, step 1 ms from the header" << QList<double>{-0.1, -0.099, -0.098};
+    QTest::newRow("index, start and increment, first column asked to be a channel: still the index")
+        << scope << int(FirstColumn::Channel) << QByteArrayList{row({"0.04"}), row({"0.041"}), row({"0.042"})}
+        << QList<int>{2} << 3 << "index column 1, start -100 ms, step 1 ms from the header"
+        << QList<double>{-0.1, -0.099, -0.098};
+    QTest::newRow("index before a time column")
+        << QByteArray("nr,time,ch1,ch2\n0,0,0.5,1\n1,0.001,0.6,1.1\n2,0.002,0.7,1.2\n") << automatic
+        << QByteArrayList{row({"0.5", "1"}), row({"0.6", "1.1"}), row({"0.7", "1.2"})} << QList<int>{3, 4}
+        << 2 << "index column 1; column 2 is time, 1 ms" << QList<double>{0, 0.001, 0.002};
+    QTest::newRow("index before a time column asked to be a channel")
+        << QByteArray("nr,time,ch1,ch2\n0,0,0.5,1\n1,0.001,0.6,1.1\n2,0.002,0.7,1.2\n")
+        << int(FirstColumn::Channel)
+        << QByteArrayList{row({"0", "0.5", "1"}), row({"0.001", "0.6", "1.1"}), row({"0.002", "0.7", "1.2"})}
+        << QList<int>{2, 3, 4} << 2 << "index column 1" << QList<double>{};
+    QTest::newRow("index before a time column in ms from a units line, decimal commas")
+        << QByteArray("No.;Time;U1\n;ms;V\n1;0;0,5\n2;0,5;0,6\n3;1;0,7\n") << automatic
+        << QByteArrayList{row({"0.5"}), row({"0.6"}), row({"0.7"})} << QList<int>{3} << 3
+        << "semicolons, decimal commas; index column 1; column 2 is time, 0.5 ms"
+        << QList<double>{0, 0.0005, 0.001};
+    QTest::newRow("names line holding a number over a units line")
+        << QByteArray("x-axis,1\nsecond,Volt\n-0.1,0.04\n-0.099,0.041\n-0.098,0.042\n") << automatic
+        << QByteArrayList{row({"0.04"}), row({"0.041"}), row({"0.042"})} << QList<int>{2} << 3
+        << "names and units lines; column 1 is time, 1 ms" << QList<double>{-0.1, -0.099, -0.098};
+    QTest::newRow("names line holding a number, units line and a blank line")
+        << QByteArray("Trace,1,2\n(ms),(V),(mV)\n\n0,0.5,1\n0.5,0.6,2\n") << automatic
+        << QByteArrayList{row({"0.5", "1"}), row({"0.6", "2"})} << QList<int>{2, 3} << 4
+        << "names and units lines; column 1 is time, 0.5 ms" << QList<double>{0, 0.0005};
+    QTest::newRow("a unit of time in the units line makes an unnamed first column time")
+        << QByteArray("x,CH1\n(s),(V)\n0,1\n0.001,2\n") << automatic << QByteArrayList{row({"1"}), row({"2"})}
+        << QList<int>{2} << 3 << "column 1 is time, 1 ms" << QList<double>{0, 0.001};
+    QTest::newRow("simulator, tabs, uneven steps")
+        << QByteArray("time\tV(out)\n0\t0\n1e-4\t0.1\n3e-4\t0.2\n2.3e-3\t0.3\n") << automatic
+        << QByteArrayList{row({"0"}), row({"0.1"}), row({"0.2"}), row({"0.3"})} << QList<int>{2} << 2
+        << "column 1 is time, uneven steps 0.1 to 2 ms, played at the chosen rate"
+        << QList<double>{0, 1e-4, 3e-4, 2.3e-3};
+    const QByteArray metadata = "Record Length,5,Points,-0.0005,0.008\n"
+                                "Sample Interval,4e-06,s,-0.000496,0.012\n"
+                                "Trigger Point,125,Samples,-0.000492,0.016\n"
+                                ",,,-0.000488,0.02\n"
+                                ",,,-0.000484,0.024\n";
+    QTest::newRow("metadata beside time and volts")
+        << metadata << automatic
+        << QByteArrayList{row({"0.008"}), row({"0.012"}), row({"0.016"}), row({"0.02"}), row({"0.024"})}
+        << QList<int>{5} << 1
+        << "metadata in columns 1-3; column 4 is time, steps of 4 µs, played at the chosen rate"
+        << QList<double>{-0.0005, -0.000496, -0.000492, -0.000488, -0.000484};
+    QTest::newRow("metadata beside time and volts, the time column asked to be a channel")
+        << metadata << int(FirstColumn::Channel)
+        << QByteArrayList{row({"-5e-04", "0.008"}), row({"-0.000496", "0.012"}), row({"-0.000492", "0.016"}),
+                          row({"-0.000488", "0.02"}), row({"-0.000484", "0.024"})}
+        << QList<int>{4, 5} << 1 << "metadata in columns 1-3" << QList<double>{};
+    QTest::newRow("metadata whose sample interval no column steps by: no time")
+        << QByteArray("Record Length,3,,-0.0005,0.008\nSample Interval,1e-03,,-0.000496,0.012\n"
+                      ",,,-0.000492,0.016\n")
+        << automatic
+        << QByteArrayList{row({"-5e-04", "0.008"}), row({"-0.000496", "0.012"}), row({"-0.000492", "0.016"})}
+        << QList<int>{4, 5} << 1 << "metadata in columns 1-3" << QList<double>{};
+    QTest::newRow("a time column that goes back gives no time axis")
+        << QByteArray("t,v\n0,1\n0.002,2\n0.001,3\n") << automatic
+        << QByteArrayList{row({"1"}), row({"2"}), row({"3"})} << QList<int>{2} << 2
+        << "column 1 is time, uneven steps -1 to 2 ms, played at the chosen rate; time does not increase in "
+           "row "
+           "4: rows play one per sample"
+        << QList<double>{};
+
+    // Near misses: loaded as they always were.
+    QTest::newRow("a first column that counts, then goes on as a waveform: no index")
+        << QByteArray("X,CH1,Start,Increment\nS,V,-0.1,0.001\n0,0.5\n1,0.6\n2.5,0.7\n") << automatic
+        << QByteArrayList{row({"", "", "-0.1", "0.001"}), row({"0", "0.5", "", ""}),
+                          row({"1", "0.6", "", ""}), row({"2.5", "0.7", "", ""})}
+        << QList<int>{1, 2, 3, 4} << 2 << "" << QList<double>{};
+    QTest::newRow("an index without start and step or time stays a channel")
+        << QByteArray("n,v\n0,0.5\n1,0.6\n2,0.7\n") << automatic
+        << QByteArrayList{row({"0", "0.5"}), row({"1", "0.6"}), row({"2", "0.7"})} << QList<int>{1, 2} << 2
+        << "" << QList<double>{};
+    QTest::newRow("a line of text among numbers is no units line")
+        << QByteArray("1,2\nx,y\n3,4\n") << automatic
+        << QByteArrayList{row({"1", "2"}), row({"'x' is not a valid floating point value.", ""}),
+                          row({"3", "4"})}
+        << QList<int>{1, 2} << 1 << "" << QList<double>{};
+    QTest::newRow("a names line without a number over a units line is header as it was")
+        << QByteArray("Time,Channel A\n(ms),(V)\n0,1\n1,2\n") << automatic
+        << QByteArrayList{row({"1"}), row({"2"})} << QList<int>{2} << 3 << "column 1 is time, 1 ms"
+        << QList<double>{0, 0.001};
+    QTest::newRow("key and value lines without a number are a header")
+        << QByteArray("Model,X1,,\nSerial,ABC,,\n,,0.5,1\n,,0.6,2\n") << automatic
+        << QByteArrayList{row({"0.5", "1"}), row({"0.6", "2"})} << QList<int>{3, 4} << 3 << ""
+        << QList<double>{};
+}
+
+// Exports as instruments and simulators lay them out: which columns are channels, their numbers,
+// where the samples stand, the load line's words and the time axis; in one part or several.
+void TestTableLoader::layouts() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, firstColumn);
+    QFETCH(QByteArrayList, rows);
+    QFETCH(QList<int>, fileColumns);
+    QFETCH(int, firstRow);
+    QFETCH(QString, reading);
+    QFETCH(QList<double>, times);
+
+    for (const std::size_t parts : {1, 2, 3}) {
+        const LoadedTable table = loadTable(bytes(text), ".", parts, FirstColumn(firstColumn));
+        QCOMPARE(rowsOf(table), rows);
+        QList<int> columns;
+        for (int c = 0; c < table.columnCount(); ++c)
+            columns.append(table.fileColumn(c));
+        QCOMPARE(columns, fileColumns);
+        QCOMPARE(int(table.fileRow(0)), firstRow);
+        QCOMPARE(describeReading(table.reading()), reading);
+        const std::optional<TimeAxis>& axis = table.timeAxis();
+        QCOMPARE(axis.has_value(), !times.isEmpty());
+        if (!axis)
+            continue;
+        QCOMPARE(axis->size(), table.rowCount());
+        for (qsizetype r = 0; r < times.size(); ++r)
+            QVERIFY2(std::fabs(axis->at(std::size_t(r)) - times[r]) <= 1e-12,
+                     qPrintable(QStringLiteral("row %1: %2").arg(r).arg(axis->at(std::size_t(r)))));
+    }
+}
+
+void TestTableLoader::tableHead_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("size"); // of the head
+
+    QTest::newRow("short text, no final line end") << QByteArray("1\n2") << 3;
+    QTest::newRow("64 lines of 100") << QByteArray("1\r\n").repeated(100) << 64 * 3;
+    QTest::newRow("CR LF ends the 64th line whole") << QByteArray("1\n").repeated(63) + "2\r\n3\n"
+                                                    << 63 * 2 + 3;
+    QTest::newRow("lines that end within 64 KiB")
+        << QByteArray(40'000, 'a') + "\n" + QByteArray(40'000, 'b') + "\n"
+        << 40'001;
+    QTest::newRow("a first line beyond 64 KiB: no head") << QByteArray(70'000, 'a') + "\n1\n" << 0;
+    QTest::newRow("a text within 64 KiB is its own head") << QByteArray(60'000, 'a') << 60'000;
+}
+
+// The first lines from which the reading is foreseen and the layout recognised: bounded in lines and
+// bytes, and always whole lines.
+void TestTableLoader::tableHead() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, size);
+    const std::string whole = bytes(text);
+    QCOMPARE(int(::tableHead(whole).size()), size);
 }
 
 void TestTableLoader::cellsTheUserIsTold_data() {
