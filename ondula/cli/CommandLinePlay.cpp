@@ -47,12 +47,14 @@ int playWithoutWindow(const PlayRequest& request) {
         return 1;
     // An explicit rate wins over the one the time column chose: the rows are resampled to it, or
     // with --as-rows played at it.
+    QString rateNote;
     if (request.rateGiven) {
         const std::optional<double> timeRate = session.table()->reading().steps.rate;
         if (timeRate && *timeRate != request.rate && request.rowsAsTheyAre)
-            say(QStringLiteral("The time column steps at %1 rows a second; --rate plays the rows at %2.")
+            rateNote =
+                QStringLiteral("The time column steps at %1 rows a second; --rate plays the rows at %2.")
                     .arg(*timeRate)
-                    .arg(request.rate));
+                    .arg(request.rate);
         session.setRate(request.rate);
         waitUntilIdle(session);
         if (!session.table())
@@ -60,6 +62,7 @@ int playWithoutWindow(const PlayRequest& request) {
     }
     const LoadedTable* table = session.table();
     say(session.loadReport());
+    say(rateNote);
     if (request.channelRanges.size() > table->columnCount()) {
         say(QStringLiteral("--channel-ranges names %1 channels; the table has %2.")
                 .arg(request.channelRanges.size())

@@ -23,6 +23,8 @@ struct PreparedTable {
     std::shared_ptr<const LoadedTable> loaded;
     std::shared_ptr<PreviewedTable> played;
     std::optional<double> resampledTo;
+    // A new load's: the board's rate that the table's time steps at, which the rate follows.
+    std::optional<double> rateOfTable;
 };
 
 namespace {
@@ -52,7 +54,7 @@ PreparedTable prepared(std::shared_ptr<const LoadedTable> loaded, std::optional<
     std::shared_ptr<const LoadedTable> played = loaded;
     if (resampleTo)
         played = std::make_shared<const LoadedTable>(resampled(*loaded, *resampleTo));
-    return {std::move(loaded), previewedTable(std::move(played), summarise), resampleTo};
+    return {std::move(loaded), previewedTable(std::move(played), summarise), resampleTo, std::nullopt};
 }
 
 // The board's rate that a table's time steps at, if any: the rate it plays at.
@@ -130,8 +132,11 @@ void PlayerSession::load(const QString& fileName, const FileChoices& choices,
          asTheyAre = m_rowsAsTheyAre, summarise = m_summarisePreviews] {
             // The table's numbers are read here, once, with the user's decimal separator beside ".".
             auto loaded = std::make_shared<const LoadedTable>(loadSourceFile(path, choices, decimalPoint));
-            const double playRate = rateOfTable(*loaded).value_or(rate);
-            return prepared(loaded, resamplingRate(*loaded, playRate, asTheyAre), summarise);
+            const std::optional<double> tableRate = rateOfTable(*loaded);
+            PreparedTable table =
+                prepared(loaded, resamplingRate(*loaded, tableRate.value_or(rate), asTheyAre), summarise);
+            table.rateOfTable = tableRate;
+            return table;
         },
         [this, ranges](platform::WorkOutcome<PreparedTable> outcome) {
             tablePrepared(std::move(outcome), ranges);
@@ -167,6 +172,10 @@ void PlayerSession::tablePrepared(platform::WorkOutcome<PreparedTable> outcome,
     }
     m_loaded = std::move(outcome.value->loaded);
     m_tableResampledTo = outcome.value->resampledTo;
+    if (const std::optional<double> rate = outcome.value->rateOfTable; rate && *rate != m_rate) {
+        m_rate = *rate;
+        emit rateChosenByTable(m_rate);
+    }
     tableLoaded(std::move(outcome.value->played), ranges);
     // The rate or the choice may have changed while the table was read.
     prepareAgainIfStale();
@@ -181,10 +190,6 @@ void PlayerSession::tableLoaded(std::shared_ptr<PreviewedTable> table, const QLi
         m_channelRanges.append(start);
     if (ranges.size() == channels)
         m_channelRanges = ranges;
-    if (const std::optional<double> timeRate = rateOfTable(*m_loaded); timeRate && *timeRate != m_rate) {
-        m_rate = *timeRate;
-        emit rateChosenByTable(m_rate);
-    }
     emit loaded();
 }
 

@@ -84,13 +84,30 @@ void TestScriptTables::playsOtherToolsTables_data() {
     QTest::newRow("time column, 500 a second")
         << QByteArray("t,U1,U2\n0,0.5,1.25\n0.002,-0.75,2.5\n") << QStringList{} << plain
         << "table.csv - 2 Rows (column 1 is time, 2 ms)" << 500;
-    QTest::newRow("time column, --rate wins")
-        << QByteArray("t,U1,U2\n0,0.5,1.25\n0.002,-0.75,2.5\n") << QStringList{"--rate", "2000"} << plain
-        << "table.csv - 2 Rows (column 1 is time, 2 ms)" << 2000;
-    QTest::newRow("uneven times play at the chosen rate")
+    QTest::newRow("time column, --rate wins with --as-rows")
+        << QByteArray("t,U1,U2\n0,0.5,1.25\n0.002,-0.75,2.5\n") << QStringList{"--rate", "2000", "--as-rows"}
+        << plain << "table.csv - 2 Rows (column 1 is time, 2 ms; played one row per sample at 2,000 rows/s)"
+        << 2000;
+    QTest::newRow("time column resampled to --rate")
+        << QByteArray("t,U1,U2\n0,0.5,1.25\n0.002,-0.75,2.5\n") << QStringList{"--rate", "2000"}
+        << QByteArray("0.5\t1.25\n0.1875\t1.5625\n-0.125\t1.875\n-0.4375\t2.1875\n") +
+               QByteArray("-0.75\t2.5\n").repeated(4)
+        << "table.csv - 8 Rows (column 1 is time, 2 ms; resampled from 2 points at 2 ms to 8 rows at 2,000 "
+           "rows/s)"
+        << 2000;
+    QTest::newRow("uneven times resampled onto the rate")
         << QByteArray("t,U1,U2\n0,0.5,1.25\n0.001,-0.75,2.5\n0.003,0,0\n") << QStringList{}
+        << plain + "-0.375\t1.25\n0\t0\n"
+        << "table.csv - 4 Rows (column 1 is time, uneven steps 1 to 2 ms; resampled from 3 points at 1 to 2 "
+           "ms "
+           "to 4 rows at 1,000 rows/s)"
+        << 1000;
+    QTest::newRow("uneven times, --as-rows")
+        << QByteArray("t,U1,U2\n0,0.5,1.25\n0.001,-0.75,2.5\n0.003,0,0\n") << QStringList{"--as-rows"}
         << plain + "0\t0\n"
-        << "table.csv - 3 Rows (column 1 is time, uneven steps 1 to 2 ms, played at the chosen rate)" << 1000;
+        << "table.csv - 3 Rows (column 1 is time, uneven steps 1 to 2 ms; played one row per sample at 1,000 "
+           "rows/s)"
+        << 1000;
     QTest::newRow("--first-column channel")
         << QByteArray("t,U1\n0,0.5\n0.002,-0.75\n") << QStringList{"--first-column", "channel"}
         << QByteArray("x\tx\n0\t0.5\n0.002\t-0.75\n") << "table.csv - 2 Rows" << 1000;
@@ -136,7 +153,7 @@ void TestScriptTables::playsOtherToolsTables() {
     QCOMPARE(reference.status, 0);
     QVERIFY(!reference.wav.samples.isEmpty());
     QCOMPARE(run.wav.samples, reference.wav.samples);
-    if (options.contains(QStringLiteral("--rate")))
+    if (options.contains(QStringLiteral("--rate")) && options.contains(QStringLiteral("--as-rows")))
         QVERIFY2(run.messages.contains(QStringLiteral(
                      "The time column steps at 500 rows a second; --rate plays the rows at 2000.")),
                  qPrintable(run.messages.join(u'\n')));

@@ -181,12 +181,34 @@ void TestPlayerSession::timeColumnChoosesTheRate() {
     QVERIFY(load(session, write("timed.csv", "time (ms),a\n0,1\n2,2\n4,3\n")));
     QCOMPARE(session.rate(), 500.0);
     QCOMPARE(chosen.size(), 1);
-    // A rate chosen afterwards wins, as --rate does; a rate the board does not have is ignored.
+    QCOMPARE(session.table()->rowCount(), std::size_t(3));
+    // A rate chosen afterwards wins, as --rate does: the points keep their times, resampled onto
+    // the new rate's grid. A rate the board does not have is ignored.
+    QSignalSpy loaded(&session, &PlayerSession::loaded);
     session.setRate(2000);
     session.setRate(1234);
     QCOMPARE(session.rate(), 2000.0);
+    QVERIFY(loaded.wait());
+    QCOMPARE(session.table()->rowCount(), std::size_t(12)); // 3 points of 2 ms
+    QCOMPARE(session.loadReport(),
+             QStringLiteral("timed.csv - 12 Rows (column 1 is time, 2 ms; resampled from "
+                            "3 points at 2 ms to 12 rows at 2,000 rows/s)"));
     playAndWait(session);
     QCOMPARE(board.outputs().at(0).sampleRate, 2000.0);
+    // 1 V, 1.25 V half-way to 2 V, …: channel 1's words on 0-5V.
+    const std::vector<std::uint16_t> words = board.outputs().at(0).words;
+    QCOMPARE(words.size(), std::size_t(12 * 8));
+    QCOMPARE(words[0], std::uint16_t(13107));
+    QCOMPARE(words[1 * 8], std::uint16_t(16384));
+    QCOMPARE(words[4 * 8], std::uint16_t(26214));
+
+    // One row per sample: the file's rows at the rate, as a table without a time axis.
+    session.setRowsAsTheyAre(true);
+    QVERIFY(loaded.wait());
+    QCOMPARE(session.table()->rowCount(), std::size_t(3));
+    QCOMPARE(session.loadReport(),
+             QStringLiteral("timed.csv - 3 Rows (column 1 is time, 2 ms; played one row "
+                            "per sample at 2,000 rows/s)"));
 }
 
 void TestPlayerSession::failedLoadLeavesNoTable() {

@@ -752,8 +752,7 @@ void TestTableLoader::layouts_data() {
     QTest::newRow("simulator, tabs, uneven steps")
         << QByteArray("time\tV(out)\n0\t0\n1e-4\t0.1\n3e-4\t0.2\n2.3e-3\t0.3\n") << automatic
         << QByteArrayList{row({"0"}), row({"0.1"}), row({"0.2"}), row({"0.3"})} << QList<int>{2} << 2
-        << "column 1 is time, uneven steps 0.1 to 2 ms, played at the chosen rate"
-        << QList<double>{0, 1e-4, 3e-4, 2.3e-3};
+        << "column 1 is time, uneven steps 0.1 to 2 ms" << QList<double>{0, 1e-4, 3e-4, 2.3e-3};
     const QByteArray metadata = "Record Length,5,Points,-0.0005,0.008\n"
                                 "Sample Interval,4e-06,s,-0.000496,0.012\n"
                                 "Trigger Point,125,Samples,-0.000492,0.016\n"
@@ -762,8 +761,7 @@ void TestTableLoader::layouts_data() {
     QTest::newRow("metadata beside time and volts")
         << metadata << automatic
         << QByteArrayList{row({"0.008"}), row({"0.012"}), row({"0.016"}), row({"0.02"}), row({"0.024"})}
-        << QList<int>{5} << 1
-        << "metadata in columns 1-3; column 4 is time, steps of 4 µs, played at the chosen rate"
+        << QList<int>{5} << 1 << "metadata in columns 1-3; column 4 is time, steps of 4 µs"
         << QList<double>{-0.0005, -0.000496, -0.000492, -0.000488, -0.000484};
     QTest::newRow("metadata beside time and volts, the time column asked to be a channel")
         << metadata << int(FirstColumn::Channel)
@@ -779,7 +777,7 @@ void TestTableLoader::layouts_data() {
     QTest::newRow("a time column that goes back gives no time axis")
         << QByteArray("t,v\n0,1\n0.002,2\n0.001,3\n") << automatic
         << QByteArrayList{row({"1"}), row({"2"}), row({"3"})} << QList<int>{2} << 2
-        << "column 1 is time, uneven steps -1 to 2 ms, played at the chosen rate; time does not increase in "
+        << "column 1 is time, uneven steps -1 to 2 ms; time does not increase in "
            "row "
            "4: rows play one per sample"
         << QList<double>{};

@@ -360,7 +360,7 @@ void TestPlayback::bothSeparatorsPlayUnderCommaLocale() {
 
 void TestPlayback::encodingsPlayAlike_data() {
     QTest::addColumn<QByteArray>("encoded");
-    const QString text = QStringLiteral("t\tv\r\n0\t1.5\r\n1\t-2\r\n");
+    const QString text = QStringLiteral("x\tv\r\n0\t1.5\r\n1\t-2\r\n");
     QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     for (const auto encoding : {QStringEncoder::Utf16LE, QStringEncoder::Utf16BE}) {
         QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
@@ -372,7 +372,7 @@ void TestPlayback::encodingsPlayAlike_data() {
 // The same words as the table saved as plain text.
 void TestPlayback::encodingsPlayAlike() {
     QFETCH(QByteArray, encoded);
-    prepare("t\tv\r\n0\t1.5\r\n1\t-2\r\n", 1);
+    prepare("x\tv\r\n0\t1.5\r\n1\t-2\r\n", 1);
     play();
     prepare(encoded, 1);
     play();
