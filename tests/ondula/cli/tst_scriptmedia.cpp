@@ -1,0 +1,183 @@
+#include <QtTest>
+
+#include <cmath>
+
+#include "Processes.h"
+#include "TraceLog.h"
+#include "WavReader.h"
+
+// `ondula --play` with audio and MAT files written by another program (Python's soundfile and
+// scipy.io): each plays the words of the same volts written as a plain table, at the file's rate
+// or resampled onto the chosen one, and says what the file is.
+class TestScriptMedia final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void playsWhatTheFileHolds_data();
+    void playsWhatTheFileHolds();
+    void severalVariablesNeedOneNamed();
+    void fastAudioIsResampled();
+
+private:
+    struct Run {
+        int status = -1;
+        QStringList messages;
+        QStringList calls;
+        Wav wav;
+    };
+    // Writes `name` by the Python lines (`path` is the file's, numpy is `np`), then plays it.
+    Run playWritten(const QString& name, const QString& python, const QStringList& options = {});
+    Run play(const QString& path, const QStringList& options = {});
+    QString newFolder();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    int m_runs = 0;
+};
+
+void TestScriptMedia::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+QString TestScriptMedia::newFolder() {
+    const QString folder = m_dir->filePath(QStringLiteral("run-%1").arg(++m_runs));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+TestScriptMedia::Run TestScriptMedia::playWritten(const QString& name, const QString& python,
+                                                  const QStringList& options) {
+    const QString path = newFolder() + u'/' + name;
+    // Debian's interpreter, which has Debian's numpy, scipy and soundfile.
+    const Finished written =
+        runProgram(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("import sys\nimport numpy as np\npath = sys.argv[1]\n") + python, path});
+    if (written.status != 0)
+        qFatal("cannot write %s: %s", qPrintable(path), written.err.constData());
+    return play(path, options);
+}
+
+TestScriptMedia::Run TestScriptMedia::play(const QString& path, const QStringList& options) {
+    const QString trace = newFolder() + QStringLiteral("/trace");
+    const Finished player = runProgram(
+        QStringLiteral(ONDULA_BINARY), QStringList{"--play", path, "--board-range", "+-10V"} + options,
+        plainEnvironment({QStringLiteral("KIVUSB_TRACE_DIR=") + trace, QStringLiteral("KIVUSB_REALTIME=0"),
+                          QStringLiteral("LC_ALL=C")}),
+        {}, 60000);
+    Run run;
+    run.status = player.status;
+    run.messages = QString::fromUtf8(player.err).split(u'\n', Qt::SkipEmptyParts);
+    run.calls = boardOutputCalls(trace);
+    if (!run.calls.isEmpty())
+        run.wav = readWav(trace + QStringLiteral("/output-1.wav"));
+    return run;
+}
+
+void TestScriptMedia::playsWhatTheFileHolds_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("python");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("plain"); // the same volts as a table
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("rate");
+
+    // Values a 16-bit file holds exactly.
+    const QString stereo = QStringLiteral("v = np.array([[0.5, -0.25], [0.125, 0.75], [-1.0, 0.0]])\n");
+    const QByteArray plain = "0.5\t-0.25\n0.125\t0.75\n-1\t0\n";
+    QTest::newRow("WAV, 16-bit, at a board rate")
+        << "two.wav" << stereo + "import soundfile\nsoundfile.write(path, v, 1000, subtype='PCM_16')\n"
+        << QStringList{} << plain << "two.wav - 3 Rows (WAV, 16-bit, 2 channels at 1,000 Hz, full scale ±1 V)"
+        << 1000;
+    QTest::newRow("FLAC at 2000 Hz: the rate follows")
+        << "two.flac" << stereo + "import soundfile\nsoundfile.write(path, v, 2000, subtype='PCM_16')\n"
+        << QStringList{} << plain
+        << "two.flac - 3 Rows (FLAC, 16-bit, 2 channels at 2,000 Hz, full scale ±1 V)" << 2000;
+    QTest::newRow("--full-scale 4")
+        << "two.wav" << stereo + "import soundfile\nsoundfile.write(path, v, 500, subtype='PCM_16')\n"
+        << QStringList{"--full-scale", "4"} << QByteArray("2\t-1\n0.5\t3\n-4\t0\n")
+        << "two.wav - 3 Rows (WAV, 16-bit, 2 channels at 500 Hz, full scale ±4 V)" << 500;
+    QTest::newRow("MAT v5 with a time vector")
+        << "run.mat"
+        << stereo + "import scipy.io\nscipy.io.savemat(path, {'x': v, 't': np.arange(3) * 0.0005})\n"
+        << QStringList{} << plain << "run.mat - 3 Rows (MAT v5, 'x' 3 × 2, time from 't')" << 2000;
+    QTest::newRow("MAT v5, a row vector, compressed")
+        << "row.mat"
+        << "import scipy.io\nscipy.io.savemat(path, {'wave': np.array([[1.5, -2.0, 3.25]])}, "
+           "do_compression=True)\n"
+        << QStringList{} << QByteArray("1.5\n-2\n3.25\n") << "row.mat - 3 Rows (MAT v5, 'wave' 1 × 3)"
+        << 1000;
+}
+
+void TestScriptMedia::playsWhatTheFileHolds() {
+    QFETCH(QString, name);
+    QFETCH(QString, python);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, plain);
+    QFETCH(QString, label);
+    QFETCH(int, rate);
+
+    const Run run = playWritten(name, python, options);
+    QVERIFY2(run.status == 0, qPrintable(run.messages.join(u'\n')));
+    QCOMPARE(run.messages.value(0), label);
+    QCOMPARE(run.calls.size(), 1);
+    QCOMPARE(int(run.wav.rate), rate);
+
+    const QString table = newFolder() + QStringLiteral("/plain.txt");
+    QFile file(table);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(plain) == plain.size());
+    file.close();
+    const Run reference = play(table);
+    QCOMPARE(reference.status, 0);
+    QVERIFY(!reference.wav.samples.isEmpty());
+    QCOMPARE(run.wav.samples, reference.wav.samples);
+}
+
+void TestScriptMedia::severalVariablesNeedOneNamed() {
+    const QString python =
+        QStringLiteral("import scipy.io\n"
+                       "scipy.io.savemat(path, {'a': np.ones((4, 1)), 'b': np.full((4, 2), -2.0)})\n");
+    const Run refused = playWritten(QStringLiteral("two.mat"), python);
+    QCOMPARE(refused.status, 1);
+    QVERIFY(refused.calls.isEmpty());
+    QVERIFY2(refused.messages.value(0).contains(QStringLiteral("(a, b)")),
+             qPrintable(refused.messages.join(u'\n')));
+
+    const Run chosen =
+        playWritten(QStringLiteral("two.mat"), python, {QStringLiteral("--variable"), QStringLiteral("b")});
+    QVERIFY2(chosen.status == 0, qPrintable(chosen.messages.join(u'\n')));
+    QCOMPARE(chosen.messages.value(0), QStringLiteral("two.mat - 4 Rows (MAT v5, 'b' 4 × 2)"));
+    // -2 V on ±10V is word 26214: the board's trace keeps words less 32768.
+    QCOMPARE(chosen.wav.samples.value(0), qint16(26214 - 32768));
+    QCOMPARE(chosen.wav.samples.value(1), qint16(26214 - 32768));
+}
+
+void TestScriptMedia::fastAudioIsResampled() {
+    // A 5 Hz sine and a 1.3 kHz tone at 8 kHz for a second: at 1000 rows/s the tone lies above half
+    // the rate and is filtered out, not folded down to 300 Hz.
+    const Run run = playWritten(
+        QStringLiteral("tone.wav"),
+        QStringLiteral("import soundfile\n"
+                       "t = np.arange(8000) / 8000\n"
+                       "v = 0.8 * np.sin(2 * np.pi * 5 * t) + 0.1 * np.sin(2 * np.pi * 1300 * t)\n"
+                       "soundfile.write(path, v, 8000, subtype='FLOAT')\n"));
+    QVERIFY2(run.status == 0, qPrintable(run.messages.join(u'\n')));
+    QCOMPARE(
+        run.messages.value(0),
+        QStringLiteral("tone.wav - 1000 Rows (WAV, 32-bit float, 1 channel at 8,000 Hz, full scale ±1 V; "
+                       "resampled from 8,000 points at 0.125 ms to 1,000 rows at 1,000 rows/s)"));
+    QCOMPARE(int(run.wav.rate), 1000);
+    QCOMPARE(run.wav.samples.size(), 1000 * 8);
+    int worst = 0;
+    for (int r = 20; r < 980; ++r) {
+        const double volts = 0.8 * std::sin(2 * M_PI * 5 * r / 1000.0);
+        const int want = int(std::lround(volts / 20 * 65536));
+        worst = std::max(worst, std::abs(run.wav.samples[r * 8] - want));
+    }
+    // 0.1 V of the tone would be 328 words; what passes the filter is a few.
+    QVERIFY2(worst < 20, qPrintable(QString::number(worst)));
+}
+
+QTEST_GUILESS_MAIN(TestScriptMedia)
+#include "tst_scriptmedia.moc"
