@@ -60,17 +60,24 @@ std::vector<ChannelClips> channelClips(const LoadedTable& table) {
 
 QStringList clipLines(std::span<const ChannelClips> clips, std::span<const BoardRange> ranges,
                       std::size_t firstLine) {
+    return clipLines(clips, ranges, [firstLine](std::size_t row) {
+        return QStringLiteral("in row %1").arg(row + firstLine);
+    });
+}
+
+QStringList clipLines(std::span<const ChannelClips> clips, std::span<const BoardRange> ranges,
+                      const SamplePlace& firstPlace) {
     QStringList lines;
     for (std::size_t c = 0; c < clips.size() && c < ranges.size(); ++c) {
         const ChannelClips::OnRange& on = clips[c].on(ranges[c]);
         if (on.clipped == 0)
             continue;
-        lines.append(QStringLiteral("Ch %1 clips %2 of %3 samples on %4, first in row %5.")
+        lines.append(QStringLiteral("Ch %1 clips %2 of %3 samples on %4, first %5.")
                          .arg(c + 1)
                          .arg(on.clipped)
                          .arg(clips[c].samples)
                          .arg(rangeName(ranges[c]))
-                         .arg(on.firstRow + firstLine));
+                         .arg(firstPlace(on.firstRow)));
     }
     return lines;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -27,8 +28,13 @@ struct ChannelClips {
 
 std::vector<ChannelClips> channelClips(const LoadedTable& table);
 
+// Where a sample stands, in words: "in row 252", or "at 12 ms" for rows resampled from a file's.
+using SamplePlace = std::function<QString(std::size_t row)>;
+
 // One line for each channel that its range clamps, for example
 // "Ch 1 clips 250 of 1001 samples on 0-5V, first in row 252." (the file's line, the first sample
 // being `firstLine`); none when nothing clips.
 QStringList clipLines(std::span<const ChannelClips> clips, std::span<const BoardRange> ranges,
                       std::size_t firstLine = 1);
+QStringList clipLines(std::span<const ChannelClips> clips, std::span<const BoardRange> ranges,
+                      const SamplePlace& firstPlace);

@@ -201,7 +201,13 @@ void PlayerSession::setChannelRange(int channel, BoardRange range) {
 QStringList PlayerSession::clipLines() const {
     if (!m_table)
         return {};
-    return ::clipLines(m_table->clips, m_channelRanges, m_table->table->fileRow(0));
+    if (!m_tableResampledTo)
+        return ::clipLines(m_table->clips, m_channelRanges, m_table->table->fileRow(0));
+    // Resampled rows are no lines of the file: their times are.
+    const TimeAxis& axis = *m_table->table->timeAxis();
+    return ::clipLines(m_table->clips, m_channelRanges, [&axis](std::size_t row) {
+        return QStringLiteral("at ") + stepsInWords(axis.at(row), axis.at(row));
+    });
 }
 
 void PlayerSession::setRate(double rowsPerSecond) {

@@ -577,6 +577,7 @@ void PlayerWindow::tableLoaded() {
     // A report left by the previous table's failed play is about that table.
     m_reportLabel->clear();
     m_timeColumnBox->setEnabled(true);
+    m_rowsBox->setEnabled(m_session->loadedTable()->timeAxis().has_value());
     updatePlayEnabled();
 }
 

@@ -24,6 +24,7 @@ private slots:
     void channelRangesAcrossLoads_data();
     void channelRangesAcrossLoads();
     void timeColumnChoosesTheRate();
+    void resampledClipLinesSayTheTime();
     void failedLoadLeavesNoTable();
     void clipLinesNameTheFilesLines();
     void cellThatIsNoNumberSendsNothing();
@@ -209,6 +210,16 @@ void TestPlayerSession::timeColumnChoosesTheRate() {
     QCOMPARE(session.loadReport(),
              QStringLiteral("timed.csv - 3 Rows (column 1 is time, 2 ms; played one row "
                             "per sample at 2,000 rows/s)"));
+}
+
+void TestPlayerSession::resampledClipLinesSayTheTime() {
+    RecordingBoard board;
+    PlayerSession session(board);
+    // Steps of 3 ms, no rate of the board's: 1 V rising to 9 V, on 0-5V, at 1000 rows/s.
+    QVERIFY(load(session, write("slow.csv", "time (ms),a\n0,1\n3,9\n")));
+    QCOMPARE(session.table()->rowCount(), std::size_t(6));
+    QCOMPARE(session.clipLines(),
+             QStringList{QStringLiteral("Ch 1 clips 4 of 6 samples on 0-5V, first at 2 ms.")});
 }
 
 void TestPlayerSession::failedLoadLeavesNoTable() {
