@@ -203,10 +203,11 @@ QStringList PlayerSession::clipLines() const {
         return {};
     if (!m_tableResampledTo)
         return ::clipLines(m_table->clips, m_channelRanges, m_table->table->fileRow(0));
-    // Resampled rows are no lines of the file: their times are.
-    const TimeAxis& axis = *m_table->table->timeAxis();
-    return ::clipLines(m_table->clips, m_channelRanges, [&axis](std::size_t row) {
-        return QStringLiteral("at ") + stepsInWords(axis.at(row), axis.at(row));
+    // Resampled rows are no lines of the file: they are said by their time into the play, as the
+    // preview's time axis shows it.
+    return ::clipLines(m_table->clips, m_channelRanges, [rate = *m_tableResampledTo](std::size_t row) {
+        const double seconds = double(row) / rate;
+        return QStringLiteral("at ") + stepsInWords(seconds, seconds);
     });
 }
 

@@ -215,8 +215,9 @@ void TestPlayerSession::timeColumnChoosesTheRate() {
 void TestPlayerSession::resampledClipLinesSayTheTime() {
     RecordingBoard board;
     PlayerSession session(board);
-    // Steps of 3 ms, no rate of the board's: 1 V rising to 9 V, on 0-5V, at 1000 rows/s.
-    QVERIFY(load(session, write("slow.csv", "time (ms),a\n0,1\n3,9\n")));
+    // Steps of 3 ms, no rate of the board's, from 10 ms: 1 V rising to 9 V, on 0-5V, at 1000 rows/s; the
+    // clip is said by its time into the play.
+    QVERIFY(load(session, write("slow.csv", "time (ms),a\n10,1\n13,9\n")));
     QCOMPARE(session.table()->rowCount(), std::size_t(6));
     QCOMPARE(session.clipLines(),
              QStringList{QStringLiteral("Ch 1 clips 4 of 6 samples on 0-5V, first at 2 ms.")});
