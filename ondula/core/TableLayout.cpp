@@ -155,6 +155,14 @@ std::optional<Given> givenBy(const Head& head, std::span<const std::string_view>
     return std::nullopt;
 }
 
+// Whether times from `start` by `step` increase row by row in doubles, in any table that can be
+// loaded: the step neither lost beside the start nor the last time beyond a double's range.
+bool timesIncrease(double start, double step) {
+    constexpr double mostRows = 0x1p40;
+    return std::isfinite(start) && step > std::fabs(start) / mostRows &&
+           std::isfinite(std::fabs(start) + step * mostRows);
+}
+
 // An index column, and the header's start and step or a time column after it.
 std::optional<TableLayout> indexLayout(const Head& head, const TableReading& reading) {
     const std::optional<std::size_t> index = indexStart(head);
@@ -178,7 +186,7 @@ std::optional<TableLayout> indexLayout(const Head& head, const TableReading& rea
     }
     const std::optional<Given> start = givenBy(head, startNames, *index, *index);
     const std::optional<Given> step = givenBy(head, stepNames, *index, *index);
-    if (!start || !step || !std::isfinite(start->value) || !std::isfinite(step->value) || !(step->value > 0))
+    if (!start || !step || !timesIncrease(start->value, step->value))
         return std::nullopt;
     layout.kind = TableLayout::Kind::IndexWithStep;
     layout.start = start->value;

@@ -455,24 +455,25 @@ std::optional<TableReading> widerReading(std::string_view text, const TextSurvey
     case TableReading::Separator::Tab:
         if (!survey.quote)
             return std::nullopt;
-        return wider;
+        break;
     case TableReading::Separator::Comma:
         if (survey.comma) {
             if (!survey.quote)
                 return std::nullopt;
             // A comma within quotes can only be a decimal comma.
             wider.decimalComma = true;
-            return wider;
+            break;
         }
         wider.separator =
             survey.semicolon ? TableReading::Separator::Semicolon : TableReading::Separator::Spaces;
-        decideLayout(text, wider);
-        return wider;
+        break;
     case TableReading::Separator::Semicolon:
     case TableReading::Separator::Spaces:
-        break;
+        return std::nullopt;
     }
-    return std::nullopt;
+    // Its own cells may show a layout the plain ones hide ("0" in quotes is an index).
+    decideLayout(text, wider);
+    return wider;
 }
 
 TimeSteps timeSteps(std::span<const double> times, double unit) {
