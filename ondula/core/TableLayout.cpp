@@ -280,11 +280,10 @@ bool isUnit(std::string_view cell, const TableReading& reading) {
         ((cell.front() == '(' && cell.back() == ')') || (cell.front() == '[' && cell.back() == ']')))
         cell = trim(cell.substr(1, cell.size() - 2));
     std::string name;
-    for (const char* micro : {"\xC2\xB5", "\xCE\xBC"}) // micro sign, Greek mu
-        if (cell.starts_with(micro)) {
-            name = "u";
-            cell.remove_prefix(2);
-        }
+    if (cell.starts_with("\xC2\xB5") || cell.starts_with("\xCE\xBC")) { // micro sign, Greek mu
+        name.push_back('u');
+        cell.remove_prefix(2);
+    }
     for (const char c : cell)
         name.push_back(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
     return std::find(otherUnits.begin(), otherUnits.end(), name) != otherUnits.end();

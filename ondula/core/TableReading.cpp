@@ -38,14 +38,11 @@ bool isLineEnd(char c) {
     return c == '\n' || c == '\r';
 }
 
-// Which of the bytes that choose a reading occur in a piece of the text.
-TextSurvey bytesIn(std::string_view piece) {
-    TextSurvey survey;
-    survey.tab = contains(piece, '\t');
-    survey.semicolon = contains(piece, ';');
-    survey.comma = contains(piece, ',');
-    survey.quote = contains(piece, '"');
-    return survey;
+// Whether a byte occurs in any piece of the text, one piece a thread.
+bool anyHolds(std::span<const std::string_view> pieces, char ch) {
+    std::vector<char> holds(pieces.size());
+    inParallel(pieces.size(), [&](std::size_t i) { holds[i] = contains(pieces[i], ch); });
+    return std::find(holds.begin(), holds.end(), true) != holds.end();
 }
 
 // How a piece's commas stand: between two digits or not, and on lines with or without a semicolon.
@@ -391,17 +388,15 @@ void decideLayout(std::string_view text, TableReading& reading) {
 } // namespace
 
 TextSurvey surveyText(std::span<const std::string_view> pieces) {
-    std::vector<TextSurvey> surveys(pieces.size());
-    inParallel(pieces.size(), [&](std::size_t i) { surveys[i] = bytesIn(pieces[i]); });
     TextSurvey survey;
-    for (const TextSurvey& piece : surveys) {
-        survey.tab = survey.tab || piece.tab;
-        survey.semicolon = survey.semicolon || piece.semicolon;
-        survey.comma = survey.comma || piece.comma;
-        survey.quote = survey.quote || piece.quote;
-    }
-    if (survey.tab || !survey.semicolon || !survey.comma)
+    survey.tab = anyHolds(pieces, '\t');
+    if (survey.tab)
         return survey;
+    survey.semicolon = anyHolds(pieces, ';');
+    survey.comma = anyHolds(pieces, ',');
+    if (!survey.semicolon || !survey.comma)
+        return survey;
+    std::vector<TextSurvey> surveys(pieces.size());
     inParallel(pieces.size(), [&](std::size_t i) { countCommas(pieces[i], surveys[i]); });
     for (const TextSurvey& piece : surveys) {
         survey.commaLineWithoutSemicolon =
@@ -410,6 +405,11 @@ TextSurvey surveyText(std::span<const std::string_view> pieces) {
         survey.otherCommas += piece.otherCommas;
     }
     return survey;
+}
+
+void surveyQuotes(std::span<const std::string_view> pieces, TextSurvey& survey) {
+    if (!survey.quote)
+        survey.quote = anyHolds(pieces, '"');
 }
 
 std::string_view tableHead(std::string_view text) {
@@ -453,12 +453,12 @@ std::optional<TableReading> widerReading(std::string_view text, const TextSurvey
     wider.quotes = true;
     switch (plain.separator) {
     case TableReading::Separator::Tab:
-        if (!survey.quote)
+        if (!survey.quote.value())
             return std::nullopt;
         break;
     case TableReading::Separator::Comma:
         if (survey.comma) {
-            if (!survey.quote)
+            if (!survey.quote.value())
                 return std::nullopt;
             // A comma within quotes can only be a decimal comma.
             wider.decimalComma = true;

@@ -86,24 +86,28 @@ struct TableReading {
 // how its commas stand.
 struct TextSurvey {
     bool tab = false;
+    // Surveyed without a tab only.
     bool semicolon = false;
     bool comma = false;
-    bool quote = false;
     // Counted only for a text with semicolons and commas, and no tab; the counts may stop at a
     // comma line without a semicolon, which decides alone.
     bool commaLineWithoutSemicolon = false;
     std::size_t commasBetweenDigits = 0;
     std::size_t otherCommas = 0;
+    // Surveyed apart (surveyQuotes), where a reading that reads quotes is asked for.
+    std::optional<bool> quote;
 };
 
 // A table's text (already cut at its NUL) in pieces of whole lines, surveyed one piece a thread.
 TextSurvey surveyText(std::span<const std::string_view> pieces);
+void surveyQuotes(std::span<const std::string_view> pieces, TextSurvey& survey);
 
 // The plain reading of a table's text, and as the user asks of the first column. What the reading
 // met is left for the loader.
 TableReading inspectTable(std::string_view text, const TextSurvey& survey, FirstColumn firstColumn);
 
-// The wider reading to try when `plain` cannot play the table; none when it reads the same.
+// The wider reading to try when `plain` cannot play the table; none when it reads the same. The
+// survey's quotes are surveyed.
 std::optional<TableReading> widerReading(std::string_view text, const TextSurvey& survey,
                                          const TableReading& plain);
 
