@@ -30,12 +30,24 @@ constexpr std::array<std::string_view, 16> otherUnits{"v",       "mv", "uv",  "k
 
 constexpr std::size_t mostColumns = 64; // a layout skips columns among these
 
-// A table's first lines, split into cells as the reading splits them.
+// A table's first lines, split into cells as the reading splits them, each cell's number read once.
 class Head final {
 public:
-    Head(std::string_view head, const TableReading& reading)
-        : m_decimalComma(reading.decimalComma) {
-        forEachLine(head, [&](std::string_view line) { m_lines.push_back(splitCells(line, reading)); });
+    Head(std::string_view head, const TableReading& reading) {
+        forEachLine(head, [&](std::string_view line) {
+            std::vector<Cell>& cells = m_lines.emplace_back();
+            for (std::string& text : splitCells(line, reading)) {
+                Cell& cell = cells.emplace_back();
+                cell.blank = text.find_first_not_of(' ') == std::string::npos;
+                try {
+                    cell.number = testedNumber(text, reading.decimalComma);
+                } catch (const std::overflow_error&) {
+                    // beyond a double's range: no number here
+                }
+                cell.text = std::move(text);
+            }
+            m_widest = std::max(m_widest, cells.size());
+        });
         m_filled = m_lines.size();
         while (m_filled > 0 && blankLine(m_filled - 1))
             --m_filled;
@@ -44,36 +56,21 @@ public:
     // The lines up to the last that is not blank.
     std::size_t filled() const { return m_filled; }
     std::size_t width(std::size_t line) const { return m_lines[line].size(); }
-    std::size_t widest() const {
-        std::size_t widest = 0;
-        for (const auto& line : m_lines)
-            widest = std::max(widest, line.size());
-        return widest;
+    std::size_t widest() const { return m_widest; }
+    std::string_view cell(std::size_t line, std::size_t column) const { return at(line, column).text; }
+    bool blank(std::size_t line, std::size_t column) const { return at(line, column).blank; }
+    // By the cleaning's numeric test.
+    std::optional<double> number(std::size_t line, std::size_t column) const {
+        return at(line, column).number;
     }
-    std::string_view cell(std::size_t line, std::size_t column) const {
-        return line < m_lines.size() && column < m_lines[line].size()
-                   ? std::string_view(m_lines[line][column])
-                   : std::string_view();
-    }
-    bool blank(std::size_t line, std::size_t column) const {
-        return cell(line, column).find_first_not_of(' ') == std::string_view::npos;
+    bool text(std::size_t line, std::size_t column) const {
+        return !blank(line, column) && !number(line, column);
     }
     bool blankLine(std::size_t line) const {
         for (std::size_t column = 0; column < width(line); ++column)
             if (!blank(line, column))
                 return false;
         return true;
-    }
-    // By the cleaning's numeric test; a number beyond a double's range is none here.
-    std::optional<double> number(std::size_t line, std::size_t column) const {
-        try {
-            return testedNumber(cell(line, column), m_decimalComma);
-        } catch (const std::overflow_error&) {
-            return std::nullopt;
-        }
-    }
-    bool text(std::size_t line, std::size_t column) const {
-        return !blank(line, column) && !number(line, column);
     }
     bool holdsNumber(std::size_t line, std::size_t fromColumn = 0) const {
         for (std::size_t column = fromColumn; column < width(line); ++column)
@@ -96,8 +93,20 @@ public:
     }
 
 private:
-    bool m_decimalComma;
-    std::vector<std::vector<std::string>> m_lines;
+    struct Cell {
+        std::string text;
+        bool blank = true;
+        std::optional<double> number;
+    };
+
+    // Past a line's cells, and past the lines, a blank cell.
+    const Cell& at(std::size_t line, std::size_t column) const {
+        static const Cell none;
+        return line < m_lines.size() && column < m_lines[line].size() ? m_lines[line][column] : none;
+    }
+
+    std::vector<std::vector<Cell>> m_lines;
+    std::size_t m_widest = 0;
     std::size_t m_filled = 0;
 };
 

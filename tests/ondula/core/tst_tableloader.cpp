@@ -425,6 +425,8 @@ void TestTableLoader::largeInputs_data() {
     for (int i = 0; i < 100'000; ++i)
         wide.append(i % 3 ? "1\t" : "a\t");
     QTest::newRow("100,000 columns") << wide << true << 8;
+    QTest::newRow("metadata beside 20,000 columns in the first lines")
+        << QByteArray("Key,1\nOther key,2\n,,") + QByteArray("1,").repeated(20'000) << true << 8;
 
     QTest::newRow("100 MB line of digits: beyond a double") << QByteArray(100'000'000, '7') << false << 0;
     QTest::newRow("10 MB line of text cells") << QByteArray("a,b,").repeated(2'500'000) << false << 0;
