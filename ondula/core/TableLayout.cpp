@@ -315,6 +315,24 @@ bool namesOverUnits(const Head& head, const TableReading& reading) {
 
 } // namespace
 
+std::string_view tableHead(std::string_view text) {
+    constexpr std::size_t mostLines = 64;
+    constexpr std::size_t mostBytes = 64 * 1024;
+    std::size_t lines = 0;
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < std::min(text.size(), mostBytes); ++i) {
+        if (text[i] != '\n' && text[i] != '\r')
+            continue;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        end = i + 1;
+        if (++lines == mostLines)
+            return text.substr(0, end);
+    }
+    // A text that ends within the bytes ends its last line, with or without a line end.
+    return text.size() <= mostBytes ? text : text.substr(0, end);
+}
+
 int TableLayout::firstUnskipped() const {
     int column = 0;
     while (skips(std::size_t(column)))
