@@ -30,12 +30,24 @@ constexpr std::array<std::string_view, 16> otherUnits{"v",       "mv", "uv",  "k
 
 constexpr std::size_t mostColumns = 64; // a layout skips columns among these
 
-// A table's first lines, split into cells as the reading splits them.
+// A table's first lines, split into cells as the reading splits them, each cell's number read once.
 class Head final {
 public:
-    Head(std::string_view head, const TableReading& reading)
-        : m_decimalComma(reading.decimalComma) {
-        forEachLine(head, [&](std::string_view line) { m_lines.push_back(splitCells(line, reading)); });
+    Head(std::string_view head, const TableReading& reading) {
+        forEachLine(head, [&](std::string_view line) {
+            std::vector<Cell>& cells = m_lines.emplace_back();
+            for (std::string& text : splitCells(line, reading)) {
+                Cell& cell = cells.emplace_back();
+                cell.blank = text.find_first_not_of(' ') == std::string::npos;
+                try {
+                    cell.number = testedNumber(text, reading.decimalComma);
+                } catch (const std::overflow_error&) {
+                    // beyond a double's range: no number here
+                }
+                cell.text = std::move(text);
+            }
+            m_widest = std::max(m_widest, cells.size());
+        });
         m_filled = m_lines.size();
         while (m_filled > 0 && blankLine(m_filled - 1))
             --m_filled;
@@ -44,36 +56,21 @@ public:
     // The lines up to the last that is not blank.
     std::size_t filled() const { return m_filled; }
     std::size_t width(std::size_t line) const { return m_lines[line].size(); }
-    std::size_t widest() const {
-        std::size_t widest = 0;
-        for (const auto& line : m_lines)
-            widest = std::max(widest, line.size());
-        return widest;
+    std::size_t widest() const { return m_widest; }
+    std::string_view cell(std::size_t line, std::size_t column) const { return at(line, column).text; }
+    bool blank(std::size_t line, std::size_t column) const { return at(line, column).blank; }
+    // By the cleaning's numeric test.
+    std::optional<double> number(std::size_t line, std::size_t column) const {
+        return at(line, column).number;
     }
-    std::string_view cell(std::size_t line, std::size_t column) const {
-        return line < m_lines.size() && column < m_lines[line].size()
-                   ? std::string_view(m_lines[line][column])
-                   : std::string_view();
-    }
-    bool blank(std::size_t line, std::size_t column) const {
-        return cell(line, column).find_first_not_of(' ') == std::string_view::npos;
+    bool text(std::size_t line, std::size_t column) const {
+        return !blank(line, column) && !number(line, column);
     }
     bool blankLine(std::size_t line) const {
         for (std::size_t column = 0; column < width(line); ++column)
             if (!blank(line, column))
                 return false;
         return true;
-    }
-    // By the cleaning's numeric test; a number beyond a double's range is none here.
-    std::optional<double> number(std::size_t line, std::size_t column) const {
-        try {
-            return testedNumber(cell(line, column), m_decimalComma);
-        } catch (const std::overflow_error&) {
-            return std::nullopt;
-        }
-    }
-    bool text(std::size_t line, std::size_t column) const {
-        return !blank(line, column) && !number(line, column);
     }
     bool holdsNumber(std::size_t line, std::size_t fromColumn = 0) const {
         for (std::size_t column = fromColumn; column < width(line); ++column)
@@ -96,8 +93,20 @@ public:
     }
 
 private:
-    bool m_decimalComma;
-    std::vector<std::vector<std::string>> m_lines;
+    struct Cell {
+        std::string text;
+        bool blank = true;
+        std::optional<double> number;
+    };
+
+    // Past a line's cells, and past the lines, a blank cell.
+    const Cell& at(std::size_t line, std::size_t column) const {
+        static const Cell none;
+        return line < m_lines.size() && column < m_lines[line].size() ? m_lines[line][column] : none;
+    }
+
+    std::vector<std::vector<Cell>> m_lines;
+    std::size_t m_widest = 0;
     std::size_t m_filled = 0;
 };
 
@@ -155,6 +164,14 @@ std::optional<Given> givenBy(const Head& head, std::span<const std::string_view>
     return std::nullopt;
 }
 
+// Whether times from `start` by `step` increase row by row in doubles, in any table that can be
+// loaded: the step neither lost beside the start nor the last time beyond a double's range.
+bool timesIncrease(double start, double step) {
+    constexpr double mostRows = 0x1p40;
+    return std::isfinite(start) && step > std::fabs(start) / mostRows &&
+           std::isfinite(std::fabs(start) + step * mostRows);
+}
+
 // An index column, and the header's start and step or a time column after it.
 std::optional<TableLayout> indexLayout(const Head& head, const TableReading& reading) {
     const std::optional<std::size_t> index = indexStart(head);
@@ -178,7 +195,7 @@ std::optional<TableLayout> indexLayout(const Head& head, const TableReading& rea
     }
     const std::optional<Given> start = givenBy(head, startNames, *index, *index);
     const std::optional<Given> step = givenBy(head, stepNames, *index, *index);
-    if (!start || !step || !std::isfinite(start->value) || !std::isfinite(step->value) || !(step->value > 0))
+    if (!start || !step || !timesIncrease(start->value, step->value))
         return std::nullopt;
     layout.kind = TableLayout::Kind::IndexWithStep;
     layout.start = start->value;
@@ -272,11 +289,10 @@ bool isUnit(std::string_view cell, const TableReading& reading) {
         ((cell.front() == '(' && cell.back() == ')') || (cell.front() == '[' && cell.back() == ']')))
         cell = trim(cell.substr(1, cell.size() - 2));
     std::string name;
-    for (const char* micro : {"\xC2\xB5", "\xCE\xBC"}) // micro sign, Greek mu
-        if (cell.starts_with(micro)) {
-            name = "u";
-            cell.remove_prefix(2);
-        }
+    if (cell.starts_with("\xC2\xB5") || cell.starts_with("\xCE\xBC")) { // micro sign, Greek mu
+        name.push_back('u');
+        cell.remove_prefix(2);
+    }
     for (const char c : cell)
         name.push_back(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
     return std::find(otherUnits.begin(), otherUnits.end(), name) != otherUnits.end();
@@ -298,6 +314,24 @@ bool namesOverUnits(const Head& head, const TableReading& reading) {
 }
 
 } // namespace
+
+std::string_view tableHead(std::string_view text) {
+    constexpr std::size_t mostLines = 64;
+    constexpr std::size_t mostBytes = 64 * 1024;
+    std::size_t lines = 0;
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < std::min(text.size(), mostBytes); ++i) {
+        if (text[i] != '\n' && text[i] != '\r')
+            continue;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        end = i + 1;
+        if (++lines == mostLines)
+            return text.substr(0, end);
+    }
+    // A text that ends within the bytes ends its last line, with or without a line end.
+    return text.size() <= mostBytes ? text : text.substr(0, end);
+}
 
 int TableLayout::firstUnskipped() const {
     int column = 0;

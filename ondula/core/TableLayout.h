@@ -35,6 +35,10 @@ struct TableLayout {
     bool operator==(const TableLayout&) const = default;
 };
 
+// The first lines of a table's text, from which its layout is recognised and its reading foreseen:
+// at most 64 lines, those that end within its first 64 KiB (the whole text when it is no longer).
+std::string_view tableHead(std::string_view text);
+
 // The layout of a table's text (already cut at its NUL), its first lines split as `reading` splits
 // them. With no layout, the time column is the first when the first line names it (timeNamedIn) or
 // a units line under the names gives it a unit of time.

@@ -422,27 +422,36 @@ bool widerChosen(const Outcome& plain, const Outcome& wider) {
 // The table the rules choose. Where the first lines show that the wider reading will be chosen
 // (quoted cells, runs of spaces), it is read first, watching for any cell the plain reading could
 // find a number in, its header lines too: with none, the plain reading cannot load, and the text is
-// read once.
-Read readChosen(std::string_view text, const Source& source, const TableReading& plain,
-                const std::optional<TableReading>& wider) {
+// read once. Where they play plainly, the wider reading is asked for only if the text does not.
+Read readChosen(std::string_view text, const Source& source, const TableReading& plain, TextSurvey& survey) {
+    std::optional<std::optional<TableReading>> wider;
+    const auto widerReadingOf = [&]() -> const std::optional<TableReading>& {
+        if (!wider) {
+            surveyQuotes(source.pieces, survey);
+            wider = widerReading(text, survey, plain);
+        }
+        return *wider;
+    };
     std::optional<Outcome> widerOutcome;
-    if (wider) {
-        const std::string_view head = tableHead(text);
+    const std::string_view head = tableHead(text);
+    if (head.size() < text.size()) {
         const Source headSource{std::span(&head, 1), source.decimalSeparator, source.cutAtNul};
-        if (head.size() < text.size() &&
-            widerChosen(tryRead(headSource, plain), tryRead(headSource, *wider))) {
-            const auto watch = wider->separator == plain.separator ? TableChunk::PlainWatch::Cells
-                                                                   : TableChunk::PlainWatch::Lines;
-            widerOutcome = tryRead(source, *wider, watch);
-            const std::string_view header = text.substr(0, startOfLine(text, wider->layout.headerLines));
+        const Outcome plainHead = tryRead(headSource, plain);
+        if (!plainHead.plays() && widerReadingOf() &&
+            widerChosen(plainHead, tryRead(headSource, *widerReadingOf()))) {
+            const TableReading& reading = *widerReadingOf();
+            const auto watch = reading.separator == plain.separator ? TableChunk::PlainWatch::Cells
+                                                                    : TableChunk::PlainWatch::Lines;
+            widerOutcome = tryRead(source, reading, watch);
+            const std::string_view header = text.substr(0, startOfLine(text, reading.layout.headerLines));
             if (widerOutcome->read && !widerOutcome->read->plainMayHaveNumbers &&
-                !TableChunk(header, *wider, source.decimalSeparator, watch).plainMayHaveNumbers())
+                !TableChunk(header, reading, source.decimalSeparator, watch).plainMayHaveNumbers())
                 return std::move(*widerOutcome->read);
         }
     }
     Outcome plainOutcome = tryRead(source, plain);
-    if (!plainOutcome.plays() && wider && !widerOutcome)
-        widerOutcome = tryRead(source, *wider);
+    if (!plainOutcome.plays() && !widerOutcome && widerReadingOf())
+        widerOutcome = tryRead(source, *widerReadingOf());
     if (widerOutcome && widerChosen(plainOutcome, *widerOutcome))
         return std::move(*widerOutcome->read);
     if (!plainOutcome.read)
@@ -468,12 +477,13 @@ LoadedTable loadTable(std::string text, std::string_view decimalSeparator, std::
     const std::vector<std::string_view> pieces = piecesOfLines(text, parts);
 
     // The plain reading, unless it cannot play the table and a wider one can (TableReading.h).
-    const TextSurvey survey = surveyText(pieces);
+    TextSurvey survey = surveyText(pieces);
     const TableReading plain = inspectTable(text, survey, firstColumn);
-    Read read =
-        readChosen(text, {pieces, decimalSeparator, cutAtNul}, plain, widerReading(text, survey, plain));
+    Read read = readChosen(text, {pieces, decimalSeparator, cutAtNul}, plain, survey);
     TableReading reading = read.reading;
-    reading.quotedCellsRead = reading.quotes && survey.quote;
+    if (reading.quotes)
+        surveyQuotes(pieces, survey);
+    reading.quotedCellsRead = reading.quotes && *survey.quote;
     std::string().swap(text); // the numbers are read: the text's memory goes before the table's comes
 
     std::optional<TimeAxis> axis = timeAxisOf(read, reading);

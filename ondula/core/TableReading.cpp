@@ -9,135 +9,15 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "core/BoardDescription.h"
-#include "core/InParallel.h"
 #include "core/TextHelpers.h"
 
-#if QX_SIMD && defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
-
-bool contains(std::string_view text, char ch) {
-    return !text.empty() && std::memchr(text.data(), ch, text.size()) != nullptr;
-}
 
 std::string_view firstLine(std::string_view text) {
     const std::size_t end = text.find_first_of("\r\n");
     return end == std::string_view::npos ? text : text.substr(0, end);
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool isLineEnd(char c) {
-    return c == '\n' || c == '\r';
-}
-
-// Which of the bytes that choose a reading occur in a piece of the text.
-TextSurvey bytesIn(std::string_view piece) {
-    TextSurvey survey;
-    survey.tab = contains(piece, '\t');
-    survey.semicolon = contains(piece, ';');
-    survey.comma = contains(piece, ',');
-    survey.quote = contains(piece, '"');
-    return survey;
-}
-
-// How a piece's commas stand: between two digits or not, and on lines with or without a semicolon.
-// A table with decimal commas has a comma in nearly every cell: 16 bytes a step where the processor
-// allows, each compared with its neighbours at once.
-void countCommas(std::string_view piece, TextSurvey& survey) {
-    bool lineComma = false;
-    bool lineSemicolon = false;
-    const auto endLine = [&] {
-        survey.commaLineWithoutSemicolon = survey.commaLineWithoutSemicolon || (lineComma && !lineSemicolon);
-        lineComma = lineSemicolon = false;
-    };
-    const std::size_t size = piece.size();
-    const auto countByte = [&](std::size_t i) {
-        const char c = piece[i];
-        if (c == ',') {
-            lineComma = true;
-            if (i > 0 && i + 1 < size && isDigit(piece[i - 1]) && isDigit(piece[i + 1]))
-                ++survey.commasBetweenDigits;
-            else
-                ++survey.otherCommas;
-        } else if (c == ';') {
-            lineSemicolon = true;
-        } else if (isLineEnd(c)) {
-            endLine();
-        }
-    };
-    std::size_t i = 0;
-#if QX_SIMD && defined(__SSE2__)
-    // Each byte lane counts its commas (a match compares as -1); a lane holds at most 255 before the
-    // lanes are summed.
-    constexpr std::size_t block = 16;
-    constexpr std::size_t blocksPerSum = 255;
-    if (size > 0)
-        countByte(i++); // the first byte has no byte before it
-    const auto digits = [](__m128i bytes) {
-        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-        return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset);
-    };
-    const auto load = [&](std::size_t at) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(piece.data() + at));
-    };
-    const auto sum = [](__m128i lanes) {
-        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
-        return std::size_t(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
-    };
-    while (i + block + 1 <= size) {
-        const std::size_t stop = std::min((size - 1) / block * block, i + blocksPerSum * block);
-        __m128i allCommas = _mm_setzero_si128();
-        __m128i betweenDigits = _mm_setzero_si128();
-        for (; i + block + 1 <= size && i < stop; i += block) {
-            const __m128i bytes = load(i);
-            const __m128i commaBytes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(','));
-            allCommas = _mm_sub_epi8(allCommas, commaBytes);
-            betweenDigits = _mm_sub_epi8(
-                betweenDigits,
-                _mm_and_si128(commaBytes, _mm_and_si128(digits(load(i - 1)), digits(load(i + 1)))));
-            const auto commas = unsigned(_mm_movemask_epi8(commaBytes));
-            const auto semicolons = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(';'))));
-            auto lineEnds = unsigned(_mm_movemask_epi8(_mm_or_si128(
-                _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')))));
-            // Each line end closes the bytes before it; the rest of the block goes on to the next.
-            unsigned rest = 0xFFFF;
-            while (lineEnds) {
-                const unsigned end = lineEnds & -lineEnds;
-                lineComma = lineComma || (commas & rest & (end - 1));
-                lineSemicolon = lineSemicolon || (semicolons & rest & (end - 1));
-                endLine();
-                rest = ~((end << 1) - 1) & 0xFFFF;
-                lineEnds &= lineEnds - 1;
-            }
-            lineComma = lineComma || (commas & rest);
-            lineSemicolon = lineSemicolon || (semicolons & rest);
-        }
-        const std::size_t between = sum(betweenDigits);
-        survey.commasBetweenDigits += between;
-        survey.otherCommas += sum(allCommas) - between;
-        if (survey.commaLineWithoutSemicolon)
-            return; // the commas separate, however many stand between digits
-    }
-#endif
-    for (; i < size; ++i)
-        countByte(i);
-    endLine();
-}
-
-// Semicolons separate when every line that holds a comma holds a semicolon too, and most commas
-// stand between two digits: there, the commas are decimal commas, not separators, and a mistyped
-// cell ("x,5") does not change how the rest is read. A comma table with a semicolon in a text cell
-// has lines without semicolons, or commas beside letters and spaces.
-bool commasAreDecimalCommas(const TextSurvey& survey) {
-    return !survey.commaLineWithoutSemicolon && survey.commasBetweenDigits > survey.otherCommas;
 }
 
 char lower(char c) {
@@ -390,52 +270,12 @@ void decideLayout(std::string_view text, TableReading& reading) {
 
 } // namespace
 
-TextSurvey surveyText(std::span<const std::string_view> pieces) {
-    std::vector<TextSurvey> surveys(pieces.size());
-    inParallel(pieces.size(), [&](std::size_t i) { surveys[i] = bytesIn(pieces[i]); });
-    TextSurvey survey;
-    for (const TextSurvey& piece : surveys) {
-        survey.tab = survey.tab || piece.tab;
-        survey.semicolon = survey.semicolon || piece.semicolon;
-        survey.comma = survey.comma || piece.comma;
-        survey.quote = survey.quote || piece.quote;
-    }
-    if (survey.tab || !survey.semicolon || !survey.comma)
-        return survey;
-    inParallel(pieces.size(), [&](std::size_t i) { countCommas(pieces[i], surveys[i]); });
-    for (const TextSurvey& piece : surveys) {
-        survey.commaLineWithoutSemicolon =
-            survey.commaLineWithoutSemicolon || piece.commaLineWithoutSemicolon;
-        survey.commasBetweenDigits += piece.commasBetweenDigits;
-        survey.otherCommas += piece.otherCommas;
-    }
-    return survey;
-}
-
-std::string_view tableHead(std::string_view text) {
-    constexpr std::size_t mostLines = 64;
-    constexpr std::size_t mostBytes = 64 * 1024;
-    std::size_t lines = 0;
-    std::size_t end = 0;
-    for (std::size_t i = 0; i < std::min(text.size(), mostBytes); ++i) {
-        if (!isLineEnd(text[i]))
-            continue;
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        end = i + 1;
-        if (++lines == mostLines)
-            return text.substr(0, end);
-    }
-    // A text that ends within the bytes ends its last line, with or without a line end.
-    return text.size() <= mostBytes ? text : text.substr(0, end);
-}
-
 TableReading inspectTable(std::string_view text, const TextSurvey& survey, FirstColumn firstColumn) {
     TableReading reading;
     reading.firstColumn = firstColumn;
     if (survey.tab) {
         reading.separator = TableReading::Separator::Tab;
-    } else if (survey.semicolon && survey.comma && commasAreDecimalCommas(survey)) {
+    } else if (survey.semicolon && survey.comma && survey.decimalCommas()) {
         reading.separator = TableReading::Separator::Semicolon;
         reading.quotes = true;
         reading.decimalComma = true;
@@ -453,26 +293,27 @@ std::optional<TableReading> widerReading(std::string_view text, const TextSurvey
     wider.quotes = true;
     switch (plain.separator) {
     case TableReading::Separator::Tab:
-        if (!survey.quote)
+        if (!survey.quote.value())
             return std::nullopt;
-        return wider;
+        break;
     case TableReading::Separator::Comma:
         if (survey.comma) {
-            if (!survey.quote)
+            if (!survey.quote.value())
                 return std::nullopt;
             // A comma within quotes can only be a decimal comma.
             wider.decimalComma = true;
-            return wider;
+            break;
         }
         wider.separator =
             survey.semicolon ? TableReading::Separator::Semicolon : TableReading::Separator::Spaces;
-        decideLayout(text, wider);
-        return wider;
+        break;
     case TableReading::Separator::Semicolon:
     case TableReading::Separator::Spaces:
-        break;
+        return std::nullopt;
     }
-    return std::nullopt;
+    // Its own cells may show a layout the plain ones hide ("0" in quotes is an index).
+    decideLayout(text, wider);
+    return wider;
 }
 
 TimeSteps timeSteps(std::span<const double> times, double unit) {
@@ -515,11 +356,8 @@ QString describeLayout(const TableLayout& layout) {
                unit(layout.step) + QStringLiteral(" from the header");
     case TableLayout::Kind::IndexBeforeTime:
         return QStringLiteral("index column 1");
-    case TableLayout::Kind::Metadata: {
-        const int columns = std::popcount(layout.skipped);
-        return columns == 1 ? QStringLiteral("metadata in column 1")
-                            : QStringLiteral("metadata in columns 1-%1").arg(columns);
-    }
+    case TableLayout::Kind::Metadata: // two columns at least
+        return QStringLiteral("metadata in columns 1-%1").arg(std::popcount(layout.skipped));
     case TableLayout::Kind::NamesAndUnits:
         return QStringLiteral("names and units lines");
     }

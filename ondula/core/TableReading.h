@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/TableLayout.h"
+#include "core/TextSurvey.h"
 
 // How a table file is read: which character separates its cells, whether quoted cells and
 // decimal commas are read, its layout, and whether a column is time rather than a channel. The
@@ -82,34 +83,14 @@ struct TableReading {
     bool operator==(const TableReading&) const = default;
 };
 
-// What the readings are chosen by in a table's whole text: the separators and quotes it holds, and
-// how its commas stand.
-struct TextSurvey {
-    bool tab = false;
-    bool semicolon = false;
-    bool comma = false;
-    bool quote = false;
-    // Counted only for a text with semicolons and commas, and no tab; the counts may stop at a
-    // comma line without a semicolon, which decides alone.
-    bool commaLineWithoutSemicolon = false;
-    std::size_t commasBetweenDigits = 0;
-    std::size_t otherCommas = 0;
-};
-
-// A table's text (already cut at its NUL) in pieces of whole lines, surveyed one piece a thread.
-TextSurvey surveyText(std::span<const std::string_view> pieces);
-
 // The plain reading of a table's text, and as the user asks of the first column. What the reading
 // met is left for the loader.
 TableReading inspectTable(std::string_view text, const TextSurvey& survey, FirstColumn firstColumn);
 
-// The wider reading to try when `plain` cannot play the table; none when it reads the same.
+// The wider reading to try when `plain` cannot play the table; none when it reads the same. The
+// survey's quotes are surveyed.
 std::optional<TableReading> widerReading(std::string_view text, const TextSurvey& survey,
                                          const TableReading& plain);
-
-// The first lines of a table's text, from which the loader foresees its reading: at most 64 lines,
-// those that end within its first 64 KiB (the whole text when it is no longer).
-std::string_view tableHead(std::string_view text);
 
 // Whether a table's first line names time in its first cell, and in which unit (seconds per unit):
 // the one the name gives ("Time (ms)", "zeit_s"), or else a units line's first cell under it

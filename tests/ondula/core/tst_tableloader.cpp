@@ -425,6 +425,8 @@ void TestTableLoader::largeInputs_data() {
     for (int i = 0; i < 100'000; ++i)
         wide.append(i % 3 ? "1\t" : "a\t");
     QTest::newRow("100,000 columns") << wide << true << 8;
+    QTest::newRow("metadata beside 20,000 columns in the first lines")
+        << QByteArray("Key,1\nOther key,2\n,,") + QByteArray("1,").repeated(20'000) << true << 8;
 
     QTest::newRow("100 MB line of digits: beyond a double") << QByteArray(100'000'000, '7') << false << 0;
     QTest::newRow("10 MB line of text cells") << QByteArray("a,b,").repeated(2'500'000) << false << 0;
@@ -724,6 +726,12 @@ void TestTableLoader::layouts_data() {
         << scope << int(FirstColumn::Channel) << QByteArrayList{row({"0.04"}), row({"0.041"}), row({"0.042"})}
         << QList<int>{2} << 3 << "index column 1, start -100 ms, step 1 ms from the header"
         << QList<double>{-0.1, -0.099, -0.098};
+    QTest::newRow("quoted cells show an index the plain reading hides")
+        << QByteArray("\"X\",\"CH1\",\"Start\",\"Increment\"\n\"Sequence\",\"Volt\",\"-0,1\",\"0,001\"\n"
+                      "\"0\",\"0,04\"\n\"1\",\"0,041\"\n")
+        << automatic << QByteArrayList{row({"0.04"}), row({"0.041"})} << QList<int>{2} << 3
+        << "quoted cells; index column 1, start -100 ms, step 1 ms from the header"
+        << QList<double>{-0.1, -0.099};
     QTest::newRow("index before a time column")
         << QByteArray("nr,time,ch1,ch2\n0,0,0.5,1\n1,0.001,0.6,1.1\n2,0.002,0.7,1.2\n") << automatic
         << QByteArrayList{row({"0.5", "1"}), row({"0.6", "1.1"}), row({"0.7", "1.2"})} << QList<int>{3, 4}
@@ -787,6 +795,11 @@ void TestTableLoader::layouts_data() {
         << QByteArray("X,CH1,Start,Increment\nS,V,-0.1,0.001\n0,0.5\n1,0.6\n2.5,0.7\n") << automatic
         << QByteArrayList{row({"", "", "-0.1", "0.001"}), row({"0", "0.5", "", ""}),
                           row({"1", "0.6", "", ""}), row({"2.5", "0.7", "", ""})}
+        << QList<int>{1, 2, 3, 4} << 2 << "" << QList<double>{};
+    QTest::newRow("a step too small beside its start to tell rows apart: no index")
+        << QByteArray("X,CH1,Start,Increment\nS,V,1e10,1e-10\n0,0.5\n1,0.6\n") << automatic
+        << QByteArrayList{row({"", "", "1e+10", "1e-10"}), row({"0", "0.5", "", ""}),
+                          row({"1", "0.6", "", ""})}
         << QList<int>{1, 2, 3, 4} << 2 << "" << QList<double>{};
     QTest::newRow("an index without start and step or time stays a channel")
         << QByteArray("n,v\n0,0.5\n1,0.6\n2,0.7\n") << automatic

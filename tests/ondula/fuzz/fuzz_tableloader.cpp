@@ -5,9 +5,12 @@
 // player's rule (a regular expression and strtod), under "." and under a comma locale, read in one
 // part or several; where the file's cells stand, the first blanked cell that looks like a mistyped
 // number (a regular expression) and the cell a play fails at are checked too. The loader's numeric
-// test is checked against a regular expression and strtod too. Only whether a first line names
-// time is asked of the loader's own function (timeNamedIn, tested by a table of its own), and the
-// time column's steps are timeSteps of the model's times.
+// test is checked against a regular expression and strtod too. Only the layout and the time column
+// the first lines show are asked of the loader's own function (recognizeLayout, tested by tables of
+// its own), and applied literally: header lines dropped, index and metadata columns set aside. The
+// time column's steps are timeSteps of the model's times, its axis TimeAxis::of of them; the axis
+// is checked to hold a time for each row, each after the one before, and no channel to be an index
+// or metadata column.
 //
 // Input: byte 0 picks the decimal separator and how many parts read the table, bytes 1 to 8 the
 // channels' range codes, bits 2 and 3 of byte 1 what the user asks of the first column, the rest
@@ -32,10 +35,12 @@
 #include <vector>
 
 #include "core/SampleConversion.h"
+#include "core/TableLayout.h"
 #include "core/TableLoader.h"
 #include "core/TableReading.h"
 #include "core/TextEncoding.h"
 #include "core/TextHelpers.h"
+#include "core/TimeAxis.h"
 #include "core/ValNumber.h"
 
 namespace {
@@ -77,7 +82,9 @@ struct Way {
     enum Separator { Tab, Comma, Semicolon, Spaces } separator = Tab;
     bool quotes = false;
     bool decimalComma = false;
+    TableLayout layout;
     bool time = false;
+    std::size_t timeColumn = 0;
     double unit = 1;
     FirstColumn asked = FirstColumn::Auto;
     bool trims() const { return separator == Semicolon || separator == Spaces; }
@@ -96,17 +103,20 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-void decideTime(const std::string& text, Way& way) {
+// The layout as the loader recognises it, and the time column: the layout's unless the user asks
+// otherwise; asked for without one, the first column the layout does not set aside.
+void decideLayout(const std::string& text, Way& way) {
     TableReading reading;
     reading.separator = way.separator == Way::Tab         ? TableReading::Separator::Tab
                         : way.separator == Way::Comma     ? TableReading::Separator::Comma
                         : way.separator == Way::Semicolon ? TableReading::Separator::Semicolon
                                                           : TableReading::Separator::Spaces;
-    std::optional<double> unit;
-    if (way.asked != FirstColumn::Channel)
-        unit = timeNamedIn(text, reading);
-    way.time = way.asked == FirstColumn::Time || unit.has_value();
-    way.unit = unit.value_or(1.0);
+    reading.quotes = way.quotes;
+    reading.decimalComma = way.decimalComma;
+    way.layout = recognizeLayout(text, reading);
+    way.time = way.asked == FirstColumn::Time || (way.asked == FirstColumn::Auto && way.layout.timeColumn);
+    way.timeColumn = std::size_t(way.layout.timeColumn.value_or(way.layout.firstUnskipped()));
+    way.unit = way.layout.timeColumn ? way.layout.timeUnit : 1.0;
 }
 
 Way plainWay(const std::string& text, FirstColumn asked) {
@@ -135,24 +145,25 @@ Way plainWay(const std::string& text, FirstColumn asked) {
     } else {
         way.separator = Way::Comma;
     }
-    decideTime(text, way);
+    decideLayout(text, way);
     return way;
 }
 
 std::optional<Way> widerWay(const std::string& text, Way way) {
     way.quotes = true;
-    if (way.separator == Way::Tab)
-        return has(text, '"') ? std::optional(way) : std::nullopt;
-    if (way.separator != Way::Comma)
+    if (way.separator == Way::Tab) {
+        if (!has(text, '"'))
+            return std::nullopt;
+    } else if (way.separator != Way::Comma) {
         return std::nullopt;
-    if (has(text, ',')) {
+    } else if (has(text, ',')) {
         if (!has(text, '"'))
             return std::nullopt;
         way.decimalComma = true;
-        return way;
+    } else {
+        way.separator = has(text, ';') ? Way::Semicolon : Way::Spaces;
     }
-    way.separator = has(text, ';') ? Way::Semicolon : Way::Spaces;
-    decideTime(text, way);
+    decideLayout(text, way);
     return way;
 }
 
@@ -283,28 +294,40 @@ char pointOf(const Way& way, char decimalSeparator) {
 Model readThisWay(const std::string& text, Way way, char decimalSeparator) {
     Model model;
     Table table;
-    for (const std::string& line : linesOf(text))
-        table.push_back(cellsOf(line, way));
+    const std::vector<std::string> lines = linesOf(text);
+    for (std::size_t line = way.layout.headerLines; line < lines.size(); ++line)
+        table.push_back(cellsOf(lines[line], way));
+    const bool indexed = way.layout.kind == TableLayout::Kind::IndexWithStep ||
+                         way.layout.kind == TableLayout::Kind::IndexBeforeTime;
+    std::vector<std::string> index(table.size()); // the index column's cells after cleaning
+    model.times.resize(table.size());
     try {
-        if (way.time) {
-            Table times;
-            Table rest;
-            for (auto& row : table) {
-                times.push_back({row[0]});
-                rest.emplace_back(row.begin() + 1, row.end());
-            }
-            cleanColumn(times, 0, way);
-            for (const auto& row : times)
-                model.times.push_back(row[0]);
-            table = rest;
-        }
-        std::size_t count = 0;
+        // The time column and the index and metadata columns are set aside, each cleaned on its own.
+        std::size_t width = 0;
         for (const auto& row : table)
-            count = std::max(count, row.size());
-        std::vector<std::size_t> original(count); // each remaining column's in the file
+            width = std::max(width, row.size());
+        std::vector<std::size_t> original; // each remaining column's in the file
+        for (std::size_t column = width; column-- > 0;) {
+            const bool time = way.time && column == way.timeColumn;
+            if (!time && !way.layout.skips(column)) {
+                original.insert(original.begin(), column);
+                continue;
+            }
+            Table aside;
+            for (auto& row : table)
+                aside.push_back({column < row.size() ? row[column] : std::string()});
+            cleanColumn(aside, 0, way);
+            for (std::size_t r = 0; r < table.size(); ++r) {
+                if (time)
+                    model.times[r] = aside[r][0];
+                if (indexed && column == 0)
+                    index[r] = aside[r][0];
+                if (column < table[r].size())
+                    table[r].erase(table[r].begin() + std::ptrdiff_t(column));
+            }
+        }
+        std::size_t count = original.size();
         std::vector<std::vector<Blanked>> blanked(count);
-        for (std::size_t column = 0; column < count; ++column)
-            original[column] = column + (way.time ? 1 : 0);
         for (std::size_t column = count; column-- > 0;) {
             if (cleanColumn(table, column, way, &blanked[column]))
                 continue;
@@ -331,17 +354,20 @@ Model readThisWay(const std::string& text, Way way, char decimalSeparator) {
         for (std::size_t column = 0; column < count; ++column)
             for (const Blanked& cell : blanked[column])
                 if (looksMistyped(cell.text)) {
-                    if (!model.mistyped || cell.row + 1 < model.mistyped->fileRow)
-                        model.mistyped = MistypedCell{cell.row + 1, int(original[column]) + 1, cell.text};
+                    const std::size_t fileRow = way.layout.headerLines + cell.row + 1;
+                    if (!model.mistyped || fileRow < model.mistyped->fileRow)
+                        model.mistyped = MistypedCell{fileRow, int(original[column]) + 1, cell.text};
                     break;
                 }
-        // Lines above the first that holds a number, the time's included, are no samples.
+        // Lines above the first that holds a number, the time's and the index's included, are no
+        // samples.
         const auto holdsNumber = [&](std::size_t r) {
             const auto& row = table[r];
             const bool time = way.time && !model.times[r].empty();
-            return time || std::any_of(row.begin(),
-                                       row.begin() + std::ptrdiff_t(std::min<std::size_t>(row.size(), 8)),
-                                       [](const std::string& cell) { return !cell.empty(); });
+            return time || !index[r].empty() ||
+                   std::any_of(row.begin(),
+                               row.begin() + std::ptrdiff_t(std::min<std::size_t>(row.size(), 8)),
+                               [](const std::string& cell) { return !cell.empty(); });
         };
         while (model.leadingLines < table.size() && !holdsNumber(model.leadingLines))
             ++model.leadingLines;
@@ -402,6 +428,49 @@ std::vector<double> timesOf(const Model& model, char decimalSeparator) {
     return times;
 }
 
+// When each sample stands: the time column's times in seconds, where every sample has one after the
+// one before (else `fault` says where not); the header's start and step.
+std::optional<TimeAxis> expectedAxis(const Model& model, char decimalSeparator, TimeFault& fault) {
+    const Way& way = model.way;
+    if (!way.time)
+        return way.layout.kind == TableLayout::Kind::IndexWithStep
+                   ? std::optional(TimeAxis::even(way.layout.start, way.layout.step, model.rows.size()))
+                   : std::nullopt;
+    const std::vector<double> times = timesOf(model, decimalSeparator);
+    std::vector<double> seconds;
+    for (std::size_t r = model.leadingLines; r < times.size(); ++r) {
+        const double time = times[r] * way.unit;
+        const std::size_t fileRow = way.layout.headerLines + r + 1;
+        if (std::isnan(time)) {
+            fault = {TimeFault::Missing, fileRow};
+            return std::nullopt;
+        }
+        if (!seconds.empty() && !(time > seconds.back() && std::isfinite(time - seconds.back()))) {
+            fault = {TimeFault::NotIncreasing, fileRow};
+            return std::nullopt;
+        }
+        seconds.push_back(time);
+    }
+    return TimeAxis::of(seconds);
+}
+
+// A time for every row, each after the one before; the loader's the model's.
+void checkAxis(const LoadedTable& table, const Model& model, char decimalSeparator) {
+    const std::optional<TimeAxis>& axis = table.timeAxis();
+    if (axis && axis->size() != table.rowCount())
+        fault("a time axis of another size than the table");
+    for (std::size_t r = 1; axis && r < axis->size(); ++r)
+        if (!(axis->at(r) > axis->at(r - 1)))
+            fault("a time axis that does not increase");
+    TimeFault expectedFault;
+    const std::optional<TimeAxis> expected = expectedAxis(model, decimalSeparator, expectedFault);
+    if (axis.has_value() != expected.has_value() || table.reading().timeFault != expectedFault)
+        fault("time axis or why there is none");
+    for (std::size_t r = 0; axis && r < axis->size(); ++r)
+        if (axis->at(r) != expected->at(r))
+            fault("a row's time");
+}
+
 // How the model's way is written in the loader's terms.
 void checkReading(const TableReading& reading, const Model& model, char decimalSeparator, bool quotesInText) {
     const Way& way = model.way;
@@ -413,12 +482,19 @@ void checkReading(const TableReading& reading, const Model& model, char decimalS
     if (reading.separator != separator || reading.quotes != way.quotes ||
         reading.decimalComma != way.decimalComma)
         fault("reading");
-    if (reading.timeColumn != way.time || (way.time && reading.timeUnit != way.unit))
+    if (!(reading.layout == way.layout))
+        fault("layout");
+    if (reading.timeColumn != way.time ||
+        (way.time &&
+         (reading.timeUnit != way.unit || std::size_t(reading.timeColumnIndex) != way.timeColumn)))
         fault("time column");
     if (reading.quotedCellsRead != (way.quotes && quotesInText))
         fault("quoted cells read");
     if (way.time && !(reading.steps == timeSteps(timesOf(model, decimalSeparator), way.unit)))
         fault("time steps");
+    if (!way.time && way.layout.kind == TableLayout::Kind::IndexWithStep &&
+        !(reading.steps == timeSteps(std::array{0.0, way.layout.step}, 1.0)))
+        fault("the header's step");
 }
 
 // Play, literally: each stored cell in order, converted step by step or repeating the last word;
@@ -535,11 +611,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fault("loaded a table that should fail");
     if (table->columnCount() != expected.columns || table->rowCount() != expected.rows.size())
         fault("shape");
-    if (table->fileRow(0) != expected.leadingLines + 1)
+    if (table->fileRow(0) != expected.way.layout.headerLines + expected.leadingLines + 1)
         fault("first sample's line");
     for (int c = 0; c < expected.columns; ++c)
         if (table->fileColumn(c) != int(expected.fileColumns[std::size_t(c)]) + 1)
             fault("channel's column");
+    // No channel is an index, metadata or the time column, whatever the model says.
+    const TableReading& reading = table->reading();
+    for (int c = 0; c < table->columnCount(); ++c) {
+        const int column = table->fileColumn(c) - 1;
+        if (reading.layout.skips(std::size_t(column)) ||
+            (reading.timeColumn && column == reading.timeColumnIndex))
+            fault("an index, metadata or time column played as a channel");
+    }
     const auto& mistyped = table->mistypedCell();
     if (mistyped.has_value() != expected.mistyped.has_value() ||
         (mistyped && (mistyped->fileRow != expected.mistyped->fileRow ||
@@ -549,6 +633,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char decimalSeparator = pointOf(expected.way, userSeparator);
     checkReading(table->reading(), expected, userSeparator, quotesInText);
     checkValues(*table, expected.rows, decimalSeparator);
+    checkAxis(*table, expected, userSeparator);
 
     std::vector<std::uint16_t> expectedWords;
     ConversionError::Cell failedCell{};
