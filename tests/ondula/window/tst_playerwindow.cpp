@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include "FileNameBytes.h"
 #include "MessageBox.h"
 #include "PlayerControls.h"
+#include "Processes.h"
 #include "RadioGroup.h"
 #include "ReachableCopy.h"
 #include "Splitter.h"
@@ -80,6 +82,8 @@ private slots:
     void folderWithoutRightsSaysWhy_data();
     void folderWithoutRightsSaysWhy();
     void timeColumnBoxReadsTheFirstColumn();
+    void rowsBoxPlaysTimesAsRows();
+    void readingFieldsReadTheFileAgain();
 
 private:
     std::unique_ptr<PlayerWindow> makeShownForm();
@@ -662,6 +666,12 @@ void TestPlayerWindow::namedForAssistiveTechnology_data() {
                           << "Stop" << int(QAccessible::Button);
     QTest::newRow("first column is time") << "TimeColumnBox"
                                           << "First column is time" << int(QAccessible::CheckBox);
+    QTest::newRow("one row per sample") << "RowsAsTheyAreBox"
+                                        << "One row per sample" << int(QAccessible::CheckBox);
+    QTest::newRow("full scale") << "FullScaleSpin"
+                                << "Full scale" << int(QAccessible::SpinBox);
+    QTest::newRow("MAT variable") << "VariableCombo"
+                                  << "MAT variable" << int(QAccessible::ComboBox);
     QTest::newRow("channel 1") << "channel 1"
                                << "Ch 1 range" << int(QAccessible::ComboBox);
     QTest::newRow("channel 2") << "channel 2"
@@ -1036,6 +1046,83 @@ void TestPlayerWindow::timeColumnBoxReadsTheFirstColumn() {
     // A failed load leaves nothing for the box to read.
     load(*form, m_dir->filePath("missing.txt"));
     QVERIFY(!box->isEnabled());
+}
+
+// A table's times resampled onto the rate, or with the box its rows one per sample.
+void TestPlayerWindow::rowsBoxPlaysTimesAsRows() {
+    const auto form = makeShownForm();
+    auto* box = PlayerControls::named<QCheckBox>(*form, "RowsAsTheyAreBox");
+    load(*form, writeFile("plain.txt", "1\n2\n"));
+    QVERIFY(!box->isEnabled()); // no times to resample
+    load(*form, writeFile("sim.txt", "time\tV(out)\n0\t1\n0.001\t2\n0.003\t4\n"));
+    QVERIFY(box->isEnabled());
+    QVERIFY(!box->isChecked());
+    QCOMPARE(form->table()->rowCount(), std::size_t(4));
+    QCOMPARE(form->table()->value(2, 0), 3.0); // half-way from 2 V at 1 ms to 4 V at 3 ms
+    QCOMPARE(
+        controls(*form).FileLabel->text(),
+        QStringLiteral("sim.txt - 4 Rows (column 1 is time, uneven steps 1 to 2 ms; resampled from 3 points "
+                       "at 1 to 2 ms to 4 rows at 1,000 rows/s)"));
+
+    // Reached with Tab after the time column's box, and checked with Space.
+    PlayerControls::named<QCheckBox>(*form, "TimeColumnBox")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QTest::keyClick(box, Qt::Key_Space);
+    QTRY_VERIFY(!form->isWorking());
+    QVERIFY(box->isChecked());
+    QCOMPARE(form->table()->rowCount(), std::size_t(3));
+    QCOMPARE(controls(*form).FileLabel->text(),
+             QStringLiteral("sim.txt - 3 Rows (column 1 is time, uneven steps 1 to 2 ms; played one row per "
+                            "sample at 1,000 rows/s)"));
+
+    // Another rate resamples again, once the box is clear.
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTRY_VERIFY(!form->isWorking());
+    QRadioButton* fastest = controls(*form).HzRadios->button(2);
+    QTest::mouseClick(fastest, Qt::LeftButton, {}, QPoint(8, fastest->height() / 2)); // on its circle
+    QTRY_VERIFY(!form->isWorking());
+    QCOMPARE(form->table()->rowCount(), std::size_t(7));
+}
+
+// An audio file's full scale and a MAT file's variable, changed by the user, read the file again.
+void TestPlayerWindow::readingFieldsReadTheFileAgain() {
+    const auto form = makeShownForm();
+    const QString mat = m_dir->filePath(QStringLiteral("two.mat"));
+    const QString wav = m_dir->filePath(QStringLiteral("two.wav"));
+    const Finished written = runProgram(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys\nimport numpy as np\nimport scipy.io, soundfile\n"
+                        "scipy.io.savemat(sys.argv[1], {'a': np.ones((4, 1)), 'b': np.full((4, 2), -2.0)})\n"
+                        "soundfile.write(sys.argv[2], np.array([[0.5], [-0.25]]), 1000, subtype='PCM_16')\n"),
+         mat, wav});
+    QVERIFY2(written.status == 0, written.err.constData());
+
+    auto* variable = PlayerControls::named<QComboBox>(*form, "VariableCombo");
+    load(*form, mat);
+    QCOMPARE(variable->count(), 2);
+    QVERIFY(variable->isEnabled());
+    QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("two.mat - 4 Rows (MAT v5, 'a' 4 × 1)"));
+    QVERIFY(choose(variable, 1));
+    QTRY_VERIFY(!form->isWorking());
+    QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("two.mat - 4 Rows (MAT v5, 'b' 4 × 2)"));
+    QCOMPARE(form->channelRangeCombos().size(), 2);
+    QCOMPARE(form->table()->value(0, 1), -2.0);
+
+    auto* fullScale = PlayerControls::named<QDoubleSpinBox>(*form, "FullScaleSpin");
+    load(*form, wav);
+    QVERIFY(!variable->isEnabled()); // no MAT file: nothing to choose
+    QCOMPARE(form->table()->value(0, 0), 0.5);
+    fullScale->setFocus();
+    QTest::keyClick(fullScale, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(fullScale, QStringLiteral("4"));
+    QTest::keyClick(fullScale, Qt::Key_Return);
+    QTRY_VERIFY(!form->isWorking());
+    QCOMPARE(form->table()->value(0, 0), 2.0);
+    QCOMPARE(form->table()->value(1, 0), -1.0);
+    QCOMPARE(controls(*form).FileLabel->text(),
+             QStringLiteral("two.wav - 2 Rows (WAV, 16-bit, 1 channel at 1,000 Hz, full scale ±4 V)"));
 }
 
 int main(int argc, char** argv) {
