@@ -488,8 +488,8 @@ void TestMatFile::refused_data() {
     version[124] = 0x77;
     QTest::newRow("v5, an unknown version") << version << unlimited << "the MAT file is damaged" << true;
 
-    // 1,000 × 2 doubles are 16,000 bytes, and as many again as read.
-    QTest::newRow("beyond the size limit") << v5 << quint64(31'999) << "too large to load" << false;
+    // 1,000 × 2 doubles are 16,000 bytes, held as stored, as read and as doubles.
+    QTest::newRow("beyond the size limit") << v5 << quint64(47'999) << "too large to load" << false;
     QTest::newRow("v4") << mat("v4", {matrix("x", 3, 2)}) << unlimited << "not a MAT file (v5 or v7.3)"
                         << true;
     QTest::newRow("a text table") << QByteArray("0.5\t1.25\n") << unlimited << "not a MAT file (v5 or v7.3)"
