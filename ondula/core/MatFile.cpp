@@ -1,6 +1,7 @@
 #include "core/MatFile.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -32,8 +33,11 @@ std::string quoted(const std::string& name) {
     return "'" + name + "'";
 }
 
+// The names of a time axis, the first preferred.
+constexpr std::array<std::string_view, 2> timeNames{"t", "time"};
+
 bool isTimeName(const std::string& name) {
-    return name == "t" || name == "time";
+    return std::find(timeNames.begin(), timeNames.end(), name) != timeNames.end();
 }
 
 // A variable as the file lists it.
@@ -328,7 +332,7 @@ const Entry& chosenEntry(const std::vector<Entry>& entries, const std::string& v
 // the source note says is not, or none.
 const Entry* timeEntry(const std::vector<Entry>& entries, const Entry& chosen) {
     const Entry* first = nullptr;
-    for (const char* name : {"t", "time"}) {
+    for (const std::string_view name : timeNames) {
         for (const Entry& entry : entries) {
             if (entry.name != name || &entry == &chosen || !entry.unplayable.empty() || !entry.isVector())
                 continue;
