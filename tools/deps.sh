@@ -1,5 +1,5 @@
 # Debian packages the project needs, in one place. Sourced by ./run and ./test.
-RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libjpeg62-turbo-dev libmuparser-dev libsoxr-dev libsndfile1-dev libmatio-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation2)
+RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libjpeg62-turbo-dev libmuparser-dev libsoxr-dev libsndfile1-dev libmatio-dev zlib1g-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation2)
 # desktop-file-utils and appstream validate the installed desktop files; dpkg-dev (dpkg-shlibdeps)
 # and file let CPack work out the Debian package's dependencies from the binaries. dbus,
 # at-spi2-core and python3-pyatspi carry the accessibility bus and its reader for the tests of what a

@@ -5,11 +5,14 @@
 #include <cctype>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <span>
+#include <utility>
 
 #include <sndfile.h>
 
 #include "core/BoardDescription.h"
+#include "core/InParallel.h"
 #include "core/RegularFile.h"
 #include "core/ShortestNumber.h"
 #include "core/TextHelpers.h"
@@ -25,6 +28,10 @@ constexpr std::size_t blockFrames = std::size_t(1) << 14;
 // Where the header gives no frame count, the table starts at this many frames and grows.
 constexpr std::size_t uncountedFrames = std::size_t(1) << 20;
 
+// A part decoded on a thread of its own is worth its start (a handle, a header read again, a seek)
+// from this many samples on.
+constexpr std::size_t samplesPerPart = std::size_t(1) << 20;
+
 [[noreturn]] void fail(std::string reason) {
     throw TableLoadError(std::move(reason));
 }
@@ -37,6 +44,8 @@ public:
         if (m_file)
             sf_close(m_file);
     }
+    SoundFile(SoundFile&& other) noexcept
+        : m_file(std::exchange(other.m_file, nullptr)) {}
     SoundFile(const SoundFile&) = delete;
     SoundFile& operator=(const SoundFile&) = delete;
     SNDFILE* get() const { return m_file; }
@@ -145,22 +154,88 @@ std::string sourceNote(const SF_INFO& info, double fullScaleVolts) {
            readableNumber(fullScaleVolts) + " V";
 }
 
-// Scales decoded samples to volts. A sample that is no finite number is refused: a NaN in the
-// table would mean "hold the previous value", and an infinity cannot be played.
-void toVolts(std::span<double> samples, std::uint64_t firstFrame, int channels, double fullScaleVolts) {
-    bool finite = true;
-    for (double& sample : samples) {
-        sample *= fullScaleVolts;
-        finite &= std::isfinite(sample);
+// Decodes frames into volts: integer formats at ±1 full scale, float formats as stored, times the
+// full scale. A sample that is no finite number is refused: a NaN in the table would mean "hold the
+// previous value", and an infinity cannot be played.
+struct Decoding {
+    int channels;
+    double fullScaleVolts;
+    bool checked; // whether the samples may be no finite number
+
+    // Up to `count` frames from where `sound` stands, the file's frame `firstFrame`, into `out`;
+    // answers how many the file held.
+    std::size_t frames(SNDFILE* sound, double* out, std::size_t firstFrame, std::size_t count) const {
+        const auto width = std::size_t(channels);
+        std::size_t done = 0;
+        while (done < count) {
+            const sf_count_t got =
+                sf_readf_double(sound, out + done * width, sf_count_t(std::min(blockFrames, count - done)));
+            if (got <= 0)
+                break;
+            toVolts({out + done * width, std::size_t(got) * width}, firstFrame + done);
+            done += std::size_t(got);
+        }
+        if (sf_error(sound) != SF_ERR_NO_ERROR)
+            fail("the audio file is damaged: " + reasonFrom(sf_strerror(sound)));
+        return done;
     }
-    if (finite)
-        return;
-    const auto bad =
-        std::find_if_not(samples.begin(), samples.end(), [](double s) { return std::isfinite(s); });
-    const auto at = std::size_t(bad - samples.begin());
-    fail("sample " + groupedCount(firstFrame + at / std::size_t(channels) + 1) + " of channel " +
-         std::to_string(at % std::size_t(channels) + 1) +
-         (std::isnan(*bad) ? " is not a number" : " is infinite"));
+
+    // Two plain passes over a block still in the cache, each of which the compiler vectorises.
+    void toVolts(std::span<double> samples, std::size_t firstFrame) const {
+        if (fullScaleVolts != 1)
+            for (double& sample : samples)
+                sample *= fullScaleVolts;
+        if (!checked)
+            return;
+        bool finite = true;
+        for (const double sample : samples)
+            finite &= std::isfinite(sample);
+        if (finite)
+            return;
+        const auto bad =
+            std::find_if_not(samples.begin(), samples.end(), [](double s) { return std::isfinite(s); });
+        const auto at = std::size_t(bad - samples.begin());
+        fail("sample " + groupedCount(firstFrame + at / std::size_t(channels) + 1) + " of channel " +
+             std::to_string(at % std::size_t(channels) + 1) +
+             (std::isnan(*bad) ? " is not a number" : " is infinite"));
+    }
+};
+
+SoundFile opened(const RegularFile& file, SF_INFO& info) {
+    SoundFile sound(sf_open_fd(file.descriptor(), SFM_READ, &info, SF_FALSE));
+    if (!sound.get())
+        fail(openFailure());
+    sf_command(sound.get(), SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
+    return sound;
+}
+
+// Sample formats of whole numbers, each a finite number of volts.
+bool storesIntegers(int format) {
+    switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_PCM_16:
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Formats in which libsndfile seeks to the very frame asked, so that parts of the file can be
+// decoded side by side: samples stored one by one, and FLAC.
+bool seeksExactly(int format) {
+    const int container = format & SF_FORMAT_TYPEMASK;
+    if (container == SF_FORMAT_FLAC)
+        return true;
+    if (container != SF_FORMAT_WAV && container != SF_FORMAT_WAVEX && container != SF_FORMAT_RF64 &&
+        container != SF_FORMAT_AIFF)
+        return false;
+    const int samples = format & SF_FORMAT_SUBMASK;
+    return storesIntegers(format) || samples == SF_FORMAT_FLOAT || samples == SF_FORMAT_DOUBLE;
 }
 
 LoadedTable tableOf(std::size_t frames, int channels) {
@@ -189,16 +264,15 @@ bool looksLikeAudio(std::string_view head) {
            (magic == "FORM" && (kind == "AIFF" || kind == "AIFC")) || magic == "OggS";
 }
 
-LoadedTable loadAudioFile(const std::string& path, double fullScaleVolts, std::uint64_t largestBytes) {
+LoadedTable loadAudioFile(const std::string& path, double fullScaleVolts, std::uint64_t largestBytes,
+                          std::size_t parts) {
     const RegularFile file(path);
     // libsndfile reads many more formats; only these are offered, and only these parsers ever
     // see a file.
     if (!looksLikeAudio(file.bytesAt(0, audioHeadSize)))
         fail("not a WAV, FLAC, AIFF or OGG file");
     SF_INFO info{};
-    const SoundFile sound(sf_open_fd(file.descriptor(), SFM_READ, &info, SF_FALSE));
-    if (!sound.get())
-        fail(openFailure());
+    const SoundFile sound = opened(file, info);
     const int channels = info.channels;
     if (channels < 1)
         fail("the file holds no channels");
@@ -207,53 +281,72 @@ LoadedTable loadAudioFile(const std::string& path, double fullScaleVolts, std::u
              std::to_string(maxChannels));
     if (info.samplerate <= 0)
         fail("the file gives no sample rate");
-    sf_command(sound.get(), SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
-
-    // The header's frame count sizes the table, so that a file holding what it says is decoded
-    // straight into it. The count is only trusted that far: a file holding more grows the table,
-    // one holding less is truncated, and the size limit holds for what is read.
+    const Decoding decoding{channels, fullScaleVolts, !storesIntegers(info.format)};
     const std::size_t mostFrames = std::size_t(largestBytes / (sizeof(double) * std::size_t(channels)));
-    const bool counted = info.frames >= 0 && info.frames != SF_COUNT_MAX;
-    if (counted && std::uint64_t(info.frames) > mostFrames)
-        fail("too large to load");
-    LoadedTable table =
-        tableOf(counted ? std::size_t(info.frames) : std::min(uncountedFrames, mostFrames), channels);
+
     std::size_t frames = 0;
-    for (;;) {
-        double* at = table.values().data() + frames * std::size_t(channels);
-        sf_count_t got = 0;
-        if (frames < table.rowCount()) {
-            got = sf_readf_double(sound.get(), at,
-                                  sf_count_t(std::min(blockFrames, table.rowCount() - frames)));
-        } else {
+    std::optional<LoadedTable> table;
+    if (info.frames >= 0 && info.frames != SF_COUNT_MAX) {
+        // The header's count sizes the table, and the frames are decoded straight into it, in
+        // parts side by side where the format seeks exactly. A file holding less is truncated.
+        if (std::uint64_t(info.frames) > mostFrames)
+            fail("too large to load");
+        frames = std::size_t(info.frames);
+        if (frames == 0)
+            fail("the file holds no samples");
+        table.emplace(tableOf(frames, channels));
+        if (!seeksExactly(info.format))
+            parts = 1;
+        else if (parts == 0)
+            parts = partsFor(frames * std::size_t(channels), samplesPerPart);
+        double* const values = table->values().data();
+        inParallel(parts, [&](std::size_t part) {
+            const std::size_t first = frames * part / parts;
+            const std::size_t count = frames * (part + 1) / parts - first;
+            if (part == 0) {
+                if (decoding.frames(sound.get(), values, 0, count) < count)
+                    fail("the file is truncated");
+                return;
+            }
+            // A handle of its own, on a descriptor of its own: the position in the file is the
+            // descriptor's.
+            const RegularFile own(pathOfDescriptor(file.descriptor()));
+            SF_INFO ownInfo{};
+            const SoundFile ownSound = opened(own, ownInfo);
+            if (ownInfo.channels != channels || ownInfo.frames != info.frames)
+                fail("the audio file is damaged");
+            if (sf_seek(ownSound.get(), sf_count_t(first), SEEK_SET) != sf_count_t(first) ||
+                decoding.frames(ownSound.get(), values + first * std::size_t(channels), first, count) < count)
+                fail("the file is truncated");
+        });
+    } else {
+        // No count: the table grows as the frames come, and is cut to them at the end.
+        table.emplace(tableOf(std::min(uncountedFrames, mostFrames), channels));
+        for (;;) {
+            double* const values = table->values().data();
+            frames += decoding.frames(sound.get(), values + frames * std::size_t(channels), frames,
+                                      table->rowCount() - frames);
+            if (frames < table->rowCount())
+                break;
             // Full: one frame more tells whether the file goes on.
             std::array<double, maxChannels> next;
-            got = sf_readf_double(sound.get(), next.data(), 1);
-            if (got > 0) {
-                if (table.rowCount() >= mostFrames)
-                    fail("too large to load");
-                table =
-                    copied(table, frames, std::min(mostFrames, std::max(2 * table.rowCount(), blockFrames)));
-                at = table.values().data() + frames * std::size_t(channels);
-                std::copy_n(next.data(), channels, at);
-            }
+            if (decoding.frames(sound.get(), next.data(), frames, 1) == 0)
+                break;
+            if (table->rowCount() >= mostFrames)
+                fail("too large to load");
+            table =
+                copied(*table, frames, std::min(mostFrames, std::max(2 * table->rowCount(), blockFrames)));
+            std::copy_n(next.data(), channels, table->values().data() + frames * std::size_t(channels));
+            ++frames;
         }
-        if (got <= 0)
-            break;
-        toVolts({at, std::size_t(got) * std::size_t(channels)}, frames, channels, fullScaleVolts);
-        frames += std::size_t(got);
+        if (frames == 0)
+            fail("the file holds no samples");
+        if (frames < table->rowCount())
+            table = copied(*table, frames, frames);
     }
-    if (sf_error(sound.get()) != SF_ERR_NO_ERROR)
-        fail("the audio file is damaged: " + reasonFrom(sf_strerror(sound.get())));
-    if (frames == 0)
-        fail("the file holds no samples");
-    if (counted && frames < std::size_t(info.frames))
-        fail("the file is truncated");
-    if (frames < table.rowCount())
-        table = copied(table, frames, frames);
 
-    table.setTimeAxis(TimeAxis::even(0, 1.0 / info.samplerate, frames));
-    table.setSourceNote(sourceNote(info, fullScaleVolts));
-    table.setFilePlacesInOrder();
-    return table;
+    table->setTimeAxis(TimeAxis::even(0, 1.0 / info.samplerate, frames));
+    table->setSourceNote(sourceNote(info, fullScaleVolts));
+    table->setFilePlacesInOrder();
+    return std::move(*table);
 }

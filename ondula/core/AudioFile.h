@@ -24,6 +24,7 @@ bool looksLikeAudio(std::string_view head);
 // The file's samples in volts: integer formats at ±1 full scale, float formats as stored, each
 // times `fullScaleVolts` (finite, above 0). Refused in words: another kind of file, a damaged
 // one, one cut short of what its header says, more than 8 channels, no samples, a sample that is
-// no finite number, and samples that as doubles would pass `largestBytes`.
+// no finite number, and samples that as doubles would pass `largestBytes`. `parts`: how many
+// threads decode a file of a format that seeks exactly, 0 for one per core on a large file.
 LoadedTable loadAudioFile(const std::string& path, double fullScaleVolts = 1.0,
-                          std::uint64_t largestBytes = largestLoadableBytes());
+                          std::uint64_t largestBytes = largestLoadableBytes(), std::size_t parts = 0);

@@ -1,6 +1,7 @@
 #include "core/MatFile.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -12,6 +13,8 @@
 #include <matio.h>
 
 #include "core/BoardDescription.h"
+#include "core/MatV5File.h"
+#include "core/MemoryFile.h"
 #include "core/RegularFile.h"
 #include "core/TextHelpers.h"
 
@@ -30,8 +33,11 @@ std::string quoted(const std::string& name) {
     return "'" + name + "'";
 }
 
+// The names of a time axis, the first preferred.
+constexpr std::array<std::string_view, 2> timeNames{"t", "time"};
+
 bool isTimeName(const std::string& name) {
-    return name == "t" || name == "time";
+    return std::find(timeNames.begin(), timeNames.end(), name) != timeNames.end();
 }
 
 // A variable as the file lists it.
@@ -40,6 +46,7 @@ struct Entry {
     std::size_t rows = 0;
     std::size_t columns = 0;
     std::string unplayable; // why it cannot be played ("is a struct"); empty when it can
+    const MatV5Variable* v5 = nullptr;
 
     bool isVector() const { return rows == 1 || columns == 1; }
     // A row vector is one channel: its values are the table's rows.
@@ -47,10 +54,11 @@ struct Entry {
     std::size_t tableColumns() const { return rows == 1 ? 1 : columns; }
 };
 
-std::string unplayableReason(const matvar_t& variable) {
-    if (variable.isComplex)
+// Why a variable of this class, these flags and dimensions cannot be played; empty when it can.
+std::string unplayableReason(int type, bool complex, const std::vector<std::uint64_t>& dims) {
+    if (complex)
         return "is complex";
-    switch (variable.class_type) {
+    switch (type) {
     case MAT_C_DOUBLE:
     case MAT_C_SINGLE:
     case MAT_C_INT8:
@@ -75,11 +83,20 @@ std::string unplayableReason(const matvar_t& variable) {
     default:
         return "is an object";
     }
-    if (variable.rank != 2 || !variable.dims)
-        return "has " + std::to_string(variable.rank) + " dimensions";
-    if (variable.dims[0] == 0 || variable.dims[1] == 0)
+    if (dims.size() != 2)
+        return "has " + std::to_string(dims.size()) + " dimensions";
+    if (dims[0] == 0 || dims[1] == 0)
         return "is empty";
     return {};
+}
+
+Entry entryOf(std::string name, int type, bool complex, const std::vector<std::uint64_t>& dims) {
+    Entry entry{std::move(name), 0, 0, unplayableReason(type, complex, dims)};
+    if (entry.unplayable.empty()) {
+        entry.rows = std::size_t(dims[0]);
+        entry.columns = std::size_t(dims[1]);
+    }
+    return entry;
 }
 
 // "x, y, z", the first few.
@@ -100,6 +117,7 @@ using MatVar = std::unique_ptr<matvar_t, MatVarFree>;
 struct MatClose {
     void operator()(mat_t* mat) const { Mat_Close(mat); }
 };
+using Mat = std::unique_ptr<mat_t, MatClose>;
 
 // libmatio and HDF5 keep global state (the log function, HDF5's error stack) and are not made for
 // threads: one file is read at a time.
@@ -126,117 +144,104 @@ public:
     ReportsHook& operator=(const ReportsHook&) = delete;
 };
 
-// A little-endian or big-endian 32-bit number from the file.
-std::uint32_t word(std::string_view bytes, bool bigEndian) {
-    std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[std::size_t(bigEndian ? i : 3 - i)]);
-        value = value << 8 | byte;
-    }
-    return value;
+// The version the header's last 4 bytes give: 0x0100 for v5, 0x0200 for v7.3, written in the
+// file's byte order, which the two letters "IM" or "MI" after it show.
+int versionOf(std::string_view header) {
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(header[at]); };
+    const std::string_view order = header.substr(126, 2);
+    if (order == "IM")
+        return byte(124) | byte(125) << 8;
+    if (order == "MI")
+        return byte(124) << 8 | byte(125);
+    return 0;
 }
 
-// How many variables (top-level elements) a v5 file's tags announce; none when one of them would
-// end beyond the file. libmatio reads a variable cut short by the end of the file as if it were
-// whole, leaving what its buffer held where the bytes are missing.
-std::optional<std::size_t> v5ElementCount(const RegularFile& file, std::string_view header) {
-    const bool bigEndian = header.substr(126, 2) == "MI";
-    std::size_t count = 0;
-    std::uint64_t at = headerSize;
-    while (at + 8 <= file.size()) {
-        const std::string tag = file.bytesAt(at, 8);
-        if (tag.size() < 8)
-            return std::nullopt;
-        const std::uint32_t type = word(tag, bigEndian);
-        // A small element holds its data within its tag.
-        at += 8 + (type >> 16 ? 0 : std::uint64_t(word(std::string_view(tag).substr(4), bigEndian)));
-        ++count;
-    }
-    if (at > file.size())
-        return std::nullopt;
-    return count;
-}
-
-// An open MAT file, read under the lock.
+// A MAT file open for reading, under the lock. A v5 file's structure is read by MatV5File, and
+// libmatio reads one checked variable at a time; a v7.3 file is libmatio's (and HDF5's) alone.
 class MatSession final {
 public:
     explicit MatSession(const std::string& path)
         : m_lock(matioLock)
         , m_file(path)
         , m_hook(m_reports) {
-        const std::string header = m_file.bytesAt(0, headerSize);
+        std::string header = m_file.bytesAt(0, headerSize);
         if (!looksLikeMat(header))
             fail("not a MAT file (v5 or v7.3)");
         if (header.size() < headerSize)
             fail("the file is truncated");
-        // By the descriptor's name, so that libmatio opens the file checked above.
-        m_mat.reset(Mat_Open(m_file.pathOfDescriptor().c_str(), MAT_ACC_RDONLY));
-        if (!m_mat)
-            fail("the MAT file is damaged");
-        m_version = Mat_GetVersion(m_mat.get());
-        if (m_version != MAT_FT_MAT5 && m_version != MAT_FT_MAT73)
-            fail("the MAT file is damaged");
-        failOnReports();
-        if (m_version == MAT_FT_MAT5) {
-            m_elementCount = v5ElementCount(m_file, header);
-            if (!m_elementCount)
-                fail("the file is truncated");
-        }
-    }
-
-    const char* versionName() const { return m_version == MAT_FT_MAT73 ? "MAT v7.3" : "MAT v5"; }
-    std::uint64_t fileSize() const { return m_file.size(); }
-
-    std::vector<Entry> entries() {
-        std::vector<Entry> entries;
-        std::size_t count = 0;
-        Mat_Rewind(m_mat.get());
-        while (const MatVar variable{Mat_VarReadNextInfo(m_mat.get())}) {
-            ++count;
-            if (!variable->name)
-                continue;
-            Entry& entry = entries.emplace_back(Entry{variable->name, 0, 0, unplayableReason(*variable)});
-            if (entry.unplayable.empty()) {
-                entry.rows = variable->dims[0];
-                entry.columns = variable->dims[1];
+        switch (versionOf(header)) {
+        case 0x0100:
+            m_v5.emplace(m_file, std::move(header));
+            for (const MatV5Variable& variable : m_v5->variables()) {
+                m_entries.push_back(entryOf(variable.name, variable.type, variable.complex, variable.dims));
+                m_entries.back().v5 = &variable;
             }
-        }
-        // libmatio stops at a variable it cannot make out, the rest of the file unread.
-        if (m_elementCount && count < *m_elementCount)
+            break;
+        case 0x0200:
+            // By the descriptor's name, so that libmatio opens the file checked above.
+            m_mat = opened(pathOfDescriptor(m_file.descriptor()));
+            if (Mat_GetVersion(m_mat.get()) != MAT_FT_MAT73)
+                fail("the MAT file is damaged");
+            while (const MatVar variable{Mat_VarReadNextInfo(m_mat.get())}) {
+                if (variable->name)
+                    m_entries.push_back(entryOf(variable->name, variable->class_type, variable->isComplex,
+                                                {variable->dims, variable->dims + variable->rank}));
+            }
+            // A variable libmatio could not make out is left out; the others stand.
+            m_reports.clear();
+            break;
+        default:
             fail("the MAT file is damaged");
-        // What it reports of a variable it can list (an object it does not read) concerns only that one.
-        m_reports.clear();
-        return entries;
+        }
     }
+
+    const char* versionName() const { return m_v5 ? "MAT v5" : "MAT v7.3"; }
+    std::uint64_t fileSize() const { return m_file.size(); }
+    const std::vector<Entry>& entries() const { return m_entries; }
 
     // The playable variable's values as doubles, into `out`: the table's rows one after the
-    // other, each holding the variable's columns. Its values as read and as doubles together
+    // other, each holding the variable's columns. Held as stored, as read and as doubles, they
     // must stay within `largestBytes`.
-    void read(const Entry& entry, std::span<double> out) {
-        const MatVar variable{Mat_VarReadInfo(m_mat.get(), entry.name.c_str())};
-        failOnReports();
-        if (!variable || !unplayableReason(*variable).empty() || variable->dims[0] != entry.rows ||
-            variable->dims[1] != entry.columns)
+    void read(const Entry& entry, std::span<double> out, std::uint64_t largestBytes) {
+        if (!m_v5)
+            return read(m_mat.get(), entry, out);
+        MemoryFile alone;
+        alone.hold(m_v5->alone(*entry.v5, largestBytes));
+        read(opened(alone.path()).get(), entry, out);
+    }
+
+private:
+    Mat opened(const std::string& path) {
+        Mat mat(Mat_Open(path.c_str(), MAT_ACC_RDONLY));
+        if (!mat)
             fail("the MAT file is damaged");
-        const std::size_t count = entry.rows * entry.columns;
+        failOnReports();
+        return mat;
+    }
+
+    void read(mat_t* mat, const Entry& entry, std::span<double> out) {
+        const MatVar variable{Mat_VarReadInfo(mat, entry.name.c_str())};
+        failOnReports();
+        if (!variable || variable->rank != 2 || variable->dims[0] != entry.rows ||
+            variable->dims[1] != entry.columns || variable->isComplex)
+            fail("the MAT file is damaged");
         const std::size_t width = Mat_SizeOfClass(variable->class_type);
         std::unique_ptr<unsigned char[]> data;
         try {
             // Zeroed: what libmatio leaves unwritten must not be whatever memory held.
-            data = std::make_unique<unsigned char[]>(count * width);
+            data = std::make_unique<unsigned char[]>(entry.rows * entry.columns * width);
         } catch (const std::bad_alloc&) {
             fail("too large to load");
         }
         int start[2] = {0, 0};
         int stride[2] = {1, 1};
         int edge[2] = {int(entry.rows), int(entry.columns)};
-        if (Mat_VarReadData(m_mat.get(), variable.get(), data.get(), start, stride, edge) != 0)
+        if (Mat_VarReadData(mat, variable.get(), data.get(), start, stride, edge) != 0)
             fail("the MAT file is damaged");
         failOnReports();
         spread(variable->class_type, data.get(), entry.tableRows(), entry.tableColumns(), out.data());
     }
 
-private:
     void failOnReports() {
         if (!m_reports.empty())
             fail("the MAT file is damaged");
@@ -283,9 +288,9 @@ private:
     RegularFile m_file;
     std::vector<std::string> m_reports;
     ReportsHook m_hook;
-    std::unique_ptr<mat_t, MatClose> m_mat;
-    mat_ft m_version = MAT_FT_UNDEFINED;
-    std::optional<std::size_t> m_elementCount; // of a v5 file
+    std::optional<MatV5File> m_v5;
+    Mat m_mat; // of a v7.3 file
+    std::vector<Entry> m_entries;
 };
 
 const Entry& chosenEntry(const std::vector<Entry>& entries, const std::string& variable) {
@@ -327,7 +332,7 @@ const Entry& chosenEntry(const std::vector<Entry>& entries, const std::string& v
 // the source note says is not, or none.
 const Entry* timeEntry(const std::vector<Entry>& entries, const Entry& chosen) {
     const Entry* first = nullptr;
-    for (const char* name : {"t", "time"}) {
+    for (const std::string_view name : timeNames) {
         for (const Entry& entry : entries) {
             if (entry.name != name || &entry == &chosen || !entry.unplayable.empty() || !entry.isVector())
                 continue;
@@ -349,11 +354,11 @@ bool plausible(const Entry& entry, std::uint64_t fileSize) {
     return entry.rows > 0 && entry.rows <= most && entry.columns <= most / entry.rows;
 }
 
-// Whether the values of a variable, as read and as doubles, fit within `largestBytes`.
+// Whether the values of a variable, as stored, as read and as doubles, fit within `largestBytes`.
 bool fits(const Entry& entry, std::uint64_t largestBytes) {
     // libmatio counts the rows and columns it reads in ints.
     return entry.rows <= INT_MAX && entry.columns <= INT_MAX &&
-           std::uint64_t(entry.rows) * entry.columns <= largestBytes / (2 * sizeof(double));
+           std::uint64_t(entry.rows) * entry.columns <= largestBytes / (3 * sizeof(double));
 }
 
 } // namespace
@@ -373,7 +378,7 @@ std::vector<MatVariable> matVariables(const std::string& path) {
 
 LoadedTable loadMatFile(const std::string& path, const std::string& variable, std::uint64_t largestBytes) {
     MatSession session(path);
-    const std::vector<Entry> entries = session.entries();
+    const std::vector<Entry>& entries = session.entries();
     const Entry& chosen = chosenEntry(entries, variable);
     const std::size_t rows = chosen.tableRows();
     const std::size_t columns = chosen.tableColumns();
@@ -391,7 +396,7 @@ LoadedTable loadMatFile(const std::string& path, const std::string& variable, st
     } catch (const std::bad_alloc&) {
         fail("too large to load");
     }
-    session.read(chosen, table->values());
+    session.read(chosen, table->values(), largestBytes);
     const std::span<const double> values = table->values();
     const auto infinite = std::find_if(values.begin(), values.end(), [](double v) { return std::isinf(v); });
     if (infinite != values.end()) {
@@ -408,7 +413,7 @@ LoadedTable loadMatFile(const std::string& path, const std::string& variable, st
         std::optional<TimeAxis> axis;
         if (time->tableRows() == rows) {
             std::vector<double> seconds(rows);
-            session.read(*time, seconds);
+            session.read(*time, seconds, largestBytes);
             axis = TimeAxis::of(std::move(seconds));
         }
         if (axis)

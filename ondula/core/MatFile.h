@@ -31,8 +31,9 @@ struct MatVariable {
     std::size_t columns;
 };
 
-// The variables that can be played, in the order the file lists them. Throws TableLoadError for
-// a file that is no MAT v5 or v7.3 file or is damaged.
+// The variables that can be played, in the order the file lists them (a v7.3 file by name).
+// Throws TableLoadError for a file that is no MAT v5 or v7.3 file or is damaged. Files are read
+// one at a time, whatever the thread: libmatio and HDF5 are not made for threads.
 std::vector<MatVariable> matVariables(const std::string& path);
 
 // `variable`, or when it is empty the file's one playable variable besides a time axis. Refused

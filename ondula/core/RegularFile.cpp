@@ -1,5 +1,6 @@
 #include "core/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -33,10 +34,16 @@ RegularFile::~RegularFile() {
 }
 
 std::string RegularFile::bytesAt(std::uint64_t offset, std::size_t count) const {
-    std::string bytes(count, '\0');
+    std::string bytes(std::size_t(std::min<std::uint64_t>(count, offset < m_size ? m_size - offset : 0)),
+                      '\0');
+    bytes.resize(readInto(offset, bytes.data(), bytes.size()));
+    return bytes;
+}
+
+std::size_t RegularFile::readInto(std::uint64_t offset, char* into, std::size_t count) const {
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t got = ::pread(m_fd, bytes.data() + done, count - done, off_t(offset + done));
+        const ssize_t got = ::pread(m_fd, into + done, count - done, off_t(offset + done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -45,10 +52,9 @@ std::string RegularFile::bytesAt(std::uint64_t offset, std::size_t count) const 
             break;
         done += std::size_t(got);
     }
-    bytes.resize(done);
-    return bytes;
+    return done;
 }
 
-std::string RegularFile::pathOfDescriptor() const {
-    return "/proc/self/fd/" + std::to_string(m_fd);
+std::string pathOfDescriptor(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
 }

@@ -9,7 +9,7 @@
 //
 //     RegularFile file(path);                 // throws TableLoadError, the reason in words
 //     sf_open_fd(file.descriptor(), …);       // a library that takes a descriptor
-//     Mat_Open(file.pathOfDescriptor().c_str(), …); // one that takes only a name
+//     Mat_Open(pathOfDescriptor(file.descriptor()).c_str(), …); // one that takes only a name
 class RegularFile final {
 public:
     explicit RegularFile(const std::string& path);
@@ -22,10 +22,13 @@ public:
     // Up to `count` bytes from `offset`, fewer where the file ends; throws TableLoadError when the
     // file cannot be read.
     std::string bytesAt(std::uint64_t offset, std::size_t count) const;
-    // A name that opens this very file again, for a library that opens files by name.
-    std::string pathOfDescriptor() const;
+    // The same into `into`; answers how many bytes were read.
+    std::size_t readInto(std::uint64_t offset, char* into, std::size_t count) const;
 
 private:
     int m_fd = -1;
     std::uint64_t m_size = 0;
 };
+
+// A name that opens the file of an open descriptor again, for a library that opens files by name.
+std::string pathOfDescriptor(int fd);

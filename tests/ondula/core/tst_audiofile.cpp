@@ -24,6 +24,8 @@ private slots:
     void roundTrips_data();
     void roundTrips();
     void integersAtFullScale();
+    void partsReadAlike_data();
+    void partsReadAlike();
     void unknownLength();
     void refused_data();
     void refused();
@@ -205,6 +207,54 @@ void TestAudioFile::integersAtFullScale() {
     QCOMPARE(table.rowCount(), words.size());
     for (std::size_t r = 0; r < words.size(); ++r)
         QCOMPARE(table.value(r, 0), words[r] / 32768.0 * 2.5);
+}
+
+void TestAudioFile::partsReadAlike_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("nanAt"); // a frame whose last channel is NaN; -1 for none
+
+    QTest::newRow("WAV 16-bit") << (SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 2 << -1;
+    QTest::newRow("WAV float, 3 channels") << (SF_FORMAT_WAV | SF_FORMAT_FLOAT) << 3 << -1;
+    QTest::newRow("RF64 24-bit") << (SF_FORMAT_RF64 | SF_FORMAT_PCM_24) << 1 << -1;
+    QTest::newRow("AIFF 16-bit, 8 channels") << (SF_FORMAT_AIFF | SF_FORMAT_PCM_16) << 8 << -1;
+    QTest::newRow("FLAC 16-bit") << (SF_FORMAT_FLAC | SF_FORMAT_PCM_16) << 2 << -1;
+    // Decoded in one part, the same as the others.
+    QTest::newRow("OGG Vorbis") << (SF_FORMAT_OGG | SF_FORMAT_VORBIS) << 2 << -1;
+    // The same first failing sample, counted from the file's start, whichever part finds it.
+    QTest::newRow("NaN in a later part") << (SF_FORMAT_WAV | SF_FORMAT_DOUBLE) << 2 << 70'000;
+}
+
+// Parts of a file decoded side by side make the table one part makes.
+void TestAudioFile::partsReadAlike() {
+    QFETCH(int, format);
+    QFETCH(int, channels);
+    QFETCH(int, nanAt);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("parts");
+    const std::size_t frames = 100'003; // parts of unequal length
+    std::vector<double> samples = tones(frames, channels);
+    if (nanAt >= 0)
+        samples[std::size_t(nanAt + 1) * std::size_t(channels) - 1] = NAN;
+    QVERIFY(writeAudio(path, format, channels, 48000, samples));
+
+    // The values, or the reason the file is refused.
+    const auto outcome = [&](std::size_t parts) -> std::pair<std::vector<double>, QString> {
+        try {
+            const LoadedTable table = loadAudioFile(nameOf(path), 1.0, largestLoadableBytes(), parts);
+            return {{table.values().begin(), table.values().end()}, {}};
+        } catch (const TableLoadError& error) {
+            return {{}, QString::fromUtf8(error.what())};
+        }
+    };
+    const auto whole = outcome(1);
+    if (nanAt >= 0)
+        QCOMPARE(whole.second, QStringLiteral("sample 70,001 of channel 2 is not a number"));
+    else
+        QCOMPARE(whole.first.size(), frames * std::size_t(channels));
+    for (const std::size_t parts : {2, 3, 7})
+        QVERIFY(outcome(parts) == whole);
 }
 
 // A header without a frame count: the table grows as the frames come, to the same table.

@@ -474,6 +474,20 @@ void TestMatFile::refused_data() {
     QTest::newRow("v5 claiming 2^31 rows") << huge << unlimited << "the MAT file is damaged" << false;
     huge.replace(rowsAt, 4, QByteArray("\x40\x42\x0f\x00", 4));
     QTest::newRow("v5 claiming a million rows") << huge << unlimited << "the MAT file is damaged" << false;
+    // What libmatio would allocate gigabytes for, and fill.
+    QByteArray longDims = mat("v5", {matrix("x", 3, 2)});
+    longDims.replace(rowsAt - 4, 4, QByteArray("\x08\0\0\xff", 4));
+    QTest::newRow("v5, a list of dimensions claiming 4 GB")
+        << longDims << unlimited << "the MAT file is damaged" << true;
+    QByteArray longName = mat("v5", {matrix("x", 3, 2)});
+    constexpr int nameAt = rowsAt + 8;
+    longName.replace(nameAt, 8, QByteArray("\x01\0\0\0\xa6\xa6\xa6\xa6", 8));
+    const QByteArray stream = qCompress(longName.mid(128)).mid(4); // without Qt's length in front
+    QByteArray wrapped = longName.left(128) + QByteArray("\x0f\0\0\0", 4);
+    wrapped += QByteArray(4, '\0');
+    qToLittleEndian<quint32>(quint32(stream.size()), wrapped.data() + 132);
+    QTest::newRow("v5 compressed, a name claiming 2.8 GB")
+        << wrapped + stream << unlimited << "the MAT file is damaged" << true;
     QByteArray compressed = v5z;
     compressed[200] = char(compressed[200] ^ 0x5a);
     QTest::newRow("v5 compressed, a header damaged")
@@ -488,8 +502,8 @@ void TestMatFile::refused_data() {
     version[124] = 0x77;
     QTest::newRow("v5, an unknown version") << version << unlimited << "the MAT file is damaged" << true;
 
-    // 1,000 × 2 doubles are 16,000 bytes, and as many again as read.
-    QTest::newRow("beyond the size limit") << v5 << quint64(31'999) << "too large to load" << false;
+    // 1,000 × 2 doubles are 16,000 bytes, held as stored, as read and as doubles.
+    QTest::newRow("beyond the size limit") << v5 << quint64(47'999) << "too large to load" << false;
     QTest::newRow("v4") << mat("v4", {matrix("x", 3, 2)}) << unlimited << "not a MAT file (v5 or v7.3)"
                         << true;
     QTest::newRow("a text table") << QByteArray("0.5\t1.25\n") << unlimited << "not a MAT file (v5 or v7.3)"
