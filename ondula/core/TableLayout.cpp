@@ -146,11 +146,10 @@ struct Given {
     std::size_t column;
 };
 
-// The number that a cell naming one of `names` stands for, in the lines up to `lastLine`: the cell
-// right of the name or, when that is no number, the one under it; never an index cell.
-std::optional<Given> givenBy(const Head& head, std::span<const std::string_view> names, std::size_t lastLine,
-                             std::size_t index) {
-    for (std::size_t line = 0; line <= lastLine; ++line)
+// The number that a cell naming one of `names` stands for, in the header or the first index line:
+// the cell right of the name or, when that is no number, the one under it; never an index cell.
+std::optional<Given> givenBy(const Head& head, std::span<const std::string_view> names, std::size_t index) {
+    for (std::size_t line = 0; line <= index; ++line)
         for (std::size_t column = 0; column < head.width(line); ++column) {
             const std::optional<double> unit = namedWithUnit(head.cell(line, column), names);
             if (!unit)
@@ -193,8 +192,8 @@ std::optional<TableLayout> indexLayout(const Head& head, const TableReading& rea
         layout.timeUnit = *unit;
         return layout;
     }
-    const std::optional<Given> start = givenBy(head, startNames, *index, *index);
-    const std::optional<Given> step = givenBy(head, stepNames, *index, *index);
+    const std::optional<Given> start = givenBy(head, startNames, *index);
+    const std::optional<Given> step = givenBy(head, stepNames, *index);
     if (!start || !step || !timesIncrease(start->value, step->value))
         return std::nullopt;
     layout.kind = TableLayout::Kind::IndexWithStep;
