@@ -100,14 +100,14 @@ void TestPackage::installsStartsAndRemoves() {
     const QString deb = m_dir.filePath(debs.first());
 
     // Worked out from the binaries: the toolkit, the JPEG decoder, the formulas' expression library,
-    // the resampler, the audio and MAT file readers, the C++ and C libraries; named by hand: the display plugin and the fonts settings puts in place
-    // of the forms' faces.
+    // the resampler, the audio and MAT file readers with zlib, the C++ and C libraries; named by hand:
+    // the display plugin and the fonts settings puts in place of the forms' faces.
     const Finished fields =
         runProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Depends")});
     for (const char* dependency :
-         {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libjpeg62-turbo", "libmuparser2v5", "libsoxr0", "libsndfile1",
-          "libmatio11", "libstdc++6",
-          "libc6", "qt6-qpa-plugins", "fonts-dejavu-core", "fonts-dejavu-extra", "fonts-liberation2"})
+         {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libjpeg62-turbo", "libmuparser2v5", "libsoxr0",
+          "libsndfile1", "libmatio11", "zlib1g", "libstdc++6", "libc6", "qt6-qpa-plugins",
+          "fonts-dejavu-core", "fonts-dejavu-extra", "fonts-liberation2"})
         QVERIFY2(fields.out.contains(dependency), fields.out);
 
     const Finished install = runProgram(
