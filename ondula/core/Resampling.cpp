@@ -1,6 +1,7 @@
 #include "core/Resampling.h"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -111,23 +112,72 @@ ChannelLine lineOf(const LoadedTable& table, int c) {
     return line;
 }
 
-// Rows [first, end) of the filter's input: gaps filled with the number held, less each line.
-void prepareForFilter(const LoadedTable& table, const std::vector<ChannelLine>& lines, std::size_t first,
-                      std::size_t end, double* out) {
-    const int width = table.columnCount();
+struct FilterDeleter {
+    void operator()(soxr_t filter) const { soxr_delete(filter); }
+};
+using Filter = std::unique_ptr<soxr, FilterDeleter>;
+
+Filter filterFor(double inRate, double rate) {
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT64_I, SOXR_FLOAT64_I);
+    // The board's converters have 16 bits: a filter more precise than that is time lost.
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_16_BITQ, 0);
+    const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+    soxr_error_t error = nullptr;
+    Filter filter(soxr_create(inRate, rate, 1, &error, &io, &quality, &runtime));
+    if (error)
+        throw std::runtime_error(std::string("resampling failed: ") + error);
+    return filter;
+}
+
+// Some of the table's channels through filters of their own, a chunk of rows at a time, so that
+// no copy of the whole table is made: each chunk's gaps are filled with the number held and the
+// channel's line taken out (ChannelLine). Writes the filtered rows into `out`'s columns and
+// returns how many each got.
+std::vector<std::size_t> filterChannels(const LoadedTable& table, const std::vector<ChannelLine>& lines,
+                                        const std::vector<int>& channels, double inRate, double rate,
+                                        LoadedTable& out) {
+    constexpr std::size_t chunkRows = std::size_t(1) << 15;
+    const std::size_t width = std::size_t(table.columnCount());
+    const std::size_t rows = table.rowCount();
+    std::vector<Filter> filters;
     std::vector<double> held;
-    for (int c = 0; c < width; ++c) {
-        const double h = first > 0 ? heldAt(table, first - 1, c) : NAN;
-        held.push_back(std::isnan(h) ? lines[std::size_t(c)].first : h);
+    for (const int c : channels) {
+        filters.push_back(filterFor(inRate, rate));
+        held.push_back(lines[std::size_t(c)].first);
     }
-    for (std::size_t r = first; r < end; ++r)
-        for (int c = 0; c < width; ++c, ++out) {
-            const double v = table.value(r, c);
-            if (!std::isnan(v))
-                held[std::size_t(c)] = v;
-            *out = held[std::size_t(c)] -
-                   (lines[std::size_t(c)].first + lines[std::size_t(c)].slope * double(r));
+    std::vector<std::size_t> written(channels.size());
+    std::vector<double> input(chunkRows);
+    std::vector<double> output(std::size_t(double(chunkRows) * rate / inRate) + 1024);
+    for (std::size_t first = 0;; first += chunkRows) {
+        const std::size_t count = first < rows ? std::min(chunkRows, rows - first) : 0;
+        for (std::size_t k = 0; k < channels.size(); ++k) {
+            const std::size_t c = std::size_t(channels[k]);
+            const ChannelLine& line = lines[c];
+            for (std::size_t r = 0; r < count; ++r) {
+                const double v = table.values()[(first + r) * width + c];
+                if (!std::isnan(v))
+                    held[k] = v;
+                input[r] = held[k] - (line.first + line.slope * double(first + r));
+            }
+            // At the end, no input: the filter gives what it still holds.
+            std::size_t used = 0;
+            do {
+                std::size_t consumed = 0;
+                std::size_t produced = 0;
+                if (const soxr_error_t error =
+                        soxr_process(filters[k].get(), count ? input.data() + used : nullptr, count - used,
+                                     &consumed, output.data(), output.size(), &produced))
+                    throw std::runtime_error(std::string("resampling failed: ") + error);
+                used += consumed;
+                for (std::size_t n = 0; n < produced && written[k] < out.rowCount(); ++n)
+                    out.values()[written[k]++ * width + c] = output[n];
+                if (count == 0 && produced == 0)
+                    break;
+            } while (used < count || count == 0);
         }
+        if (count == 0)
+            return written;
+    }
 }
 
 LoadedTable bandLimited(const LoadedTable& table, double rate) {
@@ -137,24 +187,20 @@ LoadedTable bandLimited(const LoadedTable& table, double rate) {
     std::vector<ChannelLine> lines;
     for (int c = 0; c < width; ++c)
         lines.push_back(lineOf(table, c));
-    LoadedTable input(rows, width);
-    const std::size_t parts = partsFor(rows, std::size_t(1) << 16);
-    inParallel(parts, [&](std::size_t part) {
-        const std::size_t first = rows * part / parts;
-        prepareForFilter(table, lines, first, rows * (part + 1) / parts,
-                         input.values().data() + first * std::size_t(width));
-    });
 
+    // The channels shared among the cores, each filtered on its own.
     LoadedTable out(resampledRows(axis, rate), width);
-    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT64_I, SOXR_FLOAT64_I);
-    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-    const soxr_runtime_spec_t runtime = soxr_runtime_spec(std::max(1u, std::thread::hardware_concurrency()));
-    std::size_t done = 0;
-    if (const soxr_error_t error =
-            soxr_oneshot(1 / axis.smallestStep(), rate, unsigned(width), input.values().data(), rows, nullptr,
-                         out.values().data(), out.rowCount(), &done, &io, &quality, &runtime))
-        throw std::runtime_error(std::string("resampling failed: ") + error);
-    input = LoadedTable();
+    const std::size_t parts = std::min<std::size_t>(std::size_t(width), partsFor(rows, std::size_t(1) << 12));
+    std::vector<std::vector<int>> channels(parts);
+    for (int c = 0; c < width; ++c)
+        channels[std::size_t(c) % parts].push_back(c);
+    auto written = std::vector<std::size_t>(std::size_t(width));
+    inParallel(parts, [&](std::size_t part) {
+        const std::vector<std::size_t> counts =
+            filterChannels(table, lines, channels[part], 1 / axis.smallestStep(), rate, out);
+        for (std::size_t k = 0; k < counts.size(); ++k)
+            written[std::size_t(channels[part][k])] = counts[k];
+    });
 
     // Rows the filter did not reach are the line's alone; a channel is NaN before its first number.
     std::span<double> values = out.values();
@@ -167,7 +213,7 @@ LoadedTable bandLimited(const LoadedTable& table, double rate) {
             if (point < double(line.firstRow) || line.firstRow == rows)
                 v = NAN;
             else
-                v = (n < done ? v : 0) + line.first + line.slope * point;
+                v = (n < written[std::size_t(c)] ? v : 0) + line.first + line.slope * point;
         }
     }
     return out;
