@@ -144,7 +144,8 @@ void PlayerSession::load(const QString& fileName, const FileChoices& choices,
 }
 
 void PlayerSession::prepare() {
-    m_table.reset();
+    // A preview may read the table that played until it is told of the next.
+    m_retired = std::exchange(m_table, nullptr);
     setWork(Work::Loading);
     const std::optional<double> resampleTo = resamplingRate(*m_loaded, m_rate, m_rowsAsTheyAre);
     platform::runThen(
@@ -165,6 +166,8 @@ void PlayerSession::prepareAgainIfStale() {
 void PlayerSession::tablePrepared(platform::WorkOutcome<PreparedTable> outcome,
                                   const QList<BoardRange>& ranges) {
     setWork(Work::None);
+    // Let go of the table replaced only once the window has been told.
+    const std::shared_ptr<PreviewedTable> retired = std::exchange(m_retired, nullptr);
     if (outcome.error) {
         m_loaded.reset();
         emit loadFailed(messageOf(outcome.error));

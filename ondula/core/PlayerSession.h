@@ -134,6 +134,7 @@ private:
     std::optional<BoardRange> m_boardAt;
     std::shared_ptr<const LoadedTable> m_loaded;
     std::shared_ptr<PreviewedTable> m_table;
+    std::shared_ptr<PreviewedTable> m_retired; // the table that played, while its successor is made
     std::optional<double> m_tableResampledTo;
     bool m_rowsAsTheyAre = false;
     QString m_tableName;

@@ -583,6 +583,7 @@ void PlayerWindow::tableLoaded() {
 
 void PlayerWindow::tableNotLoaded(const QString& reason) {
     // A file that cannot be loaded leaves no table, and the label says why.
+    m_preview->setTable({}, 1);
     m_fileLabel->setText(notLoadedReport(m_session->tableName(), reason));
     fitFileLabel();
     if (!m_timeColumnReadsBack)

@@ -1083,6 +1083,20 @@ void TestPlayerWindow::rowsBoxPlaysTimesAsRows() {
     QTest::mouseClick(fastest, Qt::LeftButton, {}, QPoint(8, fastest->height() / 2)); // on its circle
     QTRY_VERIFY(!form->isWorking());
     QCOMPARE(form->table()->rowCount(), std::size_t(7));
+
+    // While the rows are made again, the preview still draws the rows it was given, at a new width:
+    // many to a pixel, read from the table itself at the pixels' edges.
+    QByteArray longer = "time\tV(out)\n";
+    for (int i = 0; i < 20000; ++i)
+        longer += QByteArray::number(i * 0.0003 + (i % 3) * 0.0001) + '\t' + QByteArray::number(i % 7) + '\n';
+    load(*form, writeFile("longer.txt", longer));
+    QRadioButton* slowest = controls(*form).HzRadios->button(0);
+    QTest::mouseClick(slowest, Qt::LeftButton, {}, QPoint(8, slowest->height() / 2));
+    QVERIFY(form->isWorking());
+    auto* preview = PlayerControls::named<QWidget>(*form, "Preview");
+    preview->resize(preview->width() - 37, preview->height());
+    preview->repaint();
+    QTRY_VERIFY(!form->isWorking());
 }
 
 // An audio file's full scale and a MAT file's variable, changed by the user, read the file again.
