@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "Processes.h"
-#include "TraceLog.h"
-#include "WavReader.h"
+#include "ScriptPlay.h"
 
 // `ondula --play` with audio and MAT files written by another program (Python's soundfile and
 // scipy.io): each plays the words of the same volts written as a plain table, at the file's rate
@@ -20,12 +18,7 @@ private slots:
     void fastAudioIsResampled();
 
 private:
-    struct Run {
-        int status = -1;
-        QStringList messages;
-        QStringList calls;
-        Wav wav;
-    };
+    using Run = ScriptPlay;
     // Writes `name` by the Python lines (`path` is the file's, numpy is `np`), then plays it.
     Run playWritten(const QString& name, const QString& python, const QStringList& options = {});
     Run play(const QString& path, const QStringList& options = {});
@@ -60,19 +53,8 @@ TestScriptMedia::Run TestScriptMedia::playWritten(const QString& name, const QSt
 }
 
 TestScriptMedia::Run TestScriptMedia::play(const QString& path, const QStringList& options) {
-    const QString trace = newFolder() + QStringLiteral("/trace");
-    const Finished player = runProgram(
-        QStringLiteral(ONDULA_BINARY), QStringList{"--play", path, "--board-range", "+-10V"} + options,
-        plainEnvironment({QStringLiteral("KIVUSB_TRACE_DIR=") + trace, QStringLiteral("KIVUSB_REALTIME=0"),
-                          QStringLiteral("LC_ALL=C")}),
-        {}, 60000);
-    Run run;
-    run.status = player.status;
-    run.messages = QString::fromUtf8(player.err).split(u'\n', Qt::SkipEmptyParts);
-    run.calls = boardOutputCalls(trace);
-    if (!run.calls.isEmpty())
-        run.wav = readWav(trace + QStringLiteral("/output-1.wav"));
-    return run;
+    return playFromScript(QStringLiteral(ONDULA_BINARY), path, newFolder() + QStringLiteral("/trace"),
+                          options);
 }
 
 void TestScriptMedia::playsWhatTheFileHolds_data() {

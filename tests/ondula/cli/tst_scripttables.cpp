@@ -1,8 +1,6 @@
 #include <QtTest>
 
-#include "Processes.h"
-#include "TraceLog.h"
-#include "WavReader.h"
+#include "ScriptPlay.h"
 
 // `ondula --play` with tables as other tools write them: each plays the words of the same table
 // written plainly with tabs, at the rate its time column names, and says how it was read.
@@ -16,12 +14,7 @@ private slots:
     void wordsOfSemicolonTable();
 
 private:
-    struct Run {
-        int status = -1;
-        QStringList messages;
-        QStringList calls;
-        Wav wav;
-    };
+    using Run = ScriptPlay;
     Run play(const QString& name, const QByteArray& text, const QStringList& options = {});
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -42,19 +35,7 @@ TestScriptTables::Run TestScriptTables::play(const QString& name, const QByteArr
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
         qFatal("cannot write %s", qPrintable(path));
     file.close();
-    const QString trace = folder + QStringLiteral("/trace");
-    const Finished player = runProgram(
-        QStringLiteral(ONDULA_BINARY), QStringList{"--play", path, "--board-range", "+-10V"} + options,
-        plainEnvironment({QStringLiteral("KIVUSB_TRACE_DIR=") + trace, QStringLiteral("KIVUSB_REALTIME=0"),
-                          QStringLiteral("LC_ALL=C")}),
-        folder, 60000);
-    Run run;
-    run.status = player.status;
-    run.messages = QString::fromUtf8(player.err).split(u'\n', Qt::SkipEmptyParts);
-    run.calls = boardOutputCalls(trace);
-    if (!run.calls.isEmpty())
-        run.wav = readWav(trace + QStringLiteral("/output-1.wav"));
-    return run;
+    return playFromScript(QStringLiteral(ONDULA_BINARY), path, folder + QStringLiteral("/trace"), options);
 }
 
 void TestScriptTables::playsOtherToolsTables_data() {
