@@ -47,6 +47,7 @@ std::vector<double> unevenTimes() {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     LoadedTable table;
+    std::string path;
     double rate = 0;
     std::function<std::size_t()> run;
     if ((mode == "band-limited" || mode == "linear") && argc == 3) {
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
         }
         run = [&] { return resampled(table, rate).rowCount(); };
     } else if (mode == "file" && argc == 4) {
-        const std::string path = argv[2];
+        path = argv[2];
         rate = std::atof(argv[3]);
         run = [&] { return resampled(loadSourceFile(path, {}, "."), rate).rowCount(); };
     } else {
