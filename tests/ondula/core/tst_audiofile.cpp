@@ -1,16 +1,14 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include <sndfile.h>
-#include <sys/stat.h>
 
+#include "UnreadableFiles.h"
 #include "core/AudioFile.h"
 
 // Audio files as tables: what libsndfile writes reads back as volts on the right time axis, and
@@ -355,13 +353,7 @@ void TestAudioFile::refused() {
 }
 
 void TestAudioFile::unreadableRefused_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << "missing.wav" << QString::fromUtf8(std::strerror(ENOENT));
-    QTest::newRow("a folder") << "folder.wav"
-                              << "a folder, not a file";
-    QTest::newRow("a pipe, without hanging") << "pipe.wav"
-                                             << "not a regular file";
+    addUnreadableFileRows(QStringLiteral(".wav"));
 }
 
 void TestAudioFile::unreadableRefused() {
@@ -369,8 +361,7 @@ void TestAudioFile::unreadableRefused() {
     QFETCH(QString, reason);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(QDir(dir.path()).mkdir("folder.wav"));
-    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("pipe.wav")).constData(), 0600) == 0);
+    QVERIFY(makeUnreadableFiles(dir, QStringLiteral(".wav")));
     try {
         loadAudioFile(nameOf(dir.filePath(name)));
         QFAIL("loaded");

@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -8,8 +7,8 @@
 #include <vector>
 
 #include <matio.h>
-#include <sys/stat.h>
 
+#include "UnreadableFiles.h"
 #include "core/MatFile.h"
 
 // MAT files as tables: what libmatio writes, v5 and v7.3, reads back value for value with the
@@ -528,13 +527,7 @@ void TestMatFile::refused() {
 }
 
 void TestMatFile::unreadableRefused_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << "missing.mat" << QString::fromUtf8(std::strerror(ENOENT));
-    QTest::newRow("a folder") << "folder.mat"
-                              << "a folder, not a file";
-    QTest::newRow("a pipe, without hanging") << "pipe.mat"
-                                             << "not a regular file";
+    addUnreadableFileRows(QStringLiteral(".mat"));
 }
 
 void TestMatFile::unreadableRefused() {
@@ -542,8 +535,7 @@ void TestMatFile::unreadableRefused() {
     QFETCH(QString, reason);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(QDir(dir.path()).mkdir("folder.mat"));
-    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("pipe.mat")).constData(), 0600) == 0);
+    QVERIFY(makeUnreadableFiles(dir, QStringLiteral(".mat")));
     QCOMPARE(loadFailure(dir.filePath(name)), reason);
     QVERIFY_THROWS_EXCEPTION(TableLoadError, matVariables(nameOf(dir.filePath(name))));
 }
