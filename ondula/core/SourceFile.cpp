@@ -2,22 +2,18 @@
 
 #include <algorithm>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "core/AudioFile.h"
 #include "core/MatFile.h"
+#include "core/RegularFile.h"
 #include "core/TableLoader.h"
 
 SourceKind sourceKindOf(const std::string& path) {
-    // Non-blocking: a pipe with a table's name must not hang the caller.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return SourceKind::Text;
-    std::string head(std::max(audioHeadSize, matHeadSize), '\0');
-    const ssize_t got = ::read(fd, head.data(), head.size());
-    ::close(fd);
-    head.resize(got > 0 ? std::size_t(got) : 0);
+    std::string head;
+    try {
+        head = RegularFile(path).bytesAt(0, std::max(audioHeadSize, matHeadSize));
+    } catch (const TableLoadError&) {
+        return SourceKind::Text; // the text loader says why it cannot be read
+    }
     if (looksLikeAudio(head))
         return SourceKind::Audio;
     if (looksLikeMat(head))

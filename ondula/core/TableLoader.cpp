@@ -3,50 +3,23 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/BoardDescription.h"
 #include "core/HugePages.h"
 #include "core/InParallel.h"
+#include "core/RegularFile.h"
 #include "core/TableChunk.h"
 #include "core/TableReading.h"
 #include "core/TextEncoding.h"
-
-namespace {
-
-class FileDescriptor final {
-public:
-    explicit FileDescriptor(int fd)
-        : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-[[noreturn]] void fail(const char* reason) {
-    throw TableLoadError(reason);
-}
-
-} // namespace
 
 // Loading holds the text and its numbers at once, about twice the file; refuse files that would
 // not fit in memory instead of letting the system run out of it.
@@ -59,35 +32,14 @@ std::uint64_t largestLoadableBytes() {
 }
 
 std::string ReadWholeFile(const std::string& fileName) {
-    // Non-blocking so that opening a pipe cannot hang; only regular files get past the check.
-    FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0)
-        fail(std::strerror(errno));
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0)
-        fail(std::strerror(errno));
-    if (S_ISDIR(info.st_mode))
-        fail("a folder, not a file");
-    if (!S_ISREG(info.st_mode))
-        fail("not a regular file");
-    if (std::uint64_t(info.st_size) > largestLoadableBytes())
-        fail("too large to load");
-
+    const RegularFile file(fileName);
+    if (file.size() > largestLoadableBytes())
+        throw TableLoadError("too large to load");
     std::string text;
-    reserveLarge(text, std::size_t(info.st_size));
-    text.resize(std::size_t(info.st_size));
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t got = ::read(fd.get(), text.data() + done, text.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            fail(std::strerror(errno));
-        if (got == 0)
-            break; // the file shrank while being read
-        done += std::size_t(got);
-    }
-    text.resize(done);
+    reserveLarge(text, std::size_t(file.size()));
+    text.resize(std::size_t(file.size()));
+    // The file may have shrunk while being read.
+    text.resize(file.readInto(0, text.data(), text.size()));
     return text;
 }
 
