@@ -15,7 +15,8 @@ import subprocess
 import sys
 import tempfile
 
-SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+from run_loader_bench import SOURCE, measure
+
 MINUTES = 10
 RATE = 44100
 
@@ -56,14 +57,6 @@ def build(build_dir):
     subprocess.run(["cmake", "--build", build_dir, "--target", "audio_bench"], check=True,
                    stdout=subprocess.DEVNULL)
     return os.path.join(build_dir, "bench", "audio_bench")
-
-
-def measure(command):
-    done = subprocess.run(command, capture_output=True, text=True)
-    if done.returncode != 0:
-        return None
-    fields = done.stdout.split()
-    return float(fields[0]), int(fields[1])
 
 
 def main():

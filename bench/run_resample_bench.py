@@ -21,6 +21,7 @@ import subprocess
 import sys
 import tempfile
 
+from run_audio_bench import WRITE
 from run_loader_bench import SOURCE, measure
 
 RATES = [500, 1000, 2000]
@@ -71,17 +72,6 @@ peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024 - start_peak
 print(best, peak, len(result), best_cpu)
 """
 
-WAV = r"""
-import sys
-import numpy as np
-import soundfile
-rate, seconds = 44100, 600
-t = np.arange(rate * seconds) / rate
-data = np.stack([0.8 * np.sin(2 * np.pi * 440 * t), 0.5 * np.sin(2 * np.pi * 3 * t)], axis=1)
-soundfile.write(sys.argv[1], data, rate, subtype="PCM_16")
-"""
-
-
 def build(build_dir):
     subprocess.run(["cmake", "-S", SOURCE, "-B", build_dir, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
                     "-DQX_BENCH=ON"], check=True, stdout=subprocess.DEVNULL)
@@ -111,7 +101,7 @@ def main():
     where = "/dev/shm" if os.path.isdir("/dev/shm") else None
     with tempfile.TemporaryDirectory(prefix="resample-bench-", dir=where) as tmp:
         wav = os.path.join(tmp, "ten-minutes.wav")
-        subprocess.run([python, "-c", WAV, wav], check=True)
+        subprocess.run([python, "-c", WRITE, wav, "10", "44100", "PCM_16"], check=True)
         row("WAV 10 min 44.1 kHz to 2000", measure([bench, "file", wav, "2000"]),
             measure([python, "-c", PYTHON, "wav", "2000", wav]), "soundfile.read + resample_poly")
 

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "core/BoardDescription.h"
+#include "core/StepWords.h"
 #include "core/TextHelpers.h"
 
 namespace {
@@ -54,22 +55,6 @@ std::size_t skipSpaces(std::string_view text, std::size_t i) {
     while (i < text.size() && text[i] == ' ')
         ++i;
     return i;
-}
-
-// A time in seconds, ms or µs as `scale` suits, without the unit; and the unit.
-QString number(double seconds, double scale) {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    const double magnitude = std::fabs(scale);
-    const double factor = magnitude >= 1 || magnitude == 0 ? 1 : magnitude >= 1e-4 ? 1e3 : 1e6;
-    return locale.toString(seconds * factor, 'g', 4);
-}
-
-QString unit(double scale) {
-    const double magnitude = std::fabs(scale);
-    return magnitude >= 1 || magnitude == 0 ? QStringLiteral(" s")
-           : magnitude >= 1e-4              ? QStringLiteral(" ms")
-                                            : QStringLiteral(" µs");
 }
 
 } // namespace
@@ -351,9 +336,9 @@ QString describeLayout(const TableLayout& layout) {
     case TableLayout::Kind::None:
         break;
     case TableLayout::Kind::IndexWithStep:
-        return QStringLiteral("index column 1, start ") + number(layout.start, layout.start) +
-               unit(layout.start) + QStringLiteral(", step ") + number(layout.step, layout.step) +
-               unit(layout.step) + QStringLiteral(" from the header");
+        return QStringLiteral("index column 1, start ") + secondsInWords(layout.start, layout.start) +
+               QStringLiteral(", step ") + secondsInWords(layout.step, layout.step) +
+               QStringLiteral(" from the header");
     case TableLayout::Kind::IndexBeforeTime:
         return QStringLiteral("index column 1");
     case TableLayout::Kind::Metadata: // two columns at least
@@ -404,12 +389,11 @@ QString describeReading(const TableReading& reading) {
     const TimeSteps& steps = reading.steps;
     const double scale = std::max(std::fabs(steps.smallest), std::fabs(steps.largest));
     if (steps.rate)
-        text += QStringLiteral(", ") + number(1 / *steps.rate, scale) + unit(scale);
+        text += QStringLiteral(", ") + secondsInWords(1 / *steps.rate, scale);
     else if (steps.kind == TimeSteps::Even)
-        text += QStringLiteral(", steps of ") + number(steps.largest, scale) + unit(scale);
+        text += QStringLiteral(", steps of ") + secondsInWords(steps.largest, scale);
     else if (steps.kind == TimeSteps::Uneven)
-        text += QStringLiteral(", uneven steps ") + number(steps.smallest, scale) + QStringLiteral(" to ") +
-                number(steps.largest, scale) + unit(scale);
+        text += QStringLiteral(", uneven steps ") + stepsInWords(steps.smallest, steps.largest);
     append(describeTimeFault(reading.timeFault));
     return text;
 }

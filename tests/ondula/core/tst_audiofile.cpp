@@ -8,6 +8,7 @@
 
 #include <sndfile.h>
 
+#include "FileBytes.h"
 #include "UnreadableFiles.h"
 #include "core/AudioFile.h"
 
@@ -48,10 +49,6 @@ std::vector<double> tones(std::size_t frames, int channels) {
     return samples;
 }
 
-std::string nameOf(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
 // Writes interleaved samples through libsndfile; answers false when it refuses.
 bool writeAudio(const QString& path, int format, int channels, int rate, const std::vector<double>& samples) {
     SF_INFO info{};
@@ -64,16 +61,6 @@ bool writeAudio(const QString& path, int format, int channels, int rate, const s
     const sf_count_t frames = sf_count_t(samples.size()) / channels;
     const bool written = sf_writef_double(file, samples.data(), frames) == frames;
     return sf_close(file) == 0 && written;
-}
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // A FLAC file whose header gives `total` frames (0: not known) whatever it holds.

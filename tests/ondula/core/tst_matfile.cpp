@@ -8,6 +8,7 @@
 
 #include <matio.h>
 
+#include "FileBytes.h"
 #include "UnreadableFiles.h"
 #include "core/MatFile.h"
 
@@ -175,10 +176,6 @@ matvar_t* created(const Variable& variable) {
     return nullptr;
 }
 
-std::string nameOf(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
 // "v5", "v5 compressed", "v7.3", "v4"
 bool writeMat(const QString& path, const QString& version, const Variables& variables) {
     const mat_ft type = version == "v7.3" ? MAT_FT_MAT73 : version == "v4" ? MAT_FT_MAT4 : MAT_FT_MAT5;
@@ -195,16 +192,6 @@ bool writeMat(const QString& path, const QString& version, const Variables& vari
         Mat_VarFree(created_);
     }
     return Mat_Close(mat) == 0 && written;
-}
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QString loadFailure(const QString& path, const std::string& variable = {}, std::uint64_t largestBytes = 0) {
