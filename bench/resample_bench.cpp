@@ -4,7 +4,7 @@
 //
 //     resample_bench band-limited RATE    1 M rows x 8 at 100 kHz (a scope's capture) to RATE
 //     resample_bench linear RATE          1 M rows x 8 on an uneven axis, steps 0.5 to 1.5 ms
-//     resample_bench file PATH RATE       the file loaded as the player loads it, then resampled
+//     resample_bench file PATH RATE       the file loaded and resampled as the player does it
 //     prints: seconds (best run), peak bytes above the start, rows, processor seconds
 
 #include <cmath>
@@ -17,7 +17,7 @@
 
 #include "BestRun.h"
 #include "core/Resampling.h"
-#include "core/SourceFile.h"
+#include "core/LoadedSource.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     } else if (mode == "file" && argc == 4) {
         path = argv[2];
         rate = std::atof(argv[3]);
-        run = [&] { return resampled(loadSourceFile(path, {}, "."), rate).rowCount(); };
+        run = [&] { return LoadedSource::load(path, {}, ".")->played(rate)->rowCount(); };
     } else {
         std::fprintf(stderr, "usage: resample_bench band-limited|linear RATE | file PATH RATE\n");
         return 2;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include <sndfile.h>
 
@@ -225,6 +226,10 @@ bool storesIntegers(int format) {
     }
 }
 
+bool countsFrames(const SF_INFO& info) {
+    return info.frames >= 0 && info.frames != SF_COUNT_MAX;
+}
+
 // Formats in which libsndfile seeks to the very frame asked, so that parts of the file can be
 // decoded side by side: samples stored one by one, and FLAC.
 bool seeksExactly(int format) {
@@ -237,6 +242,74 @@ bool seeksExactly(int format) {
     const int samples = format & SF_FORMAT_SUBMASK;
     return storesIntegers(format) || samples == SF_FORMAT_FLOAT || samples == SF_FORMAT_DOUBLE;
 }
+
+std::size_t framesWithin(std::uint64_t largestBytes, int channels) {
+    return std::size_t(largestBytes / (sizeof(double) * std::size_t(channels)));
+}
+
+// The file opened and its header checked: a kind offered, 1 to 8 channels, a rate, and frames, if
+// counted, that a table of `largestBytes` holds.
+SoundFile openedAudio(const RegularFile& file, SF_INFO& info, std::uint64_t largestBytes) {
+    // libsndfile reads many more formats; only these are offered, and only these parsers ever
+    // see a file.
+    if (!looksLikeAudio(file.bytesAt(0, audioHeadSize)))
+        fail("not a WAV, FLAC, AIFF or OGG file");
+    SoundFile sound = opened(file, info);
+    if (info.channels < 1)
+        fail("the file holds no channels");
+    if (info.channels > maxChannels)
+        fail(groupedCount(std::uint64_t(info.channels)) + " channels; the board plays at most " +
+             std::to_string(maxChannels));
+    if (info.samplerate <= 0)
+        fail("the file gives no sample rate");
+    if (countsFrames(info)) {
+        if (std::uint64_t(info.frames) > framesWithin(largestBytes, info.channels))
+            fail("too large to load");
+        if (info.frames == 0)
+            fail("the file holds no samples");
+    }
+    return sound;
+}
+
+AudioHeader headerOf(const SF_INFO& info, double fullScaleVolts) {
+    return {countsFrames(info) ? std::size_t(info.frames) : 0, info.channels, info.samplerate,
+            countsFrames(info) && seeksExactly(info.format), sourceNote(info, fullScaleVolts)};
+}
+
+// A file read again must still be the one loaded, or what plays would not be what was said of it.
+void expectHeader(const AudioHeader& now, const AudioHeader& loaded) {
+    if (now != loaded)
+        fail("the file has changed since it was loaded");
+}
+
+// The frames of a file whose header is known, in order, on a handle of its own.
+class AudioFrames final : public RowReader {
+public:
+    AudioFrames(const std::string& path, const AudioHeader& header, double fullScaleVolts)
+        : m_file(path)
+        , m_sound(openedAudio(m_file, m_info, largestLoadableBytes()))
+        , m_decoding{m_info.channels, fullScaleVolts, !storesIntegers(m_info.format)} {
+        expectHeader(headerOf(m_info, fullScaleVolts), header);
+    }
+
+    std::span<const double> rows(std::size_t first, std::size_t count) override {
+        m_block.resize(count * std::size_t(m_info.channels));
+        if (first != m_position && sf_seek(m_sound.get(), sf_count_t(first), SEEK_SET) != sf_count_t(first))
+            fail("the file is truncated");
+        if (m_decoding.frames(m_sound.get(), m_block.data(), first, count) < count)
+            fail("the file is truncated");
+        m_position = first + count;
+        return m_block;
+    }
+
+private:
+    RegularFile m_file;
+    SF_INFO m_info{};
+    SoundFile m_sound;
+    Decoding m_decoding;
+    std::size_t m_position = 0;
+    std::vector<double> m_block;
+};
 
 LoadedTable tableOf(std::size_t frames, int channels) {
     try {
@@ -267,33 +340,18 @@ bool looksLikeAudio(std::string_view head) {
 LoadedTable loadAudioFile(const std::string& path, double fullScaleVolts, std::uint64_t largestBytes,
                           std::size_t parts) {
     const RegularFile file(path);
-    // libsndfile reads many more formats; only these are offered, and only these parsers ever
-    // see a file.
-    if (!looksLikeAudio(file.bytesAt(0, audioHeadSize)))
-        fail("not a WAV, FLAC, AIFF or OGG file");
     SF_INFO info{};
-    const SoundFile sound = opened(file, info);
+    const SoundFile sound = openedAudio(file, info, largestBytes);
     const int channels = info.channels;
-    if (channels < 1)
-        fail("the file holds no channels");
-    if (channels > maxChannels)
-        fail(groupedCount(std::uint64_t(channels)) + " channels; the board plays at most " +
-             std::to_string(maxChannels));
-    if (info.samplerate <= 0)
-        fail("the file gives no sample rate");
     const Decoding decoding{channels, fullScaleVolts, !storesIntegers(info.format)};
-    const std::size_t mostFrames = std::size_t(largestBytes / (sizeof(double) * std::size_t(channels)));
+    const std::size_t mostFrames = framesWithin(largestBytes, channels);
 
     std::size_t frames = 0;
     std::optional<LoadedTable> table;
-    if (info.frames >= 0 && info.frames != SF_COUNT_MAX) {
+    if (countsFrames(info)) {
         // The header's count sizes the table, and the frames are decoded straight into it, in
         // parts side by side where the format seeks exactly. A file holding less is truncated.
-        if (std::uint64_t(info.frames) > mostFrames)
-            fail("too large to load");
         frames = std::size_t(info.frames);
-        if (frames == 0)
-            fail("the file holds no samples");
         table.emplace(tableOf(frames, channels));
         if (!seeksExactly(info.format))
             parts = 1;
@@ -349,4 +407,21 @@ LoadedTable loadAudioFile(const std::string& path, double fullScaleVolts, std::u
     table->setSourceNote(sourceNote(info, fullScaleVolts));
     table->setFilePlacesInOrder();
     return std::move(*table);
+}
+
+AudioHeader readAudioHeader(const std::string& path, double fullScaleVolts) {
+    const RegularFile file(path);
+    SF_INFO info{};
+    openedAudio(file, info, largestLoadableBytes());
+    return headerOf(info, fullScaleVolts);
+}
+
+LoadedTable loadAudioFileAgain(const std::string& path, const AudioHeader& header, double fullScaleVolts) {
+    expectHeader(readAudioHeader(path, fullScaleVolts), header);
+    return loadAudioFile(path, fullScaleVolts);
+}
+
+std::unique_ptr<RowReader> audioFrameReader(const std::string& path, const AudioHeader& header,
+                                            double fullScaleVolts) {
+    return std::make_unique<AudioFrames>(path, header, fullScaleVolts);
 }

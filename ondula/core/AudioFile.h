@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/LoadedTable.h"
+#include "core/RowReader.h"
 #include "core/TableLoader.h"
 
 // Audio files as tables, decoded by libsndfile: WAV (and RF64), FLAC, AIFF and OGG. A frame is a
@@ -28,3 +30,28 @@ bool looksLikeAudio(std::string_view head);
 // threads decode a file of a format that seeks exactly, 0 for one per core on a large file.
 LoadedTable loadAudioFile(const std::string& path, double fullScaleVolts = 1.0,
                           std::uint64_t largestBytes = largestLoadableBytes(), std::size_t parts = 0);
+
+// What an audio file's header says, read without its samples.
+struct AudioHeader {
+    std::size_t frames = 0; // 0 where the header does not count them
+    int channels = 0;
+    int sampleRate = 0;
+    bool readsAnyFrame = false; // counted frames, and libsndfile seeks to any of them exactly
+    std::string note;           // the table's source note
+
+    bool operator==(const AudioHeader&) const = default;
+};
+
+// Refused as loadAudioFile refuses a file, but for what only its samples show.
+AudioHeader readAudioHeader(const std::string& path, double fullScaleVolts = 1.0);
+
+// loadAudioFile's table of a file whose header said `header`; throws TableLoadError when it says
+// otherwise now.
+LoadedTable loadAudioFileAgain(const std::string& path, const AudioHeader& header,
+                               double fullScaleVolts = 1.0);
+
+// The frames, in volts as loadAudioFile gives them, read a chunk at a time on a handle of its own,
+// from a file whose header says `header`.readsAnyFrame; throws TableLoadError when the file's
+// header has changed since, when it is cut short, or at a sample that is no finite number.
+std::unique_ptr<RowReader> audioFrameReader(const std::string& path, const AudioHeader& header,
+                                            double fullScaleVolts = 1.0);

@@ -10,17 +10,17 @@
 #include "FileNameBytes.h"
 #include "core/Board.h"
 #include "core/ClipSummary.h"
+#include "core/LoadedSource.h"
 #include "core/PassClock.h"
 #include "core/PlaySteps.h"
 #include "core/PreviewedTable.h"
 #include "core/Resampling.h"
 #include "core/SampleConversion.h"
 #include "core/StepWords.h"
-#include "core/SourceFile.h"
 
 // What plays: the loaded table, or its channels resampled onto the rate.
 struct PreparedTable {
-    std::shared_ptr<const LoadedTable> loaded;
+    std::shared_ptr<const LoadedSource> loaded;
     std::shared_ptr<PreviewedTable> played;
     std::optional<double> resampledTo;
     // A new load's: the board's rate that the table's time steps at, which the rate follows.
@@ -39,33 +39,10 @@ QString messageOf(const std::exception_ptr& error) {
     }
 }
 
-// The rate a table resamples to, or none when its rows play one per sample as they are.
-std::optional<double> resamplingRate(const LoadedTable& table, double rate, bool rowsAsTheyAre) {
-    // A table with a cell that cannot be played fails at Play, where the cell is named.
-    if (rowsAsTheyAre || !table.timeAxis() || table.firstFailure() || table.rowCount() == 0)
-        return std::nullopt;
-    if (resamplingFor(*table.timeAxis(), rate) == Resampling::None)
-        return std::nullopt;
-    return rate;
-}
-
-PreparedTable prepared(std::shared_ptr<const LoadedTable> loaded, std::optional<double> resampleTo,
+PreparedTable prepared(std::shared_ptr<const LoadedSource> loaded, std::optional<double> resampleTo,
                        bool summarise) {
-    std::shared_ptr<const LoadedTable> played = loaded;
-    if (resampleTo)
-        played = std::make_shared<const LoadedTable>(resampled(*loaded, *resampleTo));
+    std::shared_ptr<const LoadedTable> played = loaded->played(resampleTo);
     return {std::move(loaded), previewedTable(std::move(played), summarise), resampleTo, std::nullopt};
-}
-
-// The board's rate that a table's time steps at, if any: the rate it plays at.
-std::optional<double> rateOfTable(const LoadedTable& table) {
-    if (const std::optional<double> rate = table.reading().steps.rate)
-        return rate;
-    if (const std::optional<TimeAxis>& axis = table.timeAxis())
-        for (const double rate : board::rates)
-            if (resamplingFor(*axis, rate) == Resampling::None)
-                return rate;
-    return std::nullopt;
 }
 
 } // namespace
@@ -130,11 +107,11 @@ void PlayerSession::load(const QString& fileName, const FileChoices& choices,
         this,
         [path = fileNameBytes(fileName).toStdString(), decimalPoint, choices, rate = m_rate,
          asTheyAre = m_rowsAsTheyAre, summarise = m_summarisePreviews] {
-            // The table's numbers are read here, once, with the user's decimal separator beside ".".
-            auto loaded = std::make_shared<const LoadedTable>(loadSourceFile(path, choices, decimalPoint));
-            const std::optional<double> tableRate = rateOfTable(*loaded);
+            // A table's numbers are read here, once, with the user's decimal separator beside ".".
+            std::shared_ptr<const LoadedSource> loaded = LoadedSource::load(path, choices, decimalPoint);
+            const std::optional<double> tableRate = loaded->boardRate();
             PreparedTable table =
-                prepared(loaded, resamplingRate(*loaded, tableRate.value_or(rate), asTheyAre), summarise);
+                prepared(loaded, loaded->resamplingRate(tableRate.value_or(rate), asTheyAre), summarise);
             table.rateOfTable = tableRate;
             return table;
         },
@@ -147,7 +124,7 @@ void PlayerSession::prepare() {
     // A preview may read the table that played until it is told of the next.
     m_retired = std::exchange(m_table, nullptr);
     setWork(Work::Loading);
-    const std::optional<double> resampleTo = resamplingRate(*m_loaded, m_rate, m_rowsAsTheyAre);
+    const std::optional<double> resampleTo = m_loaded->resamplingRate(m_rate, m_rowsAsTheyAre);
     platform::runThen(
         this,
         [loaded = m_loaded, resampleTo, summarise = m_summarisePreviews] {
@@ -159,7 +136,7 @@ void PlayerSession::prepare() {
 }
 
 void PlayerSession::prepareAgainIfStale() {
-    if (!isWorking() && m_loaded && resamplingRate(*m_loaded, m_rate, m_rowsAsTheyAre) != m_tableResampledTo)
+    if (!isWorking() && m_loaded && m_loaded->resamplingRate(m_rate, m_rowsAsTheyAre) != m_tableResampledTo)
         prepare();
 }
 

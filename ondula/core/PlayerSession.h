@@ -16,6 +16,7 @@
 #include "core/TableReading.h"
 
 class Board;
+class LoadedSource;
 class LoadedTable;
 class PassClock;
 struct PreparedTable;
@@ -64,8 +65,8 @@ public:
     // The table that plays, none while a load runs or after one failed: the file's, or its
     // channels resampled onto the rate when the file gives a time axis off the rate's grid.
     const LoadedTable* table() const;
-    // The table as the file gave it.
-    const LoadedTable* loadedTable() const { return m_loaded.get(); }
+    // The file as loaded, none while a load runs or after one failed.
+    const LoadedSource* loadedSource() const { return m_loaded.get(); }
     // The load line: the file, its rows, how it was read and resampled, what to know before Play.
     QString loadReport() const;
     // The file it was loaded from, as it was named; kept when a load fails.
@@ -132,7 +133,7 @@ private:
     Board& m_board;
     std::optional<BoardRange> m_chosenRange;
     std::optional<BoardRange> m_boardAt;
-    std::shared_ptr<const LoadedTable> m_loaded;
+    std::shared_ptr<const LoadedSource> m_loaded;
     std::shared_ptr<PreviewedTable> m_table;
     std::shared_ptr<PreviewedTable> m_retired; // the table that played, while its successor is made
     std::optional<double> m_tableResampledTo;

@@ -112,6 +112,13 @@ ChannelLine lineOf(const LoadedTable& table, int c) {
     return line;
 }
 
+std::vector<ChannelLine> linesOf(const LoadedTable& table) {
+    std::vector<ChannelLine> lines;
+    for (int c = 0; c < table.columnCount(); ++c)
+        lines.push_back(lineOf(table, c));
+    return lines;
+}
+
 struct FilterDeleter {
     void operator()(soxr_t filter) const { soxr_delete(filter); }
 };
@@ -129,16 +136,30 @@ Filter filterFor(double inRate, double rate) {
     return filter;
 }
 
-// Some of the table's channels through filters of their own, a chunk of rows at a time, so that
-// no copy of the whole table is made: each chunk's gaps are filled with the number held and the
+// A table's rows where they lie.
+class TableRows final : public RowReader {
+public:
+    explicit TableRows(const LoadedTable& table)
+        : m_table(table) {}
+    std::span<const double> rows(std::size_t first, std::size_t count) override {
+        const auto width = std::size_t(m_table.columnCount());
+        return m_table.values().subspan(first * width, count * width);
+    }
+
+private:
+    const LoadedTable& m_table;
+};
+
+// Some of the source's channels through filters of their own, a chunk of rows at a time, so that
+// no copy of the whole source is made: each chunk's gaps are filled with the number held and the
 // channel's line taken out (ChannelLine). Writes the filtered rows into `out`'s columns and
 // returns how many each got.
-std::vector<std::size_t> filterChannels(const LoadedTable& table, const std::vector<ChannelLine>& lines,
+std::vector<std::size_t> filterChannels(RowReader& source, std::size_t rows,
+                                        const std::vector<ChannelLine>& lines,
                                         const std::vector<int>& channels, double inRate, double rate,
                                         LoadedTable& out) {
     constexpr std::size_t chunkRows = std::size_t(1) << 15;
-    const std::size_t width = std::size_t(table.columnCount());
-    const std::size_t rows = table.rowCount();
+    const auto width = std::size_t(out.columnCount());
     std::vector<Filter> filters;
     std::vector<double> held;
     for (const int c : channels) {
@@ -150,11 +171,12 @@ std::vector<std::size_t> filterChannels(const LoadedTable& table, const std::vec
     std::vector<double> output(std::size_t(double(chunkRows) * rate / inRate) + 1024);
     for (std::size_t first = 0;; first += chunkRows) {
         const std::size_t count = first < rows ? std::min(chunkRows, rows - first) : 0;
+        const std::span<const double> chunk = count ? source.rows(first, count) : std::span<const double>();
         for (std::size_t k = 0; k < channels.size(); ++k) {
             const std::size_t c = std::size_t(channels[k]);
             const ChannelLine& line = lines[c];
             for (std::size_t r = 0; r < count; ++r) {
-                const double v = table.values()[(first + r) * width + c];
+                const double v = chunk[r * width + c];
                 if (!std::isnan(v))
                     held[k] = v;
                 input[r] = held[k] - (line.first + line.slope * double(first + r));
@@ -180,15 +202,11 @@ std::vector<std::size_t> filterChannels(const LoadedTable& table, const std::vec
     }
 }
 
-LoadedTable bandLimited(const LoadedTable& table, double rate) {
-    const TimeAxis& axis = *table.timeAxis();
-    const int width = table.columnCount();
-    const std::size_t rows = table.rowCount();
-    std::vector<ChannelLine> lines;
-    for (int c = 0; c < width; ++c)
-        lines.push_back(lineOf(table, c));
-
-    // The channels shared among the cores, each filtered on its own.
+// The band-limited rows of `width` channels on an even axis, read through a reader of `open`'s
+// on each core, each channel filtered on its own.
+LoadedTable bandLimited(const TimeAxis& axis, int width, const std::vector<ChannelLine>& lines,
+                        const std::function<std::unique_ptr<RowReader>()>& open, double rate) {
+    const std::size_t rows = axis.size();
     LoadedTable out(resampledRows(axis, rate), width);
     const std::size_t parts = std::min<std::size_t>(std::size_t(width), partsFor(rows, std::size_t(1) << 12));
     std::vector<std::vector<int>> channels(parts);
@@ -197,7 +215,7 @@ LoadedTable bandLimited(const LoadedTable& table, double rate) {
     auto written = std::vector<std::size_t>(std::size_t(width));
     inParallel(parts, [&](std::size_t part) {
         const std::vector<std::size_t> counts =
-            filterChannels(table, lines, channels[part], 1 / axis.smallestStep(), rate, out);
+            filterChannels(*open(), rows, lines, channels[part], 1 / axis.smallestStep(), rate, out);
         for (std::size_t k = 0; k < counts.size(); ++k)
             written[std::size_t(channels[part][k])] = counts[k];
     });
@@ -217,6 +235,11 @@ LoadedTable bandLimited(const LoadedTable& table, double rate) {
         }
     }
     return out;
+}
+
+// The result's axis, at 1 / rate from the source's start.
+void keepAxis(LoadedTable& out, const TimeAxis& axis, double rate) {
+    out.setTimeAxis(TimeAxis::even(axis.start(), 1 / rate, out.rowCount()));
 }
 
 } // namespace
@@ -239,9 +262,12 @@ std::size_t resampledRows(const TimeAxis& axis, double rate) {
 
 LoadedTable resampled(const LoadedTable& table, double rate) {
     const TimeAxis& axis = *table.timeAxis();
-    LoadedTable out =
-        resamplingFor(axis, rate) == Resampling::BandLimited ? bandLimited(table, rate) : linear(table, rate);
-    out.setTimeAxis(TimeAxis::even(axis.start(), 1 / rate, out.rowCount()));
+    LoadedTable out = resamplingFor(axis, rate) == Resampling::BandLimited
+                          ? bandLimited(
+                                axis, table.columnCount(), linesOf(table),
+                                [&table] { return std::make_unique<TableRows>(table); }, rate)
+                          : linear(table, rate);
+    keepAxis(out, axis, rate);
     out.setReading(table.reading());
     out.setSourceNote(table.sourceNote());
     out.setMistypedCell(table.mistypedCell());
@@ -249,5 +275,20 @@ LoadedTable resampled(const LoadedTable& table, double rate) {
     for (int c = 0; c < table.columnCount(); ++c)
         columns.push_back(table.fileColumn(c) - 1);
     out.setFilePlaces(table.fileRow(0) - 1, std::move(columns));
+    return out;
+}
+
+LoadedTable bandLimitedFrom(const TimeAxis& axis, int width,
+                            const std::function<std::unique_ptr<RowReader>()>& open, double rate) {
+    // Numbers alone: each channel's line runs from the first row to the last.
+    auto lines = std::vector<ChannelLine>(std::size_t(width));
+    const std::unique_ptr<RowReader> ends = open();
+    const std::span<const double> firstRow = ends->rows(0, 1);
+    const std::vector<double> first(firstRow.begin(), firstRow.end());
+    const std::span<const double> last = ends->rows(axis.size() - 1, 1);
+    for (std::size_t c = 0; c < lines.size(); ++c)
+        lines[c] = {0, first[c], axis.size() > 1 ? (last[c] - first[c]) / double(axis.size() - 1) : 0};
+    LoadedTable out = bandLimited(axis, width, lines, open, rate);
+    keepAxis(out, axis, rate);
     return out;
 }

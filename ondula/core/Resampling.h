@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 
 #include "core/LoadedTable.h"
+#include "core/RowReader.h"
 #include "core/TimeAxis.h"
 
 // Playing a table whose time axis is not the rate's grid: its channels brought onto
@@ -27,3 +30,9 @@ std::size_t resampledRows(const TimeAxis& axis, double rate);
 // at 1 / rate and keeps the table's reading, source note, mistyped cell and file columns. The
 // table must have a time axis and no cell the player refuses.
 LoadedTable resampled(const LoadedTable& table, double rate);
+
+// resampled()'s rows for a band-limited source of `width` channels of numbers alone (no NaN) on an
+// even `axis`, read in order through readers that `open` gives, one for each thread, so that the
+// source is never held whole. Only the result's time axis is set.
+LoadedTable bandLimitedFrom(const TimeAxis& axis, int width,
+                            const std::function<std::unique_ptr<RowReader>()>& open, double rate);

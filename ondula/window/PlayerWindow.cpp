@@ -36,6 +36,7 @@
 #include "RadioGroup.h"
 #include "Splitter.h"
 #include "core/LinkedBoard.h"
+#include "core/LoadedSource.h"
 #include "core/LoadedTable.h"
 #include "core/MatFile.h"
 #include "core/PlaySteps.h"
@@ -577,7 +578,7 @@ void PlayerWindow::tableLoaded() {
     // A report left by the previous table's failed play is about that table.
     m_reportLabel->clear();
     m_timeColumnBox->setEnabled(true);
-    m_rowsBox->setEnabled(m_session->loadedTable()->timeAxis().has_value());
+    m_rowsBox->setEnabled(m_session->loadedSource()->timeAxis().has_value());
     updatePlayEnabled();
 }
 
@@ -619,7 +620,7 @@ void PlayerWindow::workChanged() {
     m_rateRadios->setEnabled(idle);
     m_passesCombo->setEnabled(idle);
     m_timeColumnBox->setEnabled(idle && m_session->table());
-    m_rowsBox->setEnabled(idle && m_session->loadedTable() && m_session->loadedTable()->timeAxis());
+    m_rowsBox->setEnabled(idle && m_session->loadedSource() && m_session->loadedSource()->timeAxis());
     m_readingFields->setEnabled(idle);
     passesChosen();
     if (m_session->work() == PlayerSession::Work::Loading)

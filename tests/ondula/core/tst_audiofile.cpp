@@ -8,6 +8,7 @@
 
 #include <sndfile.h>
 
+#include "AudioFixture.h"
 #include "FileBytes.h"
 #include "UnreadableFiles.h"
 #include "core/AudioFile.h"
@@ -33,35 +34,6 @@ private slots:
 };
 
 namespace {
-
-const double pi = std::acos(-1.0);
-
-// A few tones, one a channel, within ±0.9: smooth enough for a lossy codec.
-double sample(std::size_t frame, int channel) {
-    return 0.9 * std::sin(2 * pi * (channel + 1) * double(frame) / 100 + channel);
-}
-
-std::vector<double> tones(std::size_t frames, int channels) {
-    std::vector<double> samples(frames * std::size_t(channels));
-    for (std::size_t f = 0; f < frames; ++f)
-        for (int c = 0; c < channels; ++c)
-            samples[f * std::size_t(channels) + std::size_t(c)] = sample(f, c);
-    return samples;
-}
-
-// Writes interleaved samples through libsndfile; answers false when it refuses.
-bool writeAudio(const QString& path, int format, int channels, int rate, const std::vector<double>& samples) {
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = format;
-    SNDFILE* file = sf_open(nameOf(path).c_str(), SFM_WRITE, &info);
-    if (!file)
-        return false;
-    const sf_count_t frames = sf_count_t(samples.size()) / channels;
-    const bool written = sf_writef_double(file, samples.data(), frames) == frames;
-    return sf_close(file) == 0 && written;
-}
 
 // A FLAC file whose header gives `total` frames (0: not known) whatever it holds.
 QByteArray withFlacTotal(QByteArray flac, std::uint64_t total) {
@@ -157,12 +129,12 @@ void TestAudioFile::roundTrips() {
     QCOMPARE(table.columnCount(), channels);
     for (std::size_t f = 0; f < frames; ++f)
         for (int c = 0; c < channels; ++c)
-            if (!(std::abs(table.value(f, c) - sample(f, c) * fullScale) <= tolerance * fullScale))
+            if (!(std::abs(table.value(f, c) - toneSample(f, c) * fullScale) <= tolerance * fullScale))
                 QFAIL(qPrintable(QStringLiteral("frame %1, channel %2: %3 for %4")
                                      .arg(f)
                                      .arg(c)
                                      .arg(table.value(f, c))
-                                     .arg(sample(f, c) * fullScale)));
+                                     .arg(toneSample(f, c) * fullScale)));
     QVERIFY(table.timeAxis());
     QVERIFY(table.timeAxis()->isEven());
     QCOMPARE(table.timeAxis()->size(), frames);
