@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -150,6 +151,31 @@ private:
     const LoadedTable& m_table;
 };
 
+// One channel's rows of a chunk as its filter takes them, every `width`th value of `values` from the
+// chunk's first row: a gap holds the number before it (`held` before the chunk), and the channel's
+// line is taken out. Answers the number held after the chunk. In plain passes, as this runs for
+// every sample.
+double filterInput(std::span<const double> values, std::size_t width, std::size_t firstRow,
+                   const ChannelLine& line, double held, std::span<double> input) {
+    double* const in = input.data();
+    const std::size_t count = input.size();
+    bool gaps = false;
+    for (std::size_t r = 0; r < count; ++r) {
+        in[r] = values[r * width];
+        gaps |= std::isnan(in[r]);
+    }
+    if (gaps)
+        for (std::size_t r = 0; r < count; ++r)
+            held = std::isnan(in[r]) ? (in[r] = held) : in[r];
+    else
+        held = in[count - 1];
+    const double start = line.first;
+    const double slope = line.slope;
+    for (std::size_t r = 0; r < count; ++r)
+        in[r] -= start + slope * double(std::int64_t(firstRow + r));
+    return held;
+}
+
 // Some of the source's channels through filters of their own, a chunk of rows at a time, so that
 // no copy of the whole source is made: each chunk's gaps are filled with the number held and the
 // channel's line taken out (ChannelLine). Writes the filtered rows into `out`'s columns and
@@ -158,7 +184,7 @@ std::vector<std::size_t> filterChannels(RowReader& source, std::size_t rows,
                                         const std::vector<ChannelLine>& lines,
                                         const std::vector<int>& channels, double inRate, double rate,
                                         LoadedTable& out) {
-    constexpr std::size_t chunkRows = std::size_t(1) << 15;
+    constexpr std::size_t chunkRows = std::size_t(1) << 12;
     const auto width = std::size_t(out.columnCount());
     std::vector<Filter> filters;
     std::vector<double> held;
@@ -174,13 +200,9 @@ std::vector<std::size_t> filterChannels(RowReader& source, std::size_t rows,
         const std::span<const double> chunk = count ? source.rows(first, count) : std::span<const double>();
         for (std::size_t k = 0; k < channels.size(); ++k) {
             const std::size_t c = std::size_t(channels[k]);
-            const ChannelLine& line = lines[c];
-            for (std::size_t r = 0; r < count; ++r) {
-                const double v = chunk[r * width + c];
-                if (!std::isnan(v))
-                    held[k] = v;
-                input[r] = held[k] - (line.first + line.slope * double(first + r));
-            }
+            if (count)
+                held[k] =
+                    filterInput(chunk.subspan(c), width, first, lines[c], held[k], {input.data(), count});
             // At the end, no input: the filter gives what it still holds.
             std::size_t used = 0;
             do {
