@@ -9,6 +9,7 @@ struct FileChoices {
     FirstColumn firstColumn = FirstColumn::Auto; // a text table's first column
     double fullScaleVolts = 1;                   // the volts an audio file's full scale (±1.0) plays as
     std::string variable;                        // a MAT file's variable to play; empty: its only one
+    bool firstOfSeveralVariables = false;        // with several and none named, the first, not a refusal
 
     bool operator==(const FileChoices&) const = default;
 };

@@ -11,11 +11,13 @@
 #include "core/Board.h"
 #include "core/ClipSummary.h"
 #include "core/LoadedSource.h"
+#include "core/MatFile.h"
 #include "core/PassClock.h"
 #include "core/PlaySteps.h"
 #include "core/PreviewedTable.h"
 #include "core/Resampling.h"
 #include "core/SampleConversion.h"
+#include "core/SourceFile.h"
 #include "core/StepWords.h"
 
 // What plays: the loaded table, or its channels resampled onto the rate.
@@ -37,6 +39,29 @@ QString messageOf(const std::exception_ptr& error) {
     } catch (...) {
         return QStringLiteral("Unknown error");
     }
+}
+
+// The variables a file offers, and the one it is read with.
+struct OfferedVariables {
+    QStringList names;
+    QString read;
+};
+
+// The choices with the variable to read: where the user named none among several and the first
+// will do, the first as offered.
+FileChoices offerVariables(const std::string& path, FileChoices choices, OfferedVariables& offered) {
+    if (sourceKindOf(path) != SourceKind::Mat)
+        return choices;
+    try {
+        for (const MatVariable& variable : matVariables(path))
+            offered.names.append(QString::fromStdString(variable.name));
+    } catch (const TableLoadError&) {
+        // the load says why
+    }
+    if (choices.variable.empty() && choices.firstOfSeveralVariables && offered.names.size() > 1)
+        choices.variable = offered.names.front().toStdString();
+    offered.read = QString::fromStdString(choices.variable);
+    return choices;
 }
 
 PreparedTable prepared(std::shared_ptr<const LoadedSource> loaded, std::optional<double> resampleTo,
@@ -103,19 +128,24 @@ void PlayerSession::load(const QString& fileName, const FileChoices& choices,
     m_tableName = fileName;
     setWork(Work::Loading);
     const std::string decimalPoint = QLocale().decimalPoint().toStdString();
+    // Written on the worker, read once it is done, whether it loaded or not.
+    auto offered = std::make_shared<OfferedVariables>();
     platform::runThen(
         this,
         [path = fileNameBytes(fileName).toStdString(), decimalPoint, choices, rate = m_rate,
-         asTheyAre = m_rowsAsTheyAre, summarise = m_summarisePreviews] {
+         asTheyAre = m_rowsAsTheyAre, summarise = m_summarisePreviews, offered] {
             // A table's numbers are read here, once, with the user's decimal separator beside ".".
-            std::shared_ptr<const LoadedSource> loaded = LoadedSource::load(path, choices, decimalPoint);
+            std::shared_ptr<const LoadedSource> loaded =
+                LoadedSource::load(path, offerVariables(path, choices, *offered), decimalPoint);
             const std::optional<double> tableRate = loaded->boardRate();
             PreparedTable table =
                 prepared(loaded, loaded->resamplingRate(tableRate.value_or(rate), asTheyAre), summarise);
             table.rateOfTable = tableRate;
             return table;
         },
-        [this, ranges](platform::WorkOutcome<PreparedTable> outcome) {
+        [this, ranges, offered](platform::WorkOutcome<PreparedTable> outcome) {
+            m_fileVariables = offered->names;
+            m_variableRead = offered->read;
             tablePrepared(std::move(outcome), ranges);
         });
 }

@@ -71,6 +71,11 @@ public:
     QString loadReport() const;
     // The file it was loaded from, as it was named; kept when a load fails.
     const QString& tableName() const { return m_tableName; }
+    // What the last load's file offers to choose from, read on its worker, whether it loaded or
+    // not: a MAT file's variables, none for other files; and the one it read, empty when it named
+    // none.
+    const QStringList& fileVariables() const { return m_fileVariables; }
+    const QString& variableRead() const { return m_variableRead; }
     // The preview's summary of the loaded table, handed over once (its views read the table,
     // which stays until the next load begins). Only loads after summarisePreviews(true) make one.
     EnvelopeSummary takePreviewSummary();
@@ -139,6 +144,8 @@ private:
     std::optional<double> m_tableResampledTo;
     bool m_rowsAsTheyAre = false;
     QString m_tableName;
+    QStringList m_fileVariables;
+    QString m_variableRead;
     QList<BoardRange> m_channelRanges;
     double m_rate = board::startRate;
     Passes m_passes;

@@ -38,7 +38,6 @@
 #include "core/LinkedBoard.h"
 #include "core/LoadedSource.h"
 #include "core/LoadedTable.h"
-#include "core/MatFile.h"
 #include "core/PlaySteps.h"
 #include "core/SourceFile.h"
 #include "window/BoardChoices.h"
@@ -526,20 +525,8 @@ void PlayerWindow::reloadSource() {
         loadTable(m_session->tableName(), FirstColumn::Auto);
 }
 
-void PlayerWindow::offerVariables(const QString& name) {
-    // The same file keeps the variable chosen; another starts at its first.
-    const QString chosen = name == m_session->tableName() ? m_readingFields->variable() : QString();
-    QStringList names;
-    const std::string path = fileNameBytes(name).toStdString();
-    if (sourceKindOf(path) == SourceKind::Mat) {
-        try {
-            for (const MatVariable& variable : matVariables(path))
-                names.append(QString::fromStdString(variable.name));
-        } catch (const TableLoadError&) {
-            // the load that follows says why
-        }
-    }
-    m_readingFields->offerVariables(names, chosen);
+void PlayerWindow::offerVariables() {
+    m_readingFields->offerVariables(m_session->fileVariables(), m_session->variableRead());
 }
 
 void PlayerWindow::firstColumnChosen() {
@@ -554,11 +541,13 @@ void PlayerWindow::loadTable(const QString& name, FirstColumn firstColumn, const
     m_preview->setTable({}, 1); // it reads the table's numbers: let go of them first
     m_fileLabel->clear();
     m_progress->clear(); // it told of the previous table's play
-    offerVariables(name);
     FileChoices choices;
     choices.firstColumn = firstColumn;
     choices.fullScaleVolts = m_readingFields->fullScaleVolts();
-    choices.variable = m_readingFields->variable().toStdString();
+    // The same file keeps the variable chosen; another starts at its first.
+    if (name == m_session->tableName())
+        choices.variable = m_readingFields->variable().toStdString();
+    choices.firstOfSeveralVariables = true;
     m_session->load(name, choices, ranges);
     updateClipLines();
     // After the box's own reading fails, it reads the table back the other way.
@@ -567,6 +556,7 @@ void PlayerWindow::loadTable(const QString& name, FirstColumn firstColumn, const
 
 void PlayerWindow::tableLoaded() {
     const LoadedTable& table = *m_session->table();
+    offerVariables();
     setChannelCount(table.columnCount());
     const TableReading& reading = table.reading();
     m_fileLabel->setText(m_session->loadReport());
@@ -585,6 +575,7 @@ void PlayerWindow::tableLoaded() {
 void PlayerWindow::tableNotLoaded(const QString& reason) {
     // A file that cannot be loaded leaves no table, and the label says why.
     m_preview->setTable({}, 1);
+    offerVariables();
     m_fileLabel->setText(notLoadedReport(m_session->tableName(), reason));
     fitFileLabel();
     if (!m_timeColumnReadsBack)

@@ -116,7 +116,8 @@ private:
     // The file read again when a choice changed how it reads (a full scale, a variable).
     void reloadSource();
     // Before a load: a MAT file's variables to choose from, or none.
-    void offerVariables(const QString& name);
+    // The reading fields offer what the last load's file offers.
+    void offerVariables();
     void fitFileLabel();
     void play();
     void playStarted(double seconds, Passes passes, std::shared_ptr<const PassClock> clock);

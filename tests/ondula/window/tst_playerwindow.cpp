@@ -1099,7 +1099,8 @@ void TestPlayerWindow::rowsBoxPlaysTimesAsRows() {
     QTRY_VERIFY(!form->isWorking());
 }
 
-// An audio file's full scale and a MAT file's variable, changed by the user, read the file again.
+// An audio file's full scale and a MAT file's variable, changed by the user, read the file again;
+// a variable that cannot be played leaves the others to choose from.
 void TestPlayerWindow::readingFieldsReadTheFileAgain() {
     const auto form = makeShownForm();
     const QString mat = m_dir->filePath(QStringLiteral("two.mat"));
@@ -1108,17 +1109,25 @@ void TestPlayerWindow::readingFieldsReadTheFileAgain() {
         QStringLiteral("/usr/bin/python3"),
         {QStringLiteral("-c"),
          QStringLiteral("import sys\nimport numpy as np\nimport scipy.io, soundfile\n"
-                        "scipy.io.savemat(sys.argv[1], {'a': np.ones((4, 1)), 'b': np.full((4, 2), -2.0)})\n"
+                        "scipy.io.savemat(sys.argv[1], {'a': np.ones((4, 1)), 'c': np.zeros((4, 9)),"
+                        " 'b': np.full((4, 2), -2.0)})\n"
                         "soundfile.write(sys.argv[2], np.array([[0.5], [-0.25]]), 1000, subtype='PCM_16')\n"),
          mat, wav});
     QVERIFY2(written.status == 0, written.err.constData());
 
     auto* variable = PlayerControls::named<QComboBox>(*form, "VariableCombo");
     load(*form, mat);
-    QCOMPARE(variable->count(), 2);
+    QCOMPARE(variable->count(), 3);
     QVERIFY(variable->isEnabled());
     QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("two.mat - 4 Rows (MAT v5, 'a' 4 × 1)"));
     QVERIFY(choose(variable, 1));
+    QTRY_VERIFY(!form->isWorking());
+    QCOMPARE(controls(*form).FileLabel->text(),
+             QStringLiteral("two.mat - not loaded: 'c' has 9 columns; the board plays at most 8"));
+    QCOMPARE(variable->count(), 3);
+    QCOMPARE(variable->currentText(), QStringLiteral("c"));
+    QVERIFY(variable->isEnabled());
+    QVERIFY(choose(variable, 2));
     QTRY_VERIFY(!form->isWorking());
     QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("two.mat - 4 Rows (MAT v5, 'b' 4 × 2)"));
     QCOMPARE(form->channelRangeCombos().size(), 2);
