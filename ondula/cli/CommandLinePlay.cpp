@@ -6,6 +6,7 @@
 #include "cli/PlayerCommandLine.h"
 #include "cli/StopOnSignals.h"
 #include "core/LinkedBoard.h"
+#include "core/LoadedSource.h"
 #include "core/LoadedTable.h"
 #include "core/PlaySteps.h"
 #include "core/PlayerSession.h"
@@ -49,10 +50,10 @@ int playWithoutWindow(const PlayRequest& request) {
     // with --as-rows played at it.
     QString rateNote;
     if (request.rateGiven) {
-        const std::optional<double> timeRate = session.table()->reading().steps.rate;
+        const std::optional<double> timeRate = session.loadedSource()->boardRate();
         if (timeRate && *timeRate != request.rate && request.rowsAsTheyAre)
             rateNote =
-                QStringLiteral("The time column steps at %1 rows a second; --rate plays the rows at %2.")
+                QStringLiteral("The table's times step at %1 rows a second; --rate plays the rows at %2.")
                     .arg(*timeRate)
                     .arg(request.rate);
         session.setRate(request.rate);

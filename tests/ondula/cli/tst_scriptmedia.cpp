@@ -63,6 +63,7 @@ void TestScriptMedia::playsWhatTheFileHolds_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QByteArray>("plain"); // the same volts as a table
     QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("note"); // the line after the label, where one is due
     QTest::addColumn<int>("rate");
 
     // Values a 16-bit file holds exactly.
@@ -71,25 +72,32 @@ void TestScriptMedia::playsWhatTheFileHolds_data() {
     QTest::newRow("WAV, 16-bit, at a board rate")
         << "two.wav" << stereo + "import soundfile\nsoundfile.write(path, v, 1000, subtype='PCM_16')\n"
         << QStringList{} << plain << "two.wav - 3 Rows (WAV, 16-bit, 2 channels at 1,000 Hz, full scale ±1 V)"
-        << 1000;
+        << QString() << 1000;
     QTest::newRow("FLAC at 2000 Hz: the rate follows")
         << "two.flac" << stereo + "import soundfile\nsoundfile.write(path, v, 2000, subtype='PCM_16')\n"
         << QStringList{} << plain
-        << "two.flac - 3 Rows (FLAC, 16-bit, 2 channels at 2,000 Hz, full scale ±1 V)" << 2000;
+        << "two.flac - 3 Rows (FLAC, 16-bit, 2 channels at 2,000 Hz, full scale ±1 V)" << QString() << 2000;
+    QTest::newRow("FLAC at 2000 Hz, played as rows at 1000")
+        << "two.flac" << stereo + "import soundfile\nsoundfile.write(path, v, 2000, subtype='PCM_16')\n"
+        << QStringList{"--as-rows", "--rate", "1000"} << plain
+        << "two.flac - 3 Rows (FLAC, 16-bit, 2 channels at 2,000 Hz, full scale ±1 V; played one row per "
+           "sample at 1,000 rows/s)"
+        << "The table's times step at 2000 rows a second; --rate plays the rows at 1000." << 1000;
     QTest::newRow("--full-scale 4")
         << "two.wav" << stereo + "import soundfile\nsoundfile.write(path, v, 500, subtype='PCM_16')\n"
         << QStringList{"--full-scale", "4"} << QByteArray("2\t-1\n0.5\t3\n-4\t0\n")
-        << "two.wav - 3 Rows (WAV, 16-bit, 2 channels at 500 Hz, full scale ±4 V)" << 500;
+        << "two.wav - 3 Rows (WAV, 16-bit, 2 channels at 500 Hz, full scale ±4 V)" << QString() << 500;
     QTest::newRow("MAT v5 with a time vector")
         << "run.mat"
         << stereo + "import scipy.io\nscipy.io.savemat(path, {'x': v, 't': np.arange(3) * 0.0005})\n"
-        << QStringList{} << plain << "run.mat - 3 Rows (MAT v5, 'x' 3 × 2, time from 't')" << 2000;
+        << QStringList{} << plain << "run.mat - 3 Rows (MAT v5, 'x' 3 × 2, time from 't')" << QString()
+        << 2000;
     QTest::newRow("MAT v5, a row vector, compressed")
         << "row.mat"
         << "import scipy.io\nscipy.io.savemat(path, {'wave': np.array([[1.5, -2.0, 3.25]])}, "
            "do_compression=True)\n"
         << QStringList{} << QByteArray("1.5\n-2\n3.25\n") << "row.mat - 3 Rows (MAT v5, 'wave' 1 × 3)"
-        << 1000;
+        << QString() << 1000;
 }
 
 void TestScriptMedia::playsWhatTheFileHolds() {
@@ -98,11 +106,14 @@ void TestScriptMedia::playsWhatTheFileHolds() {
     QFETCH(QStringList, options);
     QFETCH(QByteArray, plain);
     QFETCH(QString, label);
+    QFETCH(QString, note);
     QFETCH(int, rate);
 
     const Run run = playWritten(name, python, options);
     QVERIFY2(run.status == 0, qPrintable(run.messages.join(u'\n')));
     QCOMPARE(run.messages.value(0), label);
+    if (!note.isEmpty())
+        QCOMPARE(run.messages.value(1), note);
     QCOMPARE(run.calls.size(), 1);
     QCOMPARE(int(run.wav.rate), rate);
 

@@ -136,7 +136,7 @@ void TestScriptTables::playsOtherToolsTables() {
     QCOMPARE(run.wav.samples, reference.wav.samples);
     if (options.contains(QStringLiteral("--rate")) && options.contains(QStringLiteral("--as-rows")))
         QVERIFY2(run.messages.contains(QStringLiteral(
-                     "The time column steps at 500 rows a second; --rate plays the rows at 2000.")),
+                     "The table's times step at 500 rows a second; --rate plays the rows at 2000.")),
                  qPrintable(run.messages.join(u'\n')));
 }
 
