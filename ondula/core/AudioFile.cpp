@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <new>
 #include <optional>
@@ -271,9 +272,77 @@ SoundFile openedAudio(const RegularFile& file, SF_INFO& info, std::uint64_t larg
     return sound;
 }
 
-AudioHeader headerOf(const SF_INFO& info, double fullScaleVolts) {
+// Bytes a stored sample takes, in the formats that store them one by one.
+std::optional<std::uint64_t> sampleBytes(int format) {
+    switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW:
+        return 1;
+    case SF_FORMAT_PCM_16:
+        return 2;
+    case SF_FORMAT_PCM_24:
+        return 3;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+        return 4;
+    case SF_FORMAT_DOUBLE:
+        return 8;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The frames a WAV or AIFF header gives where the file holds fewer. libsndfile then reads what the
+// file holds, and its log says what the header gave: "data : 4000 (should be 3300)", "SSND : 2008
+// (should be 1308)" (8 of SSND's bytes come before the samples). A size that a writer leaves as a
+// placeholder while it streams (2 GiB and more) gives none.
+std::optional<std::uint64_t> framesOfCutFile(SNDFILE* sound, const SF_INFO& info) {
+    const std::optional<std::uint64_t> bytes = sampleBytes(info.format);
+    if (!bytes || !countsFrames(info))
+        return std::nullopt;
+    std::array<char, 8192> log{};
+    sf_command(sound, SFC_GET_LOG_INFO, log.data(), int(log.size()) - 1);
+    std::string_view text(log.data());
+    while (!text.empty()) {
+        std::string_view line = text.substr(0, text.find('\n'));
+        text.remove_prefix(std::min(text.size(), line.size() + 1));
+        line.remove_prefix(std::min(line.size(), line.find_first_not_of(' ')));
+        std::uint64_t before = 0;
+        if (line.starts_with("SSND : "))
+            before = 8;
+        else if (!line.starts_with("data : "))
+            continue;
+        std::uint64_t given = 0;
+        std::uint64_t held = 0;
+        const char* const end = line.data() + line.size();
+        const auto [afterGiven, givenError] = std::from_chars(line.data() + 7, end, given);
+        constexpr std::string_view should = " (should be ";
+        if (givenError != std::errc() || !std::string_view(afterGiven, end).starts_with(should) ||
+            std::from_chars(afterGiven + should.size(), end, held).ec != std::errc())
+            continue;
+        const std::uint64_t frames =
+            (std::max(given, before) - before) / (*bytes * std::uint64_t(info.channels));
+        if (given > held && given < 0x7FFFFFFF && frames > std::uint64_t(info.frames))
+            return frames;
+    }
+    return std::nullopt;
+}
+
+// sourceNote, and where the file is cut short of what its header gives, how far: "…; cut short:
+// 825 of 1,000 frames".
+std::string noteOf(SNDFILE* sound, const SF_INFO& info, double fullScaleVolts) {
+    std::string note = sourceNote(info, fullScaleVolts);
+    if (const std::optional<std::uint64_t> given = framesOfCutFile(sound, info))
+        note += "; cut short: " + groupedCount(std::uint64_t(info.frames)) + " of " + groupedCount(*given) +
+                " frames";
+    return note;
+}
+
+AudioHeader headerOf(SNDFILE* sound, const SF_INFO& info, double fullScaleVolts) {
     return {countsFrames(info) ? std::size_t(info.frames) : 0, info.channels, info.samplerate,
-            countsFrames(info) && seeksExactly(info.format), sourceNote(info, fullScaleVolts)};
+            countsFrames(info) && seeksExactly(info.format), noteOf(sound, info, fullScaleVolts)};
 }
 
 // A file read again must still be the one loaded, or what plays would not be what was said of it.
@@ -289,7 +358,7 @@ public:
         : m_file(path)
         , m_sound(openedAudio(m_file, m_info, largestLoadableBytes()))
         , m_decoding{m_info.channels, fullScaleVolts, !storesIntegers(m_info.format)} {
-        expectHeader(headerOf(m_info, fullScaleVolts), header);
+        expectHeader(headerOf(m_sound.get(), m_info, fullScaleVolts), header);
     }
 
     std::span<const double> rows(std::size_t first, std::size_t count) override {
@@ -404,7 +473,7 @@ LoadedTable loadAudioFile(const std::string& path, double fullScaleVolts, std::u
     }
 
     table->setTimeAxis(TimeAxis::even(0, 1.0 / info.samplerate, frames));
-    table->setSourceNote(sourceNote(info, fullScaleVolts));
+    table->setSourceNote(noteOf(sound.get(), info, fullScaleVolts));
     table->setFilePlacesInOrder();
     return std::move(*table);
 }
@@ -412,8 +481,8 @@ LoadedTable loadAudioFile(const std::string& path, double fullScaleVolts, std::u
 AudioHeader readAudioHeader(const std::string& path, double fullScaleVolts) {
     const RegularFile file(path);
     SF_INFO info{};
-    openedAudio(file, info, largestLoadableBytes());
-    return headerOf(info, fullScaleVolts);
+    const SoundFile sound = openedAudio(file, info, largestLoadableBytes());
+    return headerOf(sound.get(), info, fullScaleVolts);
 }
 
 LoadedTable loadAudioFileAgain(const std::string& path, const AudioHeader& header, double fullScaleVolts) {

@@ -27,6 +27,8 @@ private slots:
     void partsReadAlike_data();
     void partsReadAlike();
     void unknownLength();
+    void cutShortSaysSo_data();
+    void cutShortSaysSo();
     void refused_data();
     void refused();
     void unreadableRefused_data();
@@ -230,6 +232,54 @@ void TestAudioFile::unknownLength() {
     QVERIFY(std::equal(table.values().begin(), table.values().end(), expected.values().begin(),
                        expected.values().end()));
     QCOMPARE(table.timeAxis()->size(), frames);
+}
+
+void TestAudioFile::cutShortSaysSo_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("cut");          // bytes cut off the end
+    QTest::addColumn<quint32>("dataSize"); // written over a WAV's data size; 0 to keep it
+    QTest::addColumn<QString>("cutNote");
+
+    const int wav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    QTest::newRow("WAV 16-bit") << wav16 << 700 << 0u << "; cut short: 650 of 1,000 frames";
+    QTest::newRow("WAV float") << (SF_FORMAT_WAV | SF_FORMAT_FLOAT) << 700 << 0u
+                               << "; cut short: 825 of 1,000 frames";
+    QTest::newRow("WAVEX 24-bit") << (SF_FORMAT_WAVEX | SF_FORMAT_PCM_24) << 700 << 0u
+                                  << "; cut short: 766 of 1,000 frames";
+    QTest::newRow("AIFF 16-bit") << (SF_FORMAT_AIFF | SF_FORMAT_PCM_16) << 700 << 0u
+                                 << "; cut short: 650 of 1,000 frames";
+    // A writer that streams leaves the size open; what the file holds is all there is.
+    QTest::newRow("WAV data size left open") << wav16 << 700 << 0xFFFFFFFFu << "";
+    QTest::newRow("WAV whole") << wav16 << 0 << 0u << "";
+}
+
+// A WAV or AIFF file that holds fewer frames than its header gives plays what it holds, and its
+// note says so.
+void TestAudioFile::cutShortSaysSo() {
+    QFETCH(int, format);
+    QFETCH(int, cut);
+    QFETCH(quint32, dataSize);
+    QFETCH(QString, cutNote);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("cut");
+    QVERIFY(writeAudio(path, format, 1, 8000, tones(1000, 1)));
+    QByteArray bytes = contentOf(path);
+    if (dataSize) {
+        const qsizetype at = bytes.indexOf("data") + 4;
+        QVERIFY(at > 4);
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((dataSize >> (8 * i)) & 0xFF);
+    }
+    QVERIFY(writeBytes(path, bytes.left(bytes.size() - cut)));
+
+    const LoadedTable table = loadAudioFile(nameOf(path));
+    const std::string note = table.sourceNote();
+    QVERIFY2(note.ends_with(cutNote.toStdString()), note.c_str());
+    QCOMPARE(note.find("cut short") != std::string::npos, !cutNote.isEmpty());
+    QCOMPARE(readAudioHeader(nameOf(path)).note, note);
+    for (std::size_t f = 0; f < table.rowCount(); f += 97)
+        QVERIFY(std::abs(table.value(f, 0) - toneSample(f, 0)) < 1e-4);
 }
 
 void TestAudioFile::refused_data() {
