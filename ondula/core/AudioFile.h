@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/LoadLimit.h"
 #include "core/LoadedTable.h"
 #include "core/RowReader.h"
 #include "core/TableLoader.h"

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/LoadLimit.h"
 #include "core/LoadedTable.h"
 #include "core/TableLoader.h"
 

@@ -5,31 +5,19 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
-#include <unistd.h>
-
 #include "core/BoardDescription.h"
 #include "core/HugePages.h"
 #include "core/InParallel.h"
+#include "core/LoadLimit.h"
 #include "core/RegularFile.h"
 #include "core/TableChunk.h"
 #include "core/TableReading.h"
 #include "core/TextEncoding.h"
-
-// Loading holds the text and its numbers at once, about twice the file; refuse files that would
-// not fit in memory instead of letting the system run out of it.
-std::uint64_t largestLoadableBytes() {
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return std::numeric_limits<std::uint64_t>::max();
-    return std::uint64_t(pages) * std::uint64_t(pageSize) / 3;
-}
 
 std::string ReadWholeFile(const std::string& fileName) {
     const RegularFile file(fileName);

@@ -22,10 +22,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The most bytes a load may hold: a third of the machine's memory. A text file up to this size is
-// read; a decoded audio or MAT file's samples, as doubles, must fit in it.
-std::uint64_t largestLoadableBytes();
-
 // The file's bytes, read in full. Only regular files are read (a device or a pipe could block
 // or never end). Throws TableLoadError when it cannot be opened or read.
 std::string ReadWholeFile(const std::string& fileName);

@@ -331,12 +331,12 @@ void TestSampleConversion::longTablesConvertInParts() {
     const BoardRange ranges[] = {BoardRange::Unipolar5V, BoardRange::Bipolar5V};
     const SampleConverter converter(ranges, BoardRange::Unipolar5V);
     if (!error.isEmpty()) {
-        QVERIFY_EXCEPTION_THROWN(
-            try { converter.convert(loaded); } catch (const ConversionError& e) {
-                QCOMPARE(QString::fromUtf8(e.what()), error);
-                throw;
-            },
-            ConversionError);
+        try {
+            converter.convert(loaded);
+            QFAIL("converted");
+        } catch (const ConversionError& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), error);
+        }
         return;
     }
     const QList<uint16_t> buffer = words(converter.convert(loaded));
