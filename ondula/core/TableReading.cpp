@@ -247,8 +247,11 @@ namespace {
 void decideLayout(std::string_view text, TableReading& reading) {
     reading.layout = recognizeLayout(text, reading);
     const TableLayout& layout = reading.layout;
-    reading.timeColumn = reading.firstColumn == FirstColumn::Time ||
-                         (reading.firstColumn == FirstColumn::Auto && layout.timeColumn.has_value());
+    // An index whose start and step the header gives is the time already: asked for, no column is.
+    const bool timeAsked =
+        reading.firstColumn == FirstColumn::Time && layout.kind != TableLayout::Kind::IndexWithStep;
+    reading.timeColumn =
+        timeAsked || (reading.firstColumn == FirstColumn::Auto && layout.timeColumn.has_value());
     reading.timeColumnIndex = reading.timeColumn ? layout.timeColumn.value_or(layout.firstUnskipped()) : 0;
     reading.timeUnit = reading.timeColumn && layout.timeColumn ? layout.timeUnit : 1.0;
 }

@@ -118,6 +118,8 @@ private:
     // Before a load: a MAT file's variables to choose from, or none.
     // The reading fields offer what the last load's file offers.
     void offerVariables();
+    // Whether the loaded table's first column may be read as time or as a channel.
+    bool firstColumnIsChoosable() const;
     void fitFileLabel();
     void play();
     void playStarted(double seconds, Passes passes, std::shared_ptr<const PassClock> clock);

@@ -726,6 +726,11 @@ void TestTableLoader::layouts_data() {
         << scope << int(FirstColumn::Channel) << QByteArrayList{row({"0.04"}), row({"0.041"}), row({"0.042"})}
         << QList<int>{2} << 3 << "index column 1, start -100 ms, step 1 ms from the header"
         << QList<double>{-0.1, -0.099, -0.098};
+    // The header's start and step are the time: no channel becomes one.
+    QTest::newRow("index, start and increment, first column asked to be time: still the index")
+        << scope << int(FirstColumn::Time) << QByteArrayList{row({"0.04"}), row({"0.041"}), row({"0.042"})}
+        << QList<int>{2} << 3 << "index column 1, start -100 ms, step 1 ms from the header"
+        << QList<double>{-0.1, -0.099, -0.098};
     QTest::newRow("quoted cells show an index the plain reading hides")
         << QByteArray("\"X\",\"CH1\",\"Start\",\"Increment\"\n\"Sequence\",\"Volt\",\"-0,1\",\"0,001\"\n"
                       "\"0\",\"0,04\"\n\"1\",\"0,041\"\n")

@@ -1043,6 +1043,12 @@ void TestPlayerWindow::timeColumnBoxReadsTheFirstColumn() {
     QTest::mouseClick(box, Qt::LeftButton);
     QTRY_VERIFY(!form->isWorking());
     QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("one.txt - 2 Rows"));
+    // An export's header gives its index's start and step: the first column is time, and no other.
+    load(*form,
+         writeFile("scope.csv", "X,CH1,Start,Increment,\nSequence,Volt,-0.1,0.001\n0,0.04,\n1,0.041,\n"));
+    QCOMPARE(controls(*form).FileLabel->text(),
+             QStringLiteral("scope.csv - 2 Rows (index column 1, start -100 ms, step 1 ms from the header)"));
+    QVERIFY(!box->isEnabled());
     // A failed load leaves nothing for the box to read.
     load(*form, m_dir->filePath("missing.txt"));
     QVERIFY(!box->isEnabled());
