@@ -10,6 +10,8 @@ namespace platform {
 
 namespace {
 
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "QImage::Format_RGB32 is B, G, R, 0xFF in memory");
+
 // libjpeg reports errors through this manager; we jump back out of the library with its message.
 // Only trivially destructible state lives between setjmp and longjmp: the steps below hold no
 // C++ objects, and the image is allocated between them.
@@ -40,7 +42,9 @@ bool readHeader(Decoder& d, const QByteArray& data) {
     jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(data.constData()),
                  static_cast<unsigned long>(data.size()));
     jpeg_read_header(&d.info, TRUE);
-    d.info.out_color_space = d.info.num_components == 1 ? JCS_GRAYSCALE : JCS_EXT_RGBX;
+    // Colour comes out in the screen's own pixel layout (QImage::Format_RGB32: B, G, R, 0xFF in
+    // memory), so that drawing the picture needs no conversion on the way.
+    d.info.out_color_space = d.info.num_components == 1 ? JCS_GRAYSCALE : JCS_EXT_BGRA;
     jpeg_calc_output_dimensions(&d.info);
     return true;
 }
@@ -73,8 +77,7 @@ QImage decodeJpeg(const QByteArray& data) {
     if (!readHeader(d, data))
         fail(d.message);
     QImage image(int(d.info.output_width), int(d.info.output_height),
-                 d.info.out_color_space == JCS_GRAYSCALE ? QImage::Format_Grayscale8
-                                                         : QImage::Format_RGBX8888);
+                 d.info.out_color_space == JCS_GRAYSCALE ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     if (image.isNull())
         fail("Not enough memory for the JPEG image");
     if (!readPixels(d, image.bits(), image.bytesPerLine()))

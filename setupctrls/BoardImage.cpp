@@ -24,6 +24,25 @@ namespace {
 // The photograph, named by the host; its circles are its children.
 const platform::AccessibleAtStart accessible(TBoardImage::staticMetaObject, QAccessible::Graphic);
 
+// The picture as drawn at the given size: a transparent picture leaves out the colour of its
+// bottom-left pixel.
+QImage drawnImage(QImage image, bool transparent, const QSize& size) {
+    if (transparent) {
+        const QRgb key = image.pixel(0, image.height() - 1);
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if (line[x] == key)
+                    line[x] = qRgba(0, 0, 0, 0);
+            }
+        }
+    }
+    if (image.size() != size)
+        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
 // The scroll area whose canvas the widget is, if it is one.
 const QScrollArea* scrollAreaOf(const QWidget* canvas) {
     const QWidget* viewport = canvas->parentWidget();
@@ -138,6 +157,15 @@ bool TBoardImage::event(QEvent* event) {
             return true;
         }
     }
+    if (event->type() == QEvent::Show && m_drawn.isNull() && !m_drawing.valid()) {
+        // Scaling the photograph is the largest part of its first paint: another core does it
+        // while the window manager maps the window. This thread stays free to answer the manager.
+        if (const QRect target = PictureRect(); !FPicture->isEmpty() && !target.isEmpty()) {
+            m_drawingSize = target.size();
+            m_drawing = std::async(std::launch::async, drawnImage, FPicture->image(), FPicture->transparent(),
+                                   m_drawingSize);
+        }
+    }
     return QWidget::event(event);
 }
 
@@ -150,6 +178,7 @@ void TBoardImage::PictureUpdated() {
             setGeometry(x(), y(), w, h);
     }
     m_drawn = QPixmap();
+    m_drawing = {};
     if (!FPicture->isEmpty()) {
         FPicture->setTransparent(m_transparent);
         // This display has no palettes, so there is no palette change to realise.
@@ -200,22 +229,10 @@ QPoint TBoardImage::centredPos() const {
 
 const QPixmap& TBoardImage::drawnPixmap(const QSize& size) {
     if (m_drawn.size() != size) {
-        QImage image = FPicture->image();
-        if (FPicture->transparent()) {
-            // A transparent picture leaves out the colour of its bottom-left pixel.
-            const QRgb key = image.pixel(0, image.height() - 1);
-            image = image.convertToFormat(QImage::Format_ARGB32);
-            for (int y = 0; y < image.height(); ++y) {
-                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-                for (int x = 0; x < image.width(); ++x) {
-                    if (line[x] == key)
-                        line[x] = qRgba(0, 0, 0, 0);
-                }
-            }
-        }
-        if (image.size() != size)
-            image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        m_drawn = QPixmap::fromImage(image);
+        const bool ahead = m_drawing.valid() && m_drawingSize == size;
+        m_drawn = QPixmap::fromImage(ahead ? m_drawing.get()
+                                           : drawnImage(FPicture->image(), FPicture->transparent(), size));
+        m_drawing = {};
     }
     return m_drawn;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QImage>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+
+#include <future>
 
 #include "Picture.h"
 
@@ -102,4 +105,7 @@ private:
 
     // The picture as last drawn, at the size last drawn; dropped whenever the picture changes.
     QPixmap m_drawn;
+    // The picture being made ready for the first paint at the size shown, on another thread.
+    std::future<QImage> m_drawing;
+    QSize m_drawingSize;
 };

@@ -1,7 +1,9 @@
 #include "DrawRing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include <QImage>
 
@@ -27,24 +29,43 @@ void DrawRing(QImage& bitmap, int W, int H, float I, TColor C, bool glow) {
     const float sx = 2.0f / float(W);
     const float sy = 2.0f / float(H);
     const std::uint8_t cr = C & 0xFF, cg = (C >> 8) & 0xFF, cb = (C >> 16) & 0xFF;
+    // The idle rings are drawn in the first paint: what is the same for many pixels is worked out
+    // once. A column's squared distance from the centre is the same on every row, and inside the
+    // ring every pixel blends by one factor, so each channel value there has one result.
+    std::vector<float> dx2(std::size_t(W) + 1);
+    for (int x = 0; x <= W; ++x) {
+        const float dx = float(x) * sx - 1.0f;
+        dx2[std::size_t(x)] = dx * dx;
+    }
+    const float innerA = 0.16f * I;
+    const float innerB = 1.0f - innerA;
+    std::array<std::uint8_t, 256> innerBlue, innerGreen, innerRed;
+    for (int v = 0; v < 256; ++v) {
+        innerBlue[std::size_t(v)] = mix(std::uint8_t(v), cb, innerA, innerB);
+        innerGreen[std::size_t(v)] = mix(std::uint8_t(v), cg, innerA, innerB);
+        innerRed[std::size_t(v)] = mix(std::uint8_t(v), cr, innerA, innerB);
+    }
     for (int y = 0; y <= H; ++y) {
         std::uint8_t* p = bitmap.scanLine(y);
         const float dy = float(y) * sy - 1.0f;
+        const float dy2 = dy * dy;
         for (int x = 0; x <= W; ++x, p += 4) {
-            const float dx = float(x) * sx - 1.0f;
-            const float r2 = dx * dx + dy * dy;
+            const float r2 = dx2[std::size_t(x)] + dy2;
             if (r2 >= 1.0f)
                 continue;
-            float a = 0.16f;
-            if (r2 >= innerR2) {
-                a = 1.0f - 8.0f * std::fabs(std::sqrt(r2) - 0.875f);
-                if (glow) {
-                    a = 2.0f * a;
-                    if (a > 1.0f) {
-                        p[0] = p[1] = p[2] = 0xFF;
-                        p[3] = 0;
-                        a = 2.0f - a;
-                    }
+            if (r2 < innerR2) {
+                p[0] = innerBlue[p[0]];
+                p[1] = innerGreen[p[1]];
+                p[2] = innerRed[p[2]];
+                continue;
+            }
+            float a = 1.0f - 8.0f * std::fabs(std::sqrt(r2) - 0.875f);
+            if (glow) {
+                a = 2.0f * a;
+                if (a > 1.0f) {
+                    p[0] = p[1] = p[2] = 0xFF;
+                    p[3] = 0;
+                    a = 2.0f - a;
                 }
             }
             a = a * I;

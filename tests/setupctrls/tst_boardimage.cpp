@@ -133,6 +133,25 @@ private slots:
         QCOMPARE(shown.pixelColor(15, 15), QColor(Qt::white));
     }
 
+    // Shown, the panel scales its picture for the first paint on another thread; a panel resized
+    // before that paint still draws the picture at the size painted.
+    void resizedBeforeFirstPaintDrawsAtNewSize() {
+        QWidget form;
+        TBoardImage panel(&form);
+        panel.setCenterOnForm(false);
+        panel.setAutoSize(false);
+        panel.resize(80, 60);
+        panel.setStretch(true);
+        setImage(panel, quadrants(40, 40));
+        form.show();
+        QCoreApplication::processEvents();
+        panel.resize(120, 90);
+        const QImage shown = panel.grab().toImage();
+        QCOMPARE(shown.pixelColor(115, 85), QColor(Qt::white));
+        QCOMPARE(shown.pixelColor(65, 5), QColor(Qt::green));
+        QCOMPARE(shown.pixelColor(5, 50), QColor(Qt::blue));
+    }
+
     void pictureUpdate() {
         QWidget form;
         TBoardImage panel(&form);
