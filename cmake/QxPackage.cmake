@@ -18,8 +18,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QX_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The virtual board is the package's own library: dpkg-shlibdeps finds it there, not in the system.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CPACK_PACKAGING_INSTALL_PREFIX}/${QX_PRIVATE_LIBDIR})
-# Neither is linked by any binary, so dpkg-shlibdeps cannot find them: Qt loads the xcb plugin at
-# run time, and settings maps the faces its forms name onto DejaVu Sans, DejaVu Sans Condensed and
-# Liberation Sans (platform/WindowsFonts.cpp).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core, fonts-dejavu-extra, fonts-liberation2")
+# None is linked by any binary, so dpkg-shlibdeps cannot find them: Qt loads the xcb plugin at
+# run time, settings maps the faces its forms name onto DejaVu Sans, DejaVu Sans Condensed and
+# Liberation Sans (platform/WindowsFonts.cpp), and the player opens libmatio at its first MAT file
+# (cmake/QxMatio.cmake).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, fonts-dejavu-core, fonts-dejavu-extra, fonts-liberation2, ${QX_MATIO_PACKAGE}")
 include(CPack)

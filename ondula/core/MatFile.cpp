@@ -10,9 +10,8 @@
 #include <optional>
 #include <span>
 
-#include <matio.h>
-
 #include "core/BoardDescription.h"
+#include "core/MatLibrary.h"
 #include "core/MatV5File.h"
 #include "core/MemoryFile.h"
 #include "core/RegularFile.h"
@@ -110,12 +109,12 @@ std::string namesOf(const std::vector<const Entry*>& entries) {
 }
 
 struct MatVarFree {
-    void operator()(matvar_t* variable) const { Mat_VarFree(variable); }
+    void operator()(matvar_t* variable) const { matLibrary().free(variable); }
 };
 using MatVar = std::unique_ptr<matvar_t, MatVarFree>;
 
 struct MatClose {
-    void operator()(mat_t* mat) const { Mat_Close(mat); }
+    void operator()(mat_t* mat) const { matLibrary().close(mat); }
 };
 using Mat = std::unique_ptr<mat_t, MatClose>;
 
@@ -136,7 +135,7 @@ class ReportsHook final {
 public:
     explicit ReportsHook(std::vector<std::string>& into) {
         static std::once_flag hooked;
-        std::call_once(hooked, [] { Mat_LogInitFunc("ondula", collectReport); });
+        std::call_once(hooked, [] { matLibrary().logInitFunc("ondula", collectReport); });
         reports = &into;
     }
     ~ReportsHook() { reports = nullptr; }
@@ -180,9 +179,9 @@ public:
         case 0x0200:
             // By the descriptor's name, so that libmatio opens the file checked above.
             m_mat = opened(pathOfDescriptor(m_file.descriptor()));
-            if (Mat_GetVersion(m_mat.get()) != MAT_FT_MAT73)
+            if (matLibrary().version(m_mat.get()) != MAT_FT_MAT73)
                 fail("the MAT file is damaged");
-            while (const MatVar variable{Mat_VarReadNextInfo(m_mat.get())}) {
+            while (const MatVar variable{matLibrary().readNextInfo(m_mat.get())}) {
                 if (variable->name)
                     m_entries.push_back(entryOf(variable->name, variable->class_type, variable->isComplex,
                                                 {variable->dims, variable->dims + variable->rank}));
@@ -212,7 +211,7 @@ public:
 
 private:
     Mat opened(const std::string& path) {
-        Mat mat(Mat_Open(path.c_str(), MAT_ACC_RDONLY));
+        Mat mat(matLibrary().open(path.c_str(), MAT_ACC_RDONLY));
         if (!mat)
             fail("the MAT file is damaged");
         failOnReports();
@@ -220,12 +219,12 @@ private:
     }
 
     void read(mat_t* mat, const Entry& entry, std::span<double> out) {
-        const MatVar variable{Mat_VarReadInfo(mat, entry.name.c_str())};
+        const MatVar variable{matLibrary().readInfo(mat, entry.name.c_str())};
         failOnReports();
         if (!variable || variable->rank != 2 || variable->dims[0] != entry.rows ||
             variable->dims[1] != entry.columns || variable->isComplex)
             fail("the MAT file is damaged");
-        const std::size_t width = Mat_SizeOfClass(variable->class_type);
+        const std::size_t width = matLibrary().sizeOfClass(variable->class_type);
         std::unique_ptr<unsigned char[]> data;
         try {
             // Zeroed: what libmatio leaves unwritten must not be whatever memory held.
@@ -236,7 +235,7 @@ private:
         int start[2] = {0, 0};
         int stride[2] = {1, 1};
         int edge[2] = {int(entry.rows), int(entry.columns)};
-        if (Mat_VarReadData(mat, variable.get(), data.get(), start, stride, edge) != 0)
+        if (matLibrary().readData(mat, variable.get(), data.get(), start, stride, edge) != 0)
             fail("the MAT file is damaged");
         failOnReports();
         spread(variable->class_type, data.get(), entry.tableRows(), entry.tableColumns(), out.data());
