@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     } else if (mode == "file" && argc == 4) {
         path = argv[2];
         rate = std::atof(argv[3]);
-        run = [&] { return LoadedSource::load(path, {}, ".")->played(rate)->rowCount(); };
+        run = [&] { return LoadedSource::load(path, sourceKindOf(path), {}, ".")->played(rate)->rowCount(); };
     } else {
         std::fprintf(stderr, "usage: resample_bench band-limited|linear RATE | file PATH RATE\n");
         return 2;

@@ -3,18 +3,29 @@
 #include <utility>
 
 #include "core/BoardDescription.h"
+#include "core/MatFile.h"
 #include "core/Resampling.h"
-#include "core/SourceFile.h"
+#include "core/TableLoader.h"
 
-std::shared_ptr<const LoadedSource> LoadedSource::load(const std::string& path, const FileChoices& choices,
+std::shared_ptr<const LoadedSource> LoadedSource::load(const std::string& path, SourceKind kind,
+                                                       const FileChoices& choices,
                                                        std::string_view decimalPoint) {
-    if (sourceKindOf(path) == SourceKind::Audio) {
+    const auto held = [](LoadedTable table) {
+        return std::make_shared<const LoadedSource>(std::make_shared<const LoadedTable>(std::move(table)));
+    };
+    switch (kind) {
+    case SourceKind::Audio: {
         AudioHeader header = readAudioHeader(path, choices.fullScaleVolts);
         if (header.readsAnyFrame)
             return std::make_shared<const LoadedSource>(path, std::move(header), choices.fullScaleVolts);
+        return held(loadAudioFile(path, choices.fullScaleVolts));
     }
-    return std::make_shared<const LoadedSource>(
-        std::make_shared<const LoadedTable>(loadSourceFile(path, choices, decimalPoint)));
+    case SourceKind::Mat:
+        return held(loadMatFile(path, choices.variable));
+    case SourceKind::Text:
+        break;
+    }
+    return held(loadTableFile(path, decimalPoint, choices.firstColumn));
 }
 
 LoadedSource::LoadedSource(std::shared_ptr<const LoadedTable> table)

@@ -9,20 +9,22 @@
 #include "core/AudioFile.h"
 #include "core/FileChoices.h"
 #include "core/LoadedTable.h"
+#include "core/SourceFile.h"
 #include "core/TimeAxis.h"
 
 // A file as the player loaded it, from which what plays is made at any rate.
 //
-//     auto source = LoadedSource::load(path, choices, decimalPoint); // throws TableLoadError
-//     auto table = source->played(source->resamplingRate(rate, rowsAsTheyAre));
+//     auto source = LoadedSource::load(path, sourceKindOf(path), choices, decimalPoint); // throws
+//     TableLoadError auto table = source->played(source->resamplingRate(rate, rowsAsTheyAre));
 //
 // An audio file that can be read from any frame is held as its header alone, and its frames are
 // read again each time they play: minutes of audio at the file's own rate (hundreds of MB) are
 // never held beside what plays, and a long file is resampled while it is decoded.
 class LoadedSource final {
 public:
-    static std::shared_ptr<const LoadedSource> load(const std::string& path, const FileChoices& choices,
-                                                    std::string_view decimalPoint);
+    // The file read as the kind it is.
+    static std::shared_ptr<const LoadedSource>
+    load(const std::string& path, SourceKind kind, const FileChoices& choices, std::string_view decimalPoint);
     explicit LoadedSource(std::shared_ptr<const LoadedTable> table);
     LoadedSource(std::string audioPath, AudioHeader header, double fullScaleVolts);
 

@@ -41,16 +41,18 @@ QString messageOf(const std::exception_ptr& error) {
     }
 }
 
-// The variables a file offers, and the one it is read with.
-struct OfferedVariables {
+// What a load found of its file before reading it: its kind, the variables it offers, and the one
+// it is read with.
+struct FileFound {
+    SourceKind kind = SourceKind::Text;
     QStringList names;
     QString read;
 };
 
 // The choices with the variable to read: where the user named none among several and the first
 // will do, the first as offered.
-FileChoices offerVariables(const std::string& path, FileChoices choices, OfferedVariables& offered) {
-    if (sourceKindOf(path) != SourceKind::Mat)
+FileChoices offerVariables(const std::string& path, FileChoices choices, FileFound& offered) {
+    if (offered.kind != SourceKind::Mat)
         return choices;
     try {
         for (const MatVariable& variable : matVariables(path))
@@ -129,23 +131,25 @@ void PlayerSession::load(const QString& fileName, const FileChoices& choices,
     setWork(Work::Loading);
     const std::string decimalPoint = QLocale().decimalPoint().toStdString();
     // Written on the worker, read once it is done, whether it loaded or not.
-    auto offered = std::make_shared<OfferedVariables>();
+    auto found = std::make_shared<FileFound>();
     platform::runThen(
         this,
         [path = fileNameBytes(fileName).toStdString(), decimalPoint, choices, rate = m_rate,
-         asTheyAre = m_rowsAsTheyAre, summarise = m_summarisePreviews, offered] {
+         asTheyAre = m_rowsAsTheyAre, summarise = m_summarisePreviews, found] {
+            found->kind = sourceKindOf(path);
             // A table's numbers are read here, once, with the user's decimal separator beside ".".
             std::shared_ptr<const LoadedSource> loaded =
-                LoadedSource::load(path, offerVariables(path, choices, *offered), decimalPoint);
+                LoadedSource::load(path, found->kind, offerVariables(path, choices, *found), decimalPoint);
             const std::optional<double> tableRate = loaded->boardRate();
             PreparedTable table =
                 prepared(loaded, loaded->resamplingRate(tableRate.value_or(rate), asTheyAre), summarise);
             table.rateOfTable = tableRate;
             return table;
         },
-        [this, ranges, offered](platform::WorkOutcome<PreparedTable> outcome) {
-            m_fileVariables = offered->names;
-            m_variableRead = offered->read;
+        [this, ranges, found](platform::WorkOutcome<PreparedTable> outcome) {
+            m_sourceKind = found->kind;
+            m_fileVariables = found->names;
+            m_variableRead = found->read;
             tablePrepared(std::move(outcome), ranges);
         });
 }

@@ -13,6 +13,7 @@
 #include "core/EnvelopeSummary.h"
 #include "core/FileChoices.h"
 #include "core/Passes.h"
+#include "core/SourceFile.h"
 #include "core/TableReading.h"
 
 class Board;
@@ -76,6 +77,8 @@ public:
     // none.
     const QStringList& fileVariables() const { return m_fileVariables; }
     const QString& variableRead() const { return m_variableRead; }
+    // The kind of the last load's file, told by its first bytes, whether it loaded or not.
+    SourceKind sourceKind() const { return m_sourceKind; }
     // The preview's summary of the loaded table, handed over once (its views read the table,
     // which stays until the next load begins). Only loads after summarisePreviews(true) make one.
     EnvelopeSummary takePreviewSummary();
@@ -144,6 +147,7 @@ private:
     std::optional<double> m_tableResampledTo;
     bool m_rowsAsTheyAre = false;
     QString m_tableName;
+    SourceKind m_sourceKind = SourceKind::Text;
     QStringList m_fileVariables;
     QString m_variableRead;
     QList<BoardRange> m_channelRanges;

@@ -20,16 +20,3 @@ SourceKind sourceKindOf(const std::string& path) {
         return SourceKind::Mat;
     return SourceKind::Text;
 }
-
-LoadedTable loadSourceFile(const std::string& path, const FileChoices& choices,
-                           std::string_view decimalPoint) {
-    switch (sourceKindOf(path)) {
-    case SourceKind::Audio:
-        return loadAudioFile(path, choices.fullScaleVolts);
-    case SourceKind::Mat:
-        return loadMatFile(path, choices.variable);
-    case SourceKind::Text:
-        break;
-    }
-    return loadTableFile(path, decimalPoint, choices.firstColumn);
-}

@@ -1,10 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
-
-#include "core/FileChoices.h"
-#include "core/LoadedTable.h"
 
 // Any file the player reads, as a table: the kind is told by the file's first bytes, not its name,
 // so that a renamed file reads as what it is.
@@ -16,7 +12,3 @@ enum class SourceKind {
 
 // Text when the file cannot be read: the loader then says why.
 SourceKind sourceKindOf(const std::string& path);
-
-// Throws TableLoadError when the file cannot be loaded.
-LoadedTable loadSourceFile(const std::string& path, const FileChoices& choices,
-                           std::string_view decimalPoint);

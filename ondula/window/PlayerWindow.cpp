@@ -29,7 +29,6 @@
 #include "DirectoryListBox.h"
 #include "DriveComboBox.h"
 #include "FileListBox.h"
-#include "FileNameBytes.h"
 #include "Handler.h"
 #include "Layout.h"
 #include "MessageBox.h"
@@ -521,7 +520,7 @@ void PlayerWindow::reloadSource() {
     if (m_session->tableName().isEmpty() || m_session->isWorking())
         return;
     // A text table reads the same at any full scale.
-    if (sourceKindOf(fileNameBytes(m_session->tableName()).toStdString()) != SourceKind::Text)
+    if (m_session->sourceKind() != SourceKind::Text)
         loadTable(m_session->tableName(), FirstColumn::Auto);
 }
 

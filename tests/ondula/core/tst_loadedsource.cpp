@@ -103,7 +103,7 @@ void TestLoadedSource::playsWhatTheTableWould() {
     const Played played = playedBy([&] {
         FileChoices choices;
         choices.fullScaleVolts = fullScale;
-        return LoadedSource::load(nameOf(path), choices, ".")->played(rate);
+        return LoadedSource::load(nameOf(path), SourceKind::Audio, choices, ".")->played(rate);
     });
     if (nanAt >= 0)
         QCOMPARE(played.refusal, QStringLiteral("sample 70,001 of channel 2 is not a number"));
@@ -133,7 +133,8 @@ void TestLoadedSource::changedFileRefused() {
     const QString path = dir.filePath("sound.wav");
     const int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     QVERIFY(writeAudio(path, format, 2, 48000, tones(frames, 2)));
-    const std::shared_ptr<const LoadedSource> source = LoadedSource::load(nameOf(path), {}, ".");
+    const std::shared_ptr<const LoadedSource> source =
+        LoadedSource::load(nameOf(path), SourceKind::Audio, {}, ".");
 
     QVERIFY(QFile::remove(path));
     if (frameCount > 0)
