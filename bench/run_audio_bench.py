@@ -15,7 +15,7 @@ import subprocess
 import sys
 import tempfile
 
-from run_loader_bench import SOURCE, measure
+from run_loader_bench import RSS, SOURCE, build, measure
 
 MINUTES = 10
 RATE = 44100
@@ -25,11 +25,7 @@ PYTHON = r"""
 import resource, sys, time
 import numpy as np, soundfile
 from scipy.signal import resample_poly
-def rss():
-    with open('/proc/self/status') as f:
-        for line in f:
-            if line.startswith('VmRSS:'):
-                return int(line.split()[1]) * 1024
+""" + RSS + r"""
 before = rss()
 best = 1e300
 for run in range(3):
@@ -51,17 +47,9 @@ soundfile.write(sys.argv[1], v, int(sys.argv[3]), subtype=sys.argv[4])
 """
 
 
-def build(build_dir):
-    subprocess.run(["cmake", "-S", SOURCE, "-B", build_dir, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-                    "-DBUILD_TESTING=ON"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build_dir, "--target", "audio_bench"], check=True,
-                   stdout=subprocess.DEVNULL)
-    return os.path.join(build_dir, "bench", "audio_bench")
-
-
 def main():
     build_dir = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(SOURCE, "build", "release"))
-    bench = build(build_dir)
+    bench = build(build_dir, "audio_bench")
     with tempfile.TemporaryDirectory(prefix="audio-bench-") as tmp:
         print(f"{'file':<14}{'MB':>7} | {'reader s':>9}{'peak MB':>8} | {'soundfile s':>11}{'peak MB':>8} |"
               f" {'+ resample s':>12} | {'vs read':>8}{'vs read+resample':>17}")

@@ -23,15 +23,20 @@ import tempfile
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-# numpy.loadtxt, then whatever `then` does with the table `v`, timed like the C++ contenders.
-NUMPY = r"""
-import resource, sys, time
-import numpy as np
+# The reference scripts' resident size, as the C++ benchmarks take theirs.
+RSS = r"""
 def rss():
     with open('/proc/self/status') as f:
         for line in f:
             if line.startswith('VmRSS:'):
                 return int(line.split()[1]) * 1024
+"""
+
+# numpy.loadtxt, then whatever `then` does with the table `v`, timed like the C++ contenders.
+NUMPY = r"""
+import resource, sys, time
+import numpy as np
+""" + RSS + r"""
 before = rss()
 best = best_processor = 1e300
 first = time.perf_counter()
@@ -47,13 +52,13 @@ print(best, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024 - before, 
 """
 
 
-def build(build_dir):
+def build(build_dir, target="loader_bench"):
+    """One benchmark of bench/, built in Release in build_dir; returns its path."""
     subprocess.run(["cmake", "-S", SOURCE, "-B", build_dir, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-                    "-DBUILD_TESTING=ON"],
+                    "-DQX_BENCH=ON"],
                    check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build_dir, "--target", "loader_bench"], check=True,
-                   stdout=subprocess.DEVNULL)
-    return os.path.join(build_dir, "bench", "loader_bench")
+    subprocess.run(["cmake", "--build", build_dir, "--target", target], check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(build_dir, "bench", target)
 
 
 def measure(command):

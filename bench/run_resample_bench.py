@@ -22,7 +22,7 @@ import sys
 import tempfile
 
 from run_audio_bench import WRITE
-from run_loader_bench import SOURCE, measure
+from run_loader_bench import SOURCE, build, measure
 
 RATES = [500, 1000, 2000]
 
@@ -72,14 +72,6 @@ peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024 - start_peak
 print(best, peak, len(result), best_cpu)
 """
 
-def build(build_dir):
-    subprocess.run(["cmake", "-S", SOURCE, "-B", build_dir, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-                    "-DQX_BENCH=ON"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build_dir, "--target", "resample_bench"], check=True,
-                   stdout=subprocess.DEVNULL)
-    return os.path.join(build_dir, "bench", "resample_bench")
-
-
 def row(label, ours, theirs, reference):
     if not ours or not theirs:
         print(f"{label:<28} fails")
@@ -90,7 +82,7 @@ def row(label, ours, theirs, reference):
 
 def main():
     build_dir = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(SOURCE, "build", "release"))
-    bench = build(build_dir)
+    bench = build(build_dir, "resample_bench")
     python = "/usr/bin/python3"
     print(f"{'case':<28}{'ours ms':>9}{'theirs ms':>10}{'ratio':>9}{'cpu ratio':>10}  reference")
     for mode, reference in [("band-limited", "scipy.signal.resample_poly"), ("linear", "numpy.interp")]:
