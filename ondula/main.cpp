@@ -5,6 +5,7 @@
 
 #include "Application.h"
 #include "DirectoryListBox.h"
+#include "WindowBuffer.h"
 #include "cli/CommandLineGenerate.h"
 #include "cli/CommandLinePlay.h"
 #include "cli/PlayerCommandLine.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     if (const QString file = line.startFile(); !file.isEmpty())
         window.loadAtStart(file);
     window.show();
+    platform::prepareWindowBuffer(&window);
     const int status = application.exec();
     window.saveSettings();
     // Quitting during a play: the board call cannot be stopped, and ending normally would wait

@@ -6,6 +6,7 @@
 #include "MainForm.h"
 #include "Picture.h"
 #include "WaylandSession.h"
+#include "WindowBuffer.h"
 #include "WindowsFonts.h"
 
 int main(int argc, char** argv) {
@@ -31,5 +32,6 @@ int main(int argc, char** argv) {
         return *status;
     TMainForm form;
     form.showMaximized();
+    platform::prepareWindowBuffer(&form);
     return app.exec();
 }
