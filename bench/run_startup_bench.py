@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Start-up benchmark: the time from a program's start to its first window on the screen, for
 settings and ondula beside a minimal Qt Widgets window (bench/startup_minimal.cpp), in one
-invocation.
+invocation. The same window maximized with a one-item menu bar, as settings opens, is timed too:
+"to max." is each program's ratio to it, the cost of filling the screen left out.
 
     bench/run_startup_bench.py [BUILD_DIR] [--runs N]     (default build/release, 11 runs)
 
@@ -11,8 +12,8 @@ It builds nothing: build the Release binaries first, with the benchmarks:
     cmake --build build/release --target settings ondula startup_minimal startup_probe
 
 The programs run on a display of their own (Xvfb) under openbox, one after the other in turns
-(minimal, settings, ondula, minimal, ...), each started by bench/startup_probe, which times the
-mapping of the first window and the program's first paint into it, then ends the program; a first
+(minimal, maximized, settings, ondula, minimal, ...), each started by bench/startup_probe, which
+times the mapping of the first window and the program's first paint into it, then ends it; a first
 turn warms the disk cache and is not counted. Each program starts from an empty configuration
 folder. The first paint is what counts: its median and spread for each, and the median as a ratio
 to the minimal window's (only ratios within one run count); the map's median is shown beside it.
@@ -61,11 +62,11 @@ def start_display(env):
     return server, manager
 
 
-def time_start(probe, program, env):
+def time_start(probe, command, env):
     """Milliseconds to the first window's map and to its first paint."""
-    done = subprocess.run([probe, program], env=env, capture_output=True, text=True)
+    done = subprocess.run([probe, *command], env=env, capture_output=True, text=True)
     if done.returncode != 0:
-        sys.exit(f"{program}: {done.stderr.strip()}")
+        sys.exit(f"{' '.join(command)}: {done.stderr.strip()}")
     mapped, painted = done.stdout.split()
     return float(mapped), float(painted)
 
@@ -83,12 +84,14 @@ def main():
     args = parser.parse_args()
     build = os.path.abspath(args.build_dir)
     probe = os.path.join(build, "bench", "startup_probe")
+    minimal = os.path.join(build, "bench", "startup_minimal")
     programs = {
-        "minimal": os.path.join(build, "bench", "startup_minimal"),
-        "settings": os.path.join(build, "settings", "settings"),
-        "ondula": os.path.join(build, "ondula", "ondula"),
+        "minimal": [minimal],
+        "maximized": [minimal, "--maximized"],
+        "settings": [os.path.join(build, "settings", "settings")],
+        "ondula": [os.path.join(build, "ondula", "ondula")],
     }
-    for path in [probe, *programs.values()]:
+    for path in [probe, *(command[0] for command in programs.values())]:
         if not os.access(path, os.X_OK):
             sys.exit(f"{path} is missing: build it first (see the top of this script)")
     for tool in ["Xvfb", "openbox", "xprop"]:
@@ -103,14 +106,14 @@ def main():
         server, manager = start_display(env)
         try:
             print(f"load {os.getloadavg()[0]:.2f}, {busy()} build processes; {SCREEN} under openbox")
-            for program in programs.values():
-                time_start(probe, program, env)
+            for command in programs.values():
+                time_start(probe, command, env)
             times = {name: [] for name in programs}
             for _ in range(args.runs):
-                for name, program in programs.items():
+                for name, command in programs.items():
                     # Each run starts from no configuration: the window's first start.
                     shutil.rmtree(env["XDG_CONFIG_HOME"], ignore_errors=True)
-                    times[name].append(time_start(probe, program, env))
+                    times[name].append(time_start(probe, command, env))
             print(f"load {os.getloadavg()[0]:.2f}, {busy()} build processes")
         finally:
             manager.terminate()
@@ -119,13 +122,15 @@ def main():
             server.wait()
 
     reference = statistics.median(paint for _, paint in times["minimal"])
-    print(f"{'program':<10}{'map ms':>8} | {'paint ms':>8}{'min':>7}{'max':>7}{'ratio':>8}   paint, each run (ms)")
+    filling = statistics.median(paint for _, paint in times["maximized"])
+    print(f"{'program':<10}{'map ms':>8} | {'paint ms':>8}{'min':>7}{'max':>7}{'ratio':>8}{'to max.':>8}"
+          "   paint, each run (ms)")
     for name, runs in times.items():
         paints = [paint for _, paint in runs]
         median = statistics.median(paints)
         each = " ".join(f"{v:.0f}" for v in paints)
         print(f"{name:<10}{statistics.median(m for m, _ in runs):>8.1f} | {median:>8.1f}{min(paints):>7.1f}"
-              f"{max(paints):>7.1f}{median / reference:>7.2f}x   {each}")
+              f"{max(paints):>7.1f}{median / reference:>7.2f}x{median / filling:>7.2f}x   {each}")
 
 
 if __name__ == "__main__":
