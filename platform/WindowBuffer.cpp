@@ -10,6 +10,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdint>
+#include <span>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -32,6 +33,20 @@ QSize placedSize(const QWidget* window) {
     if (window->windowState() & Qt::WindowMaximized)
         return screen->availableSize();
     return window->size();
+}
+
+// The bytes of the store's buffer, none where it is no image in memory. Under a scale factor the
+// store hands its buffer out only while a paint is open.
+std::span<const uchar> bufferBytes(QBackingStore* store) {
+    store->beginPaint(QRegion());
+    const QPaintDevice* device = store->paintDevice();
+    std::span<const uchar> bytes;
+    if (device && device->devType() == QInternal::Image) {
+        const auto* image = static_cast<const QImage*>(device);
+        bytes = {image->constBits(), static_cast<std::size_t>(image->sizeInBytes())};
+    }
+    store->endPaint();
+    return bytes;
 }
 
 // Neither step changes what the pages hold, so painting may start at any time. Under a hypervisor
@@ -81,14 +96,13 @@ void prepareWindowBuffer(QWidget* window) {
     // The toolkit keeps a buffer that is large enough when the window manager gives the window
     // its place, so the pages faulted in here are the ones painted.
     store->resize(placedSize(window));
-    const QPaintDevice* device = store->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
+    const std::span<const uchar> bytes = bufferBytes(store);
+    if (bytes.empty())
         return;
-    const auto* image = static_cast<const QImage*>(device);
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto bits = reinterpret_cast<std::uintptr_t>(image->constBits());
-    const auto end = bits + static_cast<std::uintptr_t>(image->sizeInBytes());
-    new BufferGuard(window, QtConcurrent::run(faultIn, bits & ~(page - 1), end, page));
+    const auto first = reinterpret_cast<std::uintptr_t>(bytes.data()) & ~(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(bytes.data() + bytes.size());
+    new BufferGuard(window, QtConcurrent::run(faultIn, first, end, page));
 }
 
 } // namespace platform
