@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 #include <utility>
 
 #include "AccessibleClasses.h"
@@ -161,9 +162,13 @@ bool TBoardImage::event(QEvent* event) {
         // Scaling the photograph is the largest part of its first paint: another core does it
         // while the window manager maps the window. This thread stays free to answer the manager.
         if (const QRect target = PictureRect(); !FPicture->isEmpty() && !target.isEmpty()) {
-            m_drawingSize = target.size();
-            m_drawing = std::async(std::launch::async, drawnImage, FPicture->image(), FPicture->transparent(),
-                                   m_drawingSize);
+            try {
+                m_drawing = std::async(std::launch::async, drawnImage, FPicture->image(),
+                                       FPicture->transparent(), target.size());
+                m_drawingSize = target.size();
+            } catch (const std::system_error&) {
+                // No thread to be had: the first paint scales it here.
+            }
         }
     }
     return QWidget::event(event);
