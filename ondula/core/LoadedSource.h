@@ -14,8 +14,9 @@
 
 // A file as the player loaded it, from which what plays is made at any rate.
 //
-//     auto source = LoadedSource::load(path, sourceKindOf(path), choices, decimalPoint); // throws
-//     TableLoadError auto table = source->played(source->resamplingRate(rate, rowsAsTheyAre));
+//     // throws TableLoadError
+//     auto source = LoadedSource::load(path, sourceKindOf(path), choices, decimalPoint);
+//     auto table = source->played(source->resamplingRate(rate, rowsAsTheyAre));
 //
 // An audio file that can be read from any frame is held as its header alone, and its frames are
 // read again each time they play: minutes of audio at the file's own rate (hundreds of MB) are

@@ -115,7 +115,6 @@ private:
     void firstColumnChosen();
     // The file read again when a choice changed how it reads (a full scale, a variable).
     void reloadSource();
-    // Before a load: a MAT file's variables to choose from, or none.
     // The reading fields offer what the last load's file offers.
     void offerVariables();
     // Whether the loaded table's first column may be read as time or as a channel.
