@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/HugePages.h"
+#include "core/NotPlayed.h"
 #include "core/TableReading.h"
 #include "core/TimeAxis.h"
 
@@ -36,6 +37,7 @@
 //                              file's rate); none for rows one per sample
 //     table.sourceNote()       what the file is when it is no text table, in words for the load
 //                              line ("WAV, 16-bit, 44,100 Hz"); empty for a text table
+//     table.notPlayed()        what the file holds that does not play (columns past the 8th, …)
 struct CellFailure {
     std::size_t row; // a sample's row, from 0
     int column;      // a channel, from 0
@@ -88,6 +90,8 @@ public:
     void setTimeAxis(std::optional<TimeAxis> axis) { m_timeAxis = std::move(axis); }
     const std::string& sourceNote() const { return m_sourceNote; }
     void setSourceNote(std::string note) { m_sourceNote = std::move(note); }
+    const NotPlayed& notPlayed() const { return m_notPlayed; }
+    void setNotPlayed(NotPlayed notPlayed) { m_notPlayed = std::move(notPlayed); }
 
     std::size_t fileRow(std::size_t row) const { return m_leadingLines + row + 1; }
     int fileColumn(int column) const {
@@ -106,4 +110,5 @@ private:
     std::vector<int> m_fileColumns;
     std::optional<TimeAxis> m_timeAxis;
     std::string m_sourceNote;
+    NotPlayed m_notPlayed;
 };

@@ -32,6 +32,9 @@ QString loadedReport(const QString& fileName, const LoadedTable& table, const QS
             notes.append(note);
     if (!notes.isEmpty())
         line += QStringLiteral(" (") + notes.join(QStringLiteral("; ")) + u')';
+    const QString notPlayed = notPlayedInWords(table.notPlayed());
+    if (!notPlayed.isEmpty())
+        line += QStringLiteral(". Not played: ") + notPlayed;
     if (const std::optional<MistypedCell>& cell = table.mistypedCell())
         line +=
             QStringLiteral(". Row %1, column %2: '%3' is not a number; read as a header and played as held")
@@ -45,7 +48,7 @@ QString loadedReport(const QString& fileName, const LoadedTable& table, const QS
         line += QStringLiteral(". ") + cellPlace(table, failure->row, failure->column) +
                 QStringLiteral(": ") + message + QStringLiteral("; Play will fail");
     }
-    return table.mistypedCell() || table.firstFailure() ? line + u'.' : line;
+    return table.mistypedCell() || table.firstFailure() || !notPlayed.isEmpty() ? line + u'.' : line;
 }
 
 QString notLoadedReport(const QString& fileName, const QString& reason) {

@@ -292,6 +292,7 @@ LoadedTable resampled(const LoadedTable& table, double rate) {
     keepAxis(out, axis, rate);
     out.setReading(table.reading());
     out.setSourceNote(table.sourceNote());
+    out.setNotPlayed(table.notPlayed());
     out.setMistypedCell(table.mistypedCell());
     std::vector<int> columns;
     for (int c = 0; c < table.columnCount(); ++c)
