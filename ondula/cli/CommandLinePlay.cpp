@@ -79,6 +79,11 @@ int playWithoutWindow(const PlayRequest& request) {
         say(QStringLiteral("Not played: the table clips, and --strict was given."));
         return 1;
     }
+    if (request.strict && table->notPlayed().textEnd) {
+        say(QStringLiteral(
+            "Not played: a NUL byte ends the text before the file's end, and --strict was given."));
+        return 1;
+    }
     if (request.strict && table->mistypedCell()) {
         say(QStringLiteral("Not played: a cell that looks like a number is none, and --strict was given."));
         return 1;

@@ -98,7 +98,11 @@ PlayerCommandLine::PlayerCommandLine()
                   QStringLiteral("volts"))
     , m_variable(QStringLiteral("variable"),
                  QStringLiteral("With --play: the MAT file's variable to play, when it holds several."),
-                 QStringLiteral("name")) {
+                 QStringLiteral("name"))
+    , m_run(QStringLiteral("run"),
+            QStringLiteral("With --play: which run of a simulator's stepped analysis plays, from 1 "
+                           "(default: the first)."),
+            QStringLiteral("n")) {
     QCommandLineParser& parser = m_line.parser();
     parser.addOption(m_play);
     parser.addOption(m_boardRange);
@@ -114,6 +118,7 @@ PlayerCommandLine::PlayerCommandLine()
     parser.addOption(m_asRows);
     parser.addOption(m_fullScale);
     parser.addOption(m_variable);
+    parser.addOption(m_run);
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A table to load at start."),
                                  QStringLiteral("[file]"));
 }
@@ -199,6 +204,12 @@ QString PlayerCommandLine::check() {
             return QStringLiteral("--full-scale takes the volts full scale plays as, such as 2.5.");
     }
     request.choices.variable = parser.value(m_variable).toStdString();
+    if (parser.isSet(m_run)) {
+        bool number = false;
+        request.choices.run = parser.value(m_run).toULongLong(&number);
+        if (!number || request.choices.run == 0)
+            return QStringLiteral("--run takes a run's number, from 1.");
+    }
     m_request = request;
     return {};
 }
@@ -242,7 +253,7 @@ QString PlayerCommandLine::strayOption(std::initializer_list<const QCommandLineO
 
 QString PlayerCommandLine::strayPlayOption() const {
     return strayOption({&m_boardRange, &m_channelRanges, &m_repeat, &m_loop, &m_strict, &m_firstColumn,
-                        &m_asRows, &m_fullScale, &m_variable},
+                        &m_asRows, &m_fullScale, &m_variable, &m_run},
                        QStringLiteral("--play"));
 }
 

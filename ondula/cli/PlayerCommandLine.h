@@ -22,7 +22,7 @@ struct PlayRequest {
     QList<BoardRange> channelRanges; // the first channels'; the others take the board's range
     double rate = board::startRate;
     bool rateGiven = false; // --rate was given: it plays the table whatever its time column's steps
-    FileChoices choices;    // --first-column, --full-scale, --variable
+    FileChoices choices;    // --first-column, --full-scale, --variable, --run
     Passes passes;
     bool strict = false;        // a table that clips is not played
     bool rowsAsTheyAre = false; // --as-rows: a time axis's rows play one per sample, not resampled
@@ -38,7 +38,7 @@ struct GenerateRequest {
 //   ondula [FILE]                  the window, with FILE loaded at start (a file manager's "open")
 //   ondula --play FILE --board-range R [--channel-ranges R1,R2,…] [--rate 500|1000|2000]
 //          [--repeat N | --loop] [--strict] [--first-column channel|time] [--as-rows]
-//          [--full-scale V] [--variable NAME]
+//          [--full-scale V] [--variable NAME] [--run N]
 //                                  confirms, loads, converts and plays without a window
 //   ondula --generate FILE --duration S [--rate 500|1000|2000] --channel FORMULA [--channel FORMULA …]
 //                                  writes a generated waveform's table without a window
@@ -88,6 +88,7 @@ private:
     QCommandLineOption m_asRows;
     QCommandLineOption m_fullScale;
     QCommandLineOption m_variable;
+    QCommandLineOption m_run;
     std::optional<PlayRequest> m_request;
     std::optional<GenerateRequest> m_generateRequest;
     QString m_startFile;

@@ -25,7 +25,7 @@ std::shared_ptr<const LoadedSource> LoadedSource::load(const std::string& path, 
     case SourceKind::Text:
         break;
     }
-    return held(loadTableFile(path, decimalPoint, choices.firstColumn));
+    return held(loadTableFile(path, decimalPoint, choices.firstColumn, choices.run));
 }
 
 LoadedSource::LoadedSource(std::shared_ptr<const LoadedTable> table)

@@ -78,6 +78,38 @@ std::vector<std::string> splitCells(std::string_view line, const TableReading& r
     }
 }
 
+std::string_view ungrouped(std::string_view cell, std::string& buffer) {
+    std::size_t at = cell.find_first_not_of(' ');
+    if (at == std::string_view::npos)
+        return cell;
+    at += cell[at] == '+' || cell[at] == '-';
+    const auto digitsFrom = [&cell](std::size_t from) {
+        std::size_t end = from;
+        while (end < cell.size() && cell[end] >= '0' && cell[end] <= '9')
+            ++end;
+        return end - from;
+    };
+    const std::size_t lead = digitsFrom(at);
+    if (lead < 1 || lead > 3)
+        return cell;
+    std::size_t end = at + lead;
+    std::size_t groups = 0;
+    while (end < cell.size() && cell[end] == '.' && digitsFrom(end + 1) == 3) {
+        end += 4;
+        ++groups;
+    }
+    const bool decimals = end < cell.size() && cell[end] == ',';
+    if (decimals)
+        end += 1 + digitsFrom(end + 1);
+    // One point alone may be a decimal point: "1.000" is 1 in a table that also writes "1,5".
+    if (groups == 0 || (groups == 1 && !decimals) ||
+        cell.find_first_not_of(' ', end) != std::string_view::npos)
+        return cell;
+    buffer.assign(cell);
+    buffer.erase(std::remove(buffer.begin(), buffer.end(), '.'), buffer.end());
+    return buffer;
+}
+
 std::optional<double> testedNumber(std::string_view cell, bool decimalComma) {
     ValResult result;
     if (decimalComma && cell.find(',') != std::string_view::npos) {

@@ -24,6 +24,11 @@ const char* endAfterQuote(const char* p, const char* lineEnd, char separator);
 // A line's cells as the reading splits them.
 std::vector<std::string> splitCells(std::string_view line, const TableReading& reading);
 
+// A number written with points between groups of three digits, as a spreadsheet writes it where
+// the comma is the decimal point ("1.000,5", "12.345.678"), without them, in `buffer`; else the
+// cell as it is. Only for readings with decimal commas.
+std::string_view ungrouped(std::string_view cell, std::string& buffer);
+
 // The cleaning's numeric test (ValNumber.h), "," a decimal point where the reading has decimal
 // commas: the cell's value, or none. Throws std::overflow_error for a number beyond a double's range.
 std::optional<double> testedNumber(std::string_view cell, bool decimalComma);

@@ -201,6 +201,8 @@ const char* TableChunk::readCell(const char* cell, const char* lineEnd, std::siz
                 text.remove_suffix(1);
         }
     }
+    if (m_decimalComma)
+        text = ungrouped(text, m_ungrouped);
     std::optional<bool> numeric;
     if (state.firstNumeric == none && !text.empty()) {
         try {

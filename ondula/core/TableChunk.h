@@ -82,6 +82,7 @@ private:
     bool m_decimalComma;     // "," is a decimal point for the loader's numeric test too
     std::size_t m_maxStored; // numeric columns stored: the channels, the time column, index and metadata
     std::string m_unquoted;  // the text inside the last quoted cell
+    std::string m_ungrouped; // the last cell's number without its thousands points
     char m_otherPoint;       // the user's decimal separator when it is one byte and no cell separator
     char m_quotedPoint;      // the same inside quotes, where the cell separator may be one
     PlainWatch m_watch;

@@ -40,7 +40,9 @@ public:
                 Cell& cell = cells.emplace_back();
                 cell.blank = text.find_first_not_of(' ') == std::string::npos;
                 try {
-                    cell.number = testedNumber(text, reading.decimalComma);
+                    std::string buffer;
+                    cell.number = testedNumber(reading.decimalComma ? ungrouped(text, buffer) : text,
+                                               reading.decimalComma);
                 } catch (const std::overflow_error&) {
                     // beyond a double's range: no number here
                 }
@@ -235,8 +237,9 @@ bool increases(const Head& head, std::size_t column, std::optional<double> step)
     return !step || std::fabs((*previous - *first) / double(count - 1) - *step) <= 0.01 * std::fabs(*step);
 }
 
-// Keys with values in the first columns of the first lines, empty below them; time and volts in
-// the columns after.
+// Keys with values in the first columns of the first lines, and of further lines among the data;
+// empty there in the data's lines; time and volts in the columns after. A value may be text
+// ("Source,CH1"), as a scope writes its settings.
 std::optional<TableLayout> metadataLayout(const Head& head) {
     std::size_t keys = 0;
     while (keys < head.filled() && head.text(keys, 0))
@@ -245,16 +248,19 @@ std::optional<TableLayout> metadataLayout(const Head& head) {
         return std::nullopt;
     std::size_t columns = mostColumns;
     bool data = false;
-    for (std::size_t line = keys; line < head.filled(); ++line) {
-        if (head.blankLine(line))
-            continue;
-        columns = std::min(columns, head.firstFilled(line));
-        data = data || head.holdsNumber(line);
+    std::vector<std::size_t> keyLines;
+    for (std::size_t line = 0; line < head.filled(); ++line) {
+        if (head.text(line, 0)) {
+            keyLines.push_back(line);
+        } else if (!head.blankLine(line)) {
+            columns = std::min(columns, head.firstFilled(line));
+            data = data || head.holdsNumber(line);
+        }
     }
     bool values = false;
-    for (std::size_t line = 0; line < keys; ++line)
+    for (const std::size_t line : keyLines)
         for (std::size_t column = 1; column < std::min(columns, head.width(line)); ++column)
-            values = values || head.number(line, column);
+            values = values || !head.blank(line, column);
     if (!data || !values || columns < 2 || columns >= mostColumns)
         return std::nullopt;
 
@@ -312,6 +318,24 @@ bool namesOverUnits(const Head& head, const TableReading& reading) {
     return units;
 }
 
+// A first column that increases and is written again, number for number, in a later column: the
+// time axis as a simulator saves it before each of its variables ("time v time i").
+// Two equal columns side by side are two channels that play alike, not this.
+bool repeatedAxis(const Head& head) {
+    const auto repeats = [&head](std::size_t column) {
+        bool same = true;
+        for (std::size_t line = 0; line < head.filled() && same; ++line)
+            same = head.number(line, column) == head.number(line, 0);
+        return same;
+    };
+    if (!increases(head, 0, std::nullopt) || repeats(1))
+        return false;
+    for (std::size_t column = 2; column < head.widest(); ++column)
+        if (repeats(column))
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::string_view tableHead(std::string_view text) {
@@ -355,6 +379,8 @@ TableLayout recognizeLayout(std::string_view text, const TableReading& reading) 
     std::optional<double> unit = timeNamedIn(text, reading);
     if (!unit && namesAndUnits)
         unit = timeUnitOf(head.cell(1, 0), reading);
+    if (!unit && repeatedAxis(head))
+        unit = 1.0;
     if (unit) {
         layout.timeColumn = 0;
         layout.timeUnit = *unit;

@@ -15,6 +15,7 @@
 #include "core/InParallel.h"
 #include "core/LoadLimit.h"
 #include "core/RegularFile.h"
+#include "core/SteppedRuns.h"
 #include "core/TableChunk.h"
 #include "core/TableReading.h"
 #include "core/TextEncoding.h"
@@ -61,8 +62,9 @@ struct Join {
     std::vector<std::size_t> kept;                    // the kept columns, in order
     std::optional<CellFailure> failure;               // its row in the file, from 0
     std::optional<MistypedCell> mistyped;
-    std::size_t rowCount = 0;    // the file's lines
-    std::size_t leadingRows = 0; // lines above the first that holds a number: no samples
+    std::vector<int> pastChannels; // columns with numbers beyond the board's channels, from 0
+    std::size_t rowCount = 0;      // the file's lines
+    std::size_t leadingRows = 0;   // lines above the first that holds a number: no samples
 };
 
 // Throws for a number beyond a double's range; leaves `kept` empty when no column besides a time
@@ -119,9 +121,13 @@ Join join(const std::vector<TableChunk>& chunks, const TableReading& reading) {
     }
 
     const std::size_t time = reading.timeColumn ? std::size_t(reading.timeColumnIndex) : found.size();
-    for (std::size_t c = 0; c < found.size() && joined.kept.size() < maxChannels; ++c) {
-        if (!found[c] || c == time || layout.skips(c))
+    for (std::size_t c = 0; c < found.size(); ++c) {
+        if (!found[c] || c == time || layout.skips(c) || (c < 64 && (reading.timeCopies >> c & 1) != 0))
             continue;
+        if (joined.kept.size() == maxChannels) {
+            joined.pastChannels.push_back(int(c));
+            continue;
+        }
         const auto& failure = failures[c];
         if (failure && (!joined.failure || failure->row < joined.failure->row))
             joined.failure = CellFailure{failure->row, int(joined.kept.size()), failure->message};
@@ -205,19 +211,50 @@ void fillRows(LoadedTable& table, const TableChunk& chunk, const Join& joined, s
 
 namespace {
 
-// A column's cells, row by row: NaN above its first number and where the player reads none.
+// A column's cell in a piece's row: NaN above its first number and where the player reads none.
+double cellAt(const TableChunk& chunk, const Join& joined, std::size_t piece, std::size_t r,
+              std::size_t column) {
+    const std::vector<std::size_t>& blankUntil = joined.blankUntil[piece];
+    const std::span<const double> row = chunk.row(r);
+    return column < row.size() && r >= (column < blankUntil.size() ? blankUntil[column] : 0) ? row[column]
+                                                                                             : NAN;
+}
+
+// A column's cells, row by row.
 std::vector<double> cellsOf(const std::vector<TableChunk>& chunks, const Join& joined, std::size_t column) {
     std::vector<double> cells(joined.rowCount);
     inParallel(chunks.size(), [&](std::size_t piece) {
-        const std::vector<std::size_t>& blankUntil = joined.blankUntil[piece];
-        const std::size_t blankRows = column < blankUntil.size() ? blankUntil[column] : 0;
-        const TableChunk& chunk = chunks[piece];
-        for (std::size_t r = 0; r < chunk.rowCount(); ++r) {
-            const std::span<const double> row = chunk.row(r);
-            cells[joined.firstRows[piece] + r] = r >= blankRows && column < row.size() ? row[column] : NAN;
-        }
+        for (std::size_t r = 0; r < chunks[piece].rowCount(); ++r)
+            cells[joined.firstRows[piece] + r] = cellAt(chunks[piece], joined, piece, r, column);
     });
     return cells;
+}
+
+// The kept columns that repeat `times` in every row, as a simulator writes its time axis again
+// before each variable it saves.
+std::uint64_t copiesOf(std::span<const double> times, const std::vector<TableChunk>& chunks,
+                       const Join& joined) {
+    std::uint64_t copies = 0;
+    for (const std::size_t column : joined.kept) {
+        bool same = column < 64;
+        for (std::size_t piece = 0; piece < chunks.size() && same; ++piece)
+            for (std::size_t r = 0; r < chunks[piece].rowCount() && same; ++r) {
+                const double cell = cellAt(chunks[piece], joined, piece, r, column);
+                const double time = times[joined.firstRows[piece] + r];
+                same = cell == time || (std::isnan(cell) && std::isnan(time));
+            }
+        if (same)
+            copies |= std::uint64_t(1) << column;
+    }
+    return copies;
+}
+
+// How many lines end in the text: at CR LF, a lone CR or a lone LF.
+std::size_t lineCount(std::string_view text) {
+    std::size_t ends = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        ends += text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+    return ends;
 }
 
 // Where a text's line `line` (from 0) starts; its end when it has fewer lines.
@@ -297,6 +334,11 @@ Read readAs(const Source& source, TableReading reading,
         reading.steps = {};
         times.clear();
         joined = join(chunks, reading);
+    }
+    if (reading.timeColumn) {
+        reading.timeCopies = copiesOf(times, chunks, joined);
+        if (reading.timeCopies != 0)
+            joined = join(chunks, reading);
     }
     if (!reading.timeColumn && reading.layout.kind == TableLayout::Kind::IndexWithStep)
         reading.steps = timeSteps(std::array{0.0, reading.layout.step}, 1.0);
@@ -402,12 +444,18 @@ Read readChosen(std::string_view text, const Source& source, const TableReading&
 } // namespace
 
 LoadedTable loadTable(std::string text, std::string_view decimalSeparator, std::size_t parts,
-                      FirstColumn firstColumn) {
+                      FirstColumn firstColumn, std::size_t run) {
     text = tableText(std::move(text));
     const std::size_t nul = text.find('\0');
     const bool cutAtNul = nul != std::string::npos;
-    if (cutAtNul)
+    NotPlayed notPlayed;
+    if (cutAtNul) {
+        if (nul + 1 < text.size())
+            notPlayed.textEnd = NotPlayed::TextEnd{lineCount(std::string_view(text).substr(0, nul)) + 1,
+                                                   text.size() - nul - 1};
         text.resize(nul);
+    }
+    notPlayed.runs = cutToRun(text, run);
     // Nothing to play is no table: the board would be sent no words at all.
     if (text.empty())
         throw TableLoadError(cutAtNul ? "no column of numbers; the file holds NUL bytes and may not be text"
@@ -443,10 +491,16 @@ LoadedTable loadTable(std::string text, std::string_view decimalSeparator, std::
                         std::vector<int>(joined.kept.begin(), joined.kept.end()));
     table.setReading(reading);
     table.setTimeAxis(std::move(axis));
+    for (const int column : joined.pastChannels)
+        notPlayed.columnsPastChannels.push_back(column + 1);
+    for (int column = 0; column < 64; ++column)
+        if ((reading.timeCopies >> column & 1) != 0)
+            notPlayed.copiesOfTime.push_back(column + 1);
+    table.setNotPlayed(std::move(notPlayed));
     return table;
 }
 
 LoadedTable loadTableFile(const std::string& fileName, std::string_view decimalSeparator,
-                          FirstColumn firstColumn) {
-    return loadTable(ReadWholeFile(fileName), decimalSeparator, 0, firstColumn);
+                          FirstColumn firstColumn, std::size_t run) {
+    return loadTable(ReadWholeFile(fileName), decimalSeparator, 0, firstColumn, run);
 }

@@ -29,9 +29,10 @@ std::string ReadWholeFile(const std::string& fileName);
 // Reads a table's text (see tableText) as docs/table-rules.md says: the cleaning into at most 8
 // channels, their numbers by the player's rule with "." or `decimalSeparator` (the user's); the
 // table's reading() tells how it was read. `parts`: how many threads read it, 0 for one per core on
-// large texts. Throws TableLoadError when the table cannot be loaded.
+// large texts. `run`: which of a simulator's stepped runs plays (SteppedRuns.h), from 1. Throws
+// TableLoadError when the table cannot be loaded.
 LoadedTable loadTable(std::string text, std::string_view decimalSeparator, std::size_t parts = 0,
-                      FirstColumn firstColumn = FirstColumn::Auto);
+                      FirstColumn firstColumn = FirstColumn::Auto, std::size_t run = 1);
 
 LoadedTable loadTableFile(const std::string& fileName, std::string_view decimalSeparator,
-                          FirstColumn firstColumn = FirstColumn::Auto);
+                          FirstColumn firstColumn = FirstColumn::Auto, std::size_t run = 1);

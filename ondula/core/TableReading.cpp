@@ -180,28 +180,65 @@ std::optional<NameWithUnit> nameAt(const std::string& line, std::size_t start,
     return std::nullopt;
 }
 
-// The first cell as a name of time with an optional unit; nothing when it is no such name.
+// A unit of time written as a word from `begin` ("ms", "sec"); where it ends goes into `end`.
+std::optional<double> unitWordAt(std::string_view line, std::size_t begin, std::size_t& end) {
+    end = begin;
+    while (end < line.size() && isUnitByte(line[end]))
+        ++end;
+    return secondsPer(line.substr(begin, end - begin));
+}
+
+// A unit of time alone from `start` to the cell's end: "(ms)", "[s]", "µs", "sec".
+std::optional<double> unitAloneAt(const std::string& line, std::size_t start, bool quoted,
+                                  const TableReading& reading) {
+    std::size_t end = start;
+    std::optional<double> unit = unitAt(line, start, end);
+    if (!unit)
+        unit = unitWordAt(line, start, end);
+    return unit && cellEndsAt(line, end, quoted, reading) ? unit : std::nullopt;
+}
+
+// A unit of time that ends the cell begun at `start`, however the quantity before it is named:
+// "X[s]", "Zeit/ms", "in s", "Time in ms". Headers name time in too many ways for a list of names;
+// a unit of time closing the first cell says it.
+std::optional<double> closingTimeUnit(const std::string& line, std::size_t start, bool quoted,
+                                      const TableReading& reading) {
+    const bool spaces = reading.separator == TableReading::Separator::Spaces;
+    for (std::size_t at = start; at < line.size() && (spaces || line[at] != reading.separatorChar()); ++at) {
+        if (spaces && line[at] == ' ')
+            break;
+        std::size_t end = at;
+        std::optional<double> unit = line[at] == '_' ? std::nullopt : unitAt(line, at, end);
+        // "in s": the word "in" at the cell's start or after a space, then the unit.
+        if (!unit && !spaces && std::string_view(line).substr(at).starts_with("in ") &&
+            (at == start || line[at - 1] == ' '))
+            unit = unitWordAt(line, skipSpaces(line, at + 2), end);
+        if (unit && cellEndsAt(line, end, quoted, reading))
+            return unit;
+    }
+    return std::nullopt;
+}
+
+// The first cell as a name of time with an optional unit, or a unit of time alone ("sec",
+// "(ms)"); nothing when it is neither.
 std::optional<NameWithUnit> timeNameIn(std::string_view firstLine, const TableReading& reading) {
     const std::string line = lowered(firstLine);
     bool quoted = false;
     const std::size_t start = cellTextStart(line, quoted);
-    return nameAt(line, start, timeNames,
-                  [&](std::size_t end) { return cellEndsAt(line, end, quoted, reading); });
+    if (std::optional<NameWithUnit> named = nameAt(
+            line, start, timeNames, [&](std::size_t end) { return cellEndsAt(line, end, quoted, reading); }))
+        return named;
+    std::optional<double> unit = closingTimeUnit(line, start, quoted, reading);
+    if (!unit)
+        unit = unitAloneAt(line, start, quoted, reading);
+    return unit ? std::optional(NameWithUnit{unit}) : std::nullopt;
 }
 
-// A line's first cell that is a unit alone: "(ms)", "[s]", "µs".
+// A line's first cell that is a unit alone.
 std::optional<double> unitCellIn(std::string_view unitLine, const TableReading& reading) {
     const std::string line = lowered(unitLine);
     bool quoted = false;
-    const std::size_t start = cellTextStart(line, quoted);
-    std::size_t end = start;
-    std::optional<double> unit = unitAt(line, start, end);
-    if (!unit) {
-        while (end < line.size() && isUnitByte(line[end]))
-            ++end;
-        unit = secondsPer(std::string_view(line).substr(start, end - start));
-    }
-    return unit && cellEndsAt(line, end, quoted, reading) ? unit : std::nullopt;
+    return unitAloneAt(line, cellTextStart(line, quoted), quoted, reading);
 }
 
 std::string_view secondLine(std::string_view text) {

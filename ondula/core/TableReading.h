@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -64,12 +65,13 @@ struct TableReading {
     };
     Separator separator = Separator::Tab;
     FirstColumn firstColumn = FirstColumn::Auto; // as the user asked
-    bool quotes = false;       // a cell in double quotes ("" for a quote) is the text inside
-    bool decimalComma = false; // "," is read as the decimal point
-    TableLayout layout;        // what the first lines show: header lines, columns that are no channels
-    bool timeColumn = false;   // a column is time, not a channel
-    int timeColumnIndex = 0;   // which, from 0: the first, or the one the layout makes time
-    double timeUnit = 1;       // seconds per unit of the time column ("ms" in its name: 0.001)
+    bool quotes = false;          // a cell in double quotes ("" for a quote) is the text inside
+    bool decimalComma = false;    // "," is read as the decimal point
+    TableLayout layout;           // what the first lines show: header lines, columns that are no channels
+    bool timeColumn = false;      // a column is time, not a channel
+    int timeColumnIndex = 0;      // which, from 0: the first, or the one the layout makes time
+    double timeUnit = 1;          // seconds per unit of the time column ("ms" in its name: 0.001)
+    std::uint64_t timeCopies = 0; // bit c: column c repeats the time column row by row, no channel
 
     // What reading the table met, filled in by the loader.
     bool quotedCellsRead = false;

@@ -57,6 +57,9 @@ private slots:
     void tableHead();
     void cellsTheUserIsTold_data();
     void cellsTheUserIsTold();
+    void whatDoesNotPlay_data();
+    void whatDoesNotPlay();
+    void runBeyondTheFileRefused();
     void timeNames_data();
     void timeNames();
     void timeSteps_data();
@@ -619,6 +622,14 @@ void TestTableLoader::otherToolsTables_data() {
         << QByteArrayList{row({"0.5", "1.25"}), row({"-0.75", "'x,5' is not a valid floating point value."}),
                           row({"1", "2"})}
         << 2 << "semicolons, decimal commas" << none;
+    QTest::newRow("spreadsheet in German settings, thousands points")
+        << QByteArray("Zeit [ms];U [V]\r\n999,0;0,5\r\n1.000,0;1.000,5\r\n1.001,0;-2.345.678,25\r\n")
+        << automatic << QByteArrayList{row({"0.5"}), row({"1000.5"}), row({"-2345678.25"})} << 1
+        << "semicolons, decimal commas; column 1 is time, 1 ms" << 1000.0;
+    QTest::newRow("one point alone is a decimal point beside decimal commas")
+        << QByteArray("a;b\n1.000;0,5\n2,5;1.5\n") << automatic
+        << QByteArrayList{row({"1", "0.5"}), row({"2.5", "1.5"})} << 2 << "semicolons, decimal commas"
+        << none;
     QTest::newRow("a comma line without semicolon: commas separate")
         << QByteArray("a;b\n1,2\n") << automatic << QByteArrayList{row({"1", "2"})} << 2 << "" << none;
 }
@@ -819,10 +830,41 @@ void TestTableLoader::layouts_data() {
         << QByteArray("Time,Channel A\n(ms),(V)\n0,1\n1,2\n") << automatic
         << QByteArrayList{row({"1"}), row({"2"})} << QList<int>{2} << 3 << "column 1 is time, 1 ms"
         << QList<double>{0, 0.001};
-    QTest::newRow("key and value lines without a number are a header")
+    QTest::newRow("key and value lines of text are metadata")
         << QByteArray("Model,X1,,\nSerial,ABC,,\n,,0.5,1\n,,0.6,2\n") << automatic
-        << QByteArrayList{row({"0.5", "1"}), row({"0.6", "2"})} << QList<int>{3, 4} << 3 << ""
-        << QList<double>{};
+        << QByteArrayList{row({"1"}), row({"2"})} << QList<int>{4} << 3
+        << "metadata in columns 1-2; column 3 is time, steps of 100 ms" << QList<double>{0.5, 0.6};
+    const QByteArray textMetadata = "Record Length,4,,-0.002,0.1\n"
+                                    "Sample Interval,0.001,,-0.001,0.2\n"
+                                    ",,,0,0.3\n"
+                                    "Source,CH1,,0.001,0.4\n"
+                                    "Vertical Units,V,,0.002,0.5\n"
+                                    "Model Number,SCOPE-1,,0.003,0.6\n"
+                                    "Firmware Version,FV:v20.01,,0.004,0.7\n";
+    QTest::newRow("metadata with text values among the data's lines")
+        << textMetadata << automatic << QByteArrayList{row({"0.1"}), row({"0.2"}), row({"0.3"}), row({"0.4"}),
+                                                       row({"0.5"}), row({"0.6"}), row({"0.7"})}
+        << QList<int>{5} << 1 << "metadata in columns 1-3; column 4 is time, 1 ms"
+        << QList<double>{-0.002, -0.001, 0, 0.001, 0.002, 0.003, 0.004};
+    QTest::newRow("time named by its unit alone")
+        << QByteArray("in s,C1 in V,C2 in V\n0,1,2\n0.0005,3,4\n") << automatic
+        << QByteArrayList{row({"1", "2"}), row({"3", "4"})} << QList<int>{2, 3} << 2
+        << "column 1 is time, 0.5 ms" << QList<double>{0, 0.0005};
+    const QByteArray wrdata = " 0.000000e+00  1.000000e+00  0.000000e+00  5.000000e-01 \n"
+                              " 1.000000e-04  2.000000e+00  1.000000e-04  6.000000e-01 \n"
+                              " 3.500000e-04  3.000000e+00  3.500000e-04  7.000000e-01 \n";
+    QTest::newRow("a simulator's time saved before each variable")
+        << wrdata << automatic << QByteArrayList{row({"1", "0.5"}), row({"2", "0.6"}), row({"3", "0.7"})}
+        << QList<int>{2, 4} << 1 << "spaces; column 1 is time, uneven steps 0.1 to 0.25 ms"
+        << QList<double>{0, 1e-4, 3.5e-4};
+    QTest::newRow("a simulator's time saved before each variable, asked to be time")
+        << wrdata << int(FirstColumn::Time)
+        << QByteArrayList{row({"1", "0.5"}), row({"2", "0.6"}), row({"3", "0.7"})} << QList<int>{2, 4} << 1
+        << "spaces; column 1 is time, uneven steps 0.1 to 0.25 ms" << QList<double>{0, 1e-4, 3.5e-4};
+    QTest::newRow("two equal columns side by side are two channels")
+        << QByteArray("0 0 5\n1 1 6\n2 2 7\n") << automatic
+        << QByteArrayList{row({"0", "0", "5"}), row({"1", "1", "6"}), row({"2", "2", "7"})}
+        << QList<int>{1, 2, 3} << 1 << "spaces" << QList<double>{};
 }
 
 // Exports as instruments and simulators lay them out: which columns are channels, their numbers,
@@ -933,6 +975,88 @@ void TestTableLoader::cellsTheUserIsTold() {
     }
 }
 
+void TestTableLoader::whatDoesNotPlay_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("run");
+    QTest::addColumn<QByteArrayList>("rows");
+    QTest::addColumn<int>("firstRow"); // the first sample's line
+    QTest::addColumn<QString>("words");
+
+    QByteArray longTable;
+    for (int r = 0; r < 1000; ++r)
+        longTable += (r == 10 ? QByteArray(1, '\0') : QByteArray()) + QByteArray::number(r) + "\t1\n";
+    QTest::newRow("a NUL byte ends the text") << longTable << 1 << QByteArrayList{} << 1
+                                              << QStringLiteral("the %1 bytes after the NUL byte in row 11")
+                                                     .arg(QLocale().toString(longTable.size() - 41));
+    QTest::newRow("a NUL byte within a cell") << QByteArray("1,2\n3,\0"
+                                                            "4\n5,6\n",
+                                                            13)
+                                              << 1 << QByteArrayList{row({"1", "2"}), row({"3", ""})} << 1
+                                              << "the 6 bytes after the NUL byte in row 2";
+    QTest::newRow("a NUL byte that ends the file leaves nothing out")
+        << QByteArray("1\n2\n\0", 5) << 1 << QByteArrayList{row({"1"}), row({"2"})} << 1 << "";
+    QTest::newRow("columns past the eighth")
+        << QByteArray("1,2,3,4,5,6,7,8,9,10\n") << 1
+        << QByteArrayList{row({"1", "2", "3", "4", "5", "6", "7", "8"})} << 1 << "columns 9-10";
+    QTest::newRow("columns past the eighth beside time and text")
+        << QByteArray(
+               "Time [s],a,b,c,d,e,f,g,h,note,i,j\n0,1,2,3,4,5,6,7,8,x,9,10\n0.001,1,2,3,4,5,6,7,8,y,9,10\n")
+        << 1
+        << QByteArrayList{row({"1", "2", "3", "4", "5", "6", "7", "8"}),
+                          row({"1", "2", "3", "4", "5", "6", "7", "8"})}
+        << 2 << "columns 11-12";
+    QTest::newRow("a copy of the time column")
+        << QByteArray("0 1 0 5\n0.001 2 0.001 6\n") << 1 << QByteArrayList{row({"1", "5"}), row({"2", "6"})}
+        << 1 << "column 3, a copy of the time column";
+    const QByteArray stepped = "time\tV(out)\n"
+                               "Step Information: R=1K  (Run: 1/3)\n"
+                               "0.000000000000000e+000\t1.0e+000\n"
+                               "1.000000000000000e-003\t1.1e+000\n"
+                               "Step Information: R=2K  (Run: 2/3)\n"
+                               "0.000000000000000e+000\t2.0e+000\n"
+                               "1.000000000000000e-003\t2.1e+000\n"
+                               "2.000000000000000e-003\t2.2e+000\n"
+                               "Step Information: R=3K  (Run: 3/3)\n"
+                               "0.000000000000000e+000\t3.0e+000\n"
+                               "1.000000000000000e-003\t3.1e+000\n";
+    QTest::newRow("a stepped simulation plays its first run")
+        << stepped << 1 << QByteArrayList{row({"1"}), row({"1.1"})} << 3 << "runs 2-3 of 3";
+    QTest::newRow("a stepped simulation's run chosen")
+        << stepped << 2 << QByteArrayList{row({"2"}), row({"2.1"}), row({"2.2"})} << 6 << "runs 1, 3 of 3";
+    QTest::newRow("a stepped simulation's last run")
+        << stepped << 3 << QByteArrayList{row({"3"}), row({"3.1"})} << 10 << "runs 1-2 of 3";
+}
+
+// Whatever the file holds that does not play is named, and what plays is the rest, its lines
+// counted as in the file.
+void TestTableLoader::whatDoesNotPlay() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, run);
+    QFETCH(QByteArrayList, rows);
+    QFETCH(int, firstRow);
+    QFETCH(QString, words);
+    for (const std::size_t parts : {1, 2, 3}) {
+        const LoadedTable table = loadTable(bytes(text), ".", parts, FirstColumn::Auto, std::size_t(run));
+        if (!rows.isEmpty())
+            QCOMPARE(rowsOf(table), rows);
+        else
+            QCOMPARE(int(table.rowCount()), 10);
+        QCOMPARE(int(table.fileRow(0)), firstRow);
+        QCOMPARE(notPlayedInWords(table.notPlayed()), words);
+    }
+}
+
+void TestTableLoader::runBeyondTheFileRefused() {
+    const std::string text = "time\tv\nStep Information: a=1  (Run: 1/2)\n0\t1\n1\t2\n"
+                             "Step Information: a=2  (Run: 2/2)\n0\t3\n1\t4\n";
+    QVERIFY_THROWS_EXCEPTION(TableLoadError, loadTable(text, ".", 1, FirstColumn::Auto, 3));
+    try {
+        loadTable(text, ".", 1, FirstColumn::Auto, 3);
+    } catch (const TableLoadError& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), "the file holds 2 runs: choose one from 1 to 2");
+    }
+}
+
 void TestTableLoader::timeNames_data() {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<int>("separator"); // TableReading::Separator
@@ -985,6 +1109,18 @@ void TestTableLoader::timeNames_data() {
     QTest::newRow("not this reading's separator") << QByteArray("t;v") << comma << 0.0;
     QTest::newRow("unclosed bracket") << QByteArray("time (s,v") << comma << 0.0;
     QTest::newRow("no space after it") << QByteArray("t\"v") << spaces << 0.0;
+    QTest::newRow("in s") << QByteArray("in s,C1 in V") << comma << 1.0;
+    QTest::newRow("Time in ms") << QByteArray("Time in ms\tv") << tab << 1e-3;
+    QTest::newRow("X[s]") << QByteArray("X[s],CH1[V]") << comma << 1.0;
+    QTest::newRow("t / s") << QByteArray("t / s;U / V") << semicolon << 1.0;
+    QTest::newRow("Zeit/ms") << QByteArray("Zeit/ms;U/V") << semicolon << 1e-3;
+    QTest::newRow("sec") << QByteArray("sec,v") << comma << 1.0;
+    QTest::newRow("a unit alone in brackets") << QByteArray("(ms)\tv") << tab << 1e-3;
+    QTest::newRow("x-axis (us)") << QByteArray("x-axis (us),CH1") << comma << 1e-6;
+    QTest::newRow("volts in V") << QByteArray("C1 in V,in s") << comma << 0.0;
+    QTest::newRow("a name joined to a unit by _") << QByteArray("v_s,t") << comma << 0.0;
+    QTest::newRow("in minutes") << QByteArray("X [min],v") << comma << 0.0;
+    QTest::newRow("within a word") << QByteArray("begin s,v") << comma << 0.0;
 }
 
 void TestTableLoader::timeNames() {
