@@ -35,9 +35,12 @@ int playWithoutWindow(const PlayRequest& request) {
     LinkedBoard board;
     PlayerSession session(board);
     session.chooseBoardRange(request.boardRange);
-    if (const std::optional<BoardError> error = session.confirmBoardRange()) {
-        say(error->text);
-        return 1;
+    // An export sends the board nothing.
+    if (request.exportFile.isEmpty()) {
+        if (const std::optional<BoardError> error = session.confirmBoardRange()) {
+            say(error->text);
+            return 1;
+        }
     }
     QObject::connect(&session, &PlayerSession::loadFailed, &session,
                      [&request](const QString& reason) { say(notLoadedReport(request.file, reason)); });
@@ -90,6 +93,16 @@ int playWithoutWindow(const PlayRequest& request) {
     }
 
     int status = 0;
+    if (!request.exportFile.isEmpty()) {
+        QObject::connect(&session, &PlayerSession::exported, &session, &say);
+        QObject::connect(&session, &PlayerSession::exportFailed, &session, [&status](const QString& message) {
+            say(message);
+            status = 1;
+        });
+        session.exportPlayed(request.exportFile);
+        waitUntilIdle(session);
+        return status;
+    }
     QObject::connect(&session, &PlayerSession::playReport, &session, &say);
     QObject::connect(&session, &PlayerSession::playFailed, &session,
                      [&status](const QString& message, const QString& place) {

@@ -99,6 +99,11 @@ PlayerCommandLine::PlayerCommandLine()
     , m_variable(QStringLiteral("variable"),
                  QStringLiteral("With --play: the MAT file's variable to play, when it holds several."),
                  QStringLiteral("name"))
+    , m_export(QStringLiteral("export"),
+               QStringLiteral("With --play: write what the board would get to a file instead of playing it: "
+                              "NAME.wav the 8 outputs' words as 16-bit samples at the rate, any other name "
+                              "a comma-separated table of time and each channel's volts."),
+               QStringLiteral("file"))
     , m_run(QStringLiteral("run"),
             QStringLiteral("With --play: which run of a simulator's stepped analysis plays, from 1 "
                            "(default: the first)."),
@@ -119,6 +124,7 @@ PlayerCommandLine::PlayerCommandLine()
     parser.addOption(m_fullScale);
     parser.addOption(m_variable);
     parser.addOption(m_run);
+    parser.addOption(m_export);
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A table to load at start."),
                                  QStringLiteral("[file]"));
 }
@@ -204,6 +210,11 @@ QString PlayerCommandLine::check() {
             return QStringLiteral("--full-scale takes the volts full scale plays as, such as 2.5.");
     }
     request.choices.variable = parser.value(m_variable).toStdString();
+    if (parser.isSet(m_export)) {
+        if (parser.isSet(m_repeat) || parser.isSet(m_loop))
+            return QStringLiteral("--export writes one pass: --repeat and --loop do not go with it.");
+        request.exportFile = parser.value(m_export);
+    }
     if (parser.isSet(m_run)) {
         bool number = false;
         request.choices.run = parser.value(m_run).toULongLong(&number);
@@ -253,7 +264,7 @@ QString PlayerCommandLine::strayOption(std::initializer_list<const QCommandLineO
 
 QString PlayerCommandLine::strayPlayOption() const {
     return strayOption({&m_boardRange, &m_channelRanges, &m_repeat, &m_loop, &m_strict, &m_firstColumn,
-                        &m_asRows, &m_fullScale, &m_variable, &m_run},
+                        &m_asRows, &m_fullScale, &m_variable, &m_run, &m_export},
                        QStringLiteral("--play"));
 }
 

@@ -26,6 +26,7 @@ struct PlayRequest {
     Passes passes;
     bool strict = false;        // a table that clips is not played
     bool rowsAsTheyAre = false; // --as-rows: a time axis's rows play one per sample, not resampled
+    QString exportFile;         // --export: written instead of played
 };
 
 // What a script asks the player to generate without a window.
@@ -38,7 +39,7 @@ struct GenerateRequest {
 //   ondula [FILE]                  the window, with FILE loaded at start (a file manager's "open")
 //   ondula --play FILE --board-range R [--channel-ranges R1,R2,…] [--rate 500|1000|2000]
 //          [--repeat N | --loop] [--strict] [--first-column channel|time] [--as-rows]
-//          [--full-scale V] [--variable NAME] [--run N]
+//          [--full-scale V] [--variable NAME] [--run N] [--export OUT]
 //                                  confirms, loads, converts and plays without a window
 //   ondula --generate FILE --duration S [--rate 500|1000|2000] --channel FORMULA [--channel FORMULA …]
 //                                  writes a generated waveform's table without a window
@@ -88,6 +89,7 @@ private:
     QCommandLineOption m_asRows;
     QCommandLineOption m_fullScale;
     QCommandLineOption m_variable;
+    QCommandLineOption m_export;
     QCommandLineOption m_run;
     std::optional<PlayRequest> m_request;
     std::optional<GenerateRequest> m_generateRequest;

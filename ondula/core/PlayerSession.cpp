@@ -13,6 +13,7 @@
 #include "core/LoadedSource.h"
 #include "core/MatFile.h"
 #include "core/PassClock.h"
+#include "core/PlayedExport.h"
 #include "core/PlaySteps.h"
 #include "core/PreviewedTable.h"
 #include "core/Resampling.h"
@@ -242,6 +243,18 @@ bool PlayerSession::canPlay() const {
     return m_boardAt && m_table && m_table->table->rowCount() > 0 && !isWorking();
 }
 
+QString PlayerSession::failurePlace(const std::exception_ptr& error) const {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ConversionError& conversion) {
+        if (conversion.cell())
+            return cellPlace(*m_table->table, conversion.cell()->row, conversion.cell()->column);
+    } catch (...) {
+        // said in the message alone
+    }
+    return {};
+}
+
 void PlayerSession::play() {
     if (!canPlay())
         return;
@@ -257,19 +270,40 @@ void PlayerSession::play() {
         [this](platform::WorkOutcome<std::shared_ptr<const SampleBuffer>> outcome) {
             if (outcome.error) {
                 setWork(Work::None);
-                QString place;
-                try {
-                    std::rethrow_exception(outcome.error);
-                } catch (const ConversionError& error) {
-                    if (error.cell())
-                        place = cellPlace(*m_table->table, error.cell()->row, error.cell()->column);
-                } catch (...) {
-                    // said in the message alone
-                }
-                emit playFailed(messageOf(outcome.error), place);
+                emit playFailed(messageOf(outcome.error), failurePlace(outcome.error));
                 return;
             }
             playConverted(std::move(*outcome.value));
+        });
+}
+
+bool PlayerSession::canExport() const {
+    return (m_chosenRange || m_boardAt) && m_table && m_table->table->rowCount() > 0 && !isWorking();
+}
+
+void PlayerSession::exportPlayed(const QString& fileName) {
+    if (!canExport())
+        return;
+    setWork(Work::Playing);
+    platform::runThen(
+        this,
+        [table = m_table, ranges = m_channelRanges, boardRange = m_chosenRange.value_or(*m_boardAt),
+         path = fileNameBytes(fileName).toStdString(), rate = m_rate] {
+            const SampleBuffer buffer = convertTable(*table->table, ranges, boardRange);
+            ::exportPlayed(path, buffer, ranges, rate);
+            return buffer.size / SampleConverter::channels;
+        },
+        [this, fileName](platform::WorkOutcome<std::size_t> outcome) {
+            setWork(Work::None);
+            if (outcome.error) {
+                const QString place = failurePlace(outcome.error);
+                emit exportFailed(place.isEmpty() ? messageOf(outcome.error)
+                                                  : place + QStringLiteral(": ") + messageOf(outcome.error));
+                return;
+            }
+            emit exported(QStringLiteral("Exported %1 rows to %2.")
+                              .arg(*outcome.value)
+                              .arg(fileName.mid(fileName.lastIndexOf(u'/') + 1)));
         });
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -108,6 +109,10 @@ public:
     // The board took a range, a table is loaded and nothing else runs.
     bool canPlay() const;
     void play();
+    // What the board would get, written to a file instead of played (PlayedExport.h): one pass,
+    // on a worker, on the chosen board range; exported() or exportFailed().
+    bool canExport() const;
+    void exportPlayed(const QString& fileName);
     // Ends a play after the pass being played (the board call cannot be cut short).
     void stop();
     // A flag set elsewhere, such as by a signal handler, that stops plays as stop() does.
@@ -127,6 +132,11 @@ signals:
     // stands ("Row 7, column 2"), or is empty.
     void playFailed(const QString& message, const QString& place);
     void played(const PassesPlayed& outcome);
+    // "Exported 1001 rows to out.csv."
+    void exported(const QString& report);
+    // Why nothing was written: the cell that cannot be played, with its place, or why the file
+    // could not be written.
+    void exportFailed(const QString& message);
 
 private:
     void setWork(Work work);
@@ -137,6 +147,8 @@ private:
     void tablePrepared(platform::WorkOutcome<PreparedTable> outcome, const QList<BoardRange>& ranges);
     void playConverted(std::shared_ptr<const SampleBuffer> buffer);
     bool stopRequested() const;
+    // Where a cell that a conversion refused stands ("Row 7, column 2"), or empty.
+    QString failurePlace(const std::exception_ptr& error) const;
 
     Board& m_board;
     std::optional<BoardRange> m_chosenRange;

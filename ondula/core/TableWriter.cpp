@@ -15,7 +15,8 @@ namespace {
 // Rows formatted by one thread at a time: with 8 channels, up to 13 MB of text.
 constexpr std::size_t partRows = std::size_t(1) << 16;
 
-void appendRows(const LoadedTable& table, std::size_t begin, std::size_t end, std::string& text) {
+void appendRows(const LoadedTable& table, std::size_t begin, std::size_t end, char separator,
+                std::string& text) {
     const std::size_t columns = std::size_t(table.columnCount());
     text.resize((end - begin) * columns * (shortestNumberMaxSize + 1));
     char* out = text.data();
@@ -23,7 +24,7 @@ void appendRows(const LoadedTable& table, std::size_t begin, std::size_t end, st
     for (std::size_t row = begin; row < end; ++row) {
         for (std::size_t c = 0; c < columns; ++c) {
             out = writeShortestNumber(out, *value++);
-            *out++ = c + 1 < columns ? '\t' : '\n';
+            *out++ = c + 1 < columns ? separator : '\n';
         }
     }
     text.resize(std::size_t(out - text.data()));
@@ -35,7 +36,8 @@ void appendRows(const LoadedTable& table, std::size_t begin, std::size_t end, st
 
 } // namespace
 
-void writeTableText(const LoadedTable& table, const std::function<void(std::string_view)>& write) {
+void writeTableText(const LoadedTable& table, const std::function<void(std::string_view)>& write,
+                    char separator) {
     const std::size_t rows = table.rowCount();
     const std::size_t parts = partsFor(rows, partRows / 16);
     std::vector<std::string> texts(parts);
@@ -43,7 +45,7 @@ void writeTableText(const LoadedTable& table, const std::function<void(std::stri
         const std::size_t end = std::min(rows, begin + parts * partRows);
         inParallel(parts, [&](std::size_t part) {
             appendRows(table, std::min(end, begin + part * partRows),
-                       std::min(end, begin + (part + 1) * partRows), texts[part]);
+                       std::min(end, begin + (part + 1) * partRows), separator, texts[part]);
         });
         for (const std::string& text : texts)
             write(text);
@@ -56,11 +58,12 @@ std::string tableFileText(const LoadedTable& table) {
     return text;
 }
 
-void writeTableFile(const std::string& path, const LoadedTable& table) {
+void writeTableFile(const std::string& path, const LoadedTable& table, std::string_view header,
+                    char separator) {
     QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
     if (!file.open(QIODevice::WriteOnly))
         fail(path, file.errorString());
-    writeTableText(table, [&](std::string_view text) {
+    const auto write = [&](std::string_view text) {
         // A write cut short (the disk filled) says why only when tried again.
         while (!text.empty()) {
             const qint64 written = file.write(text.data(), qint64(text.size()));
@@ -68,7 +71,9 @@ void writeTableFile(const std::string& path, const LoadedTable& table) {
                 fail(path, file.errorString());
             text.remove_prefix(std::size_t(written));
         }
-    });
+    };
+    write(header);
+    writeTableText(table, write, separator);
     if (!file.commit())
         fail(path, file.errorString());
 }

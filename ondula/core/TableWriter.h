@@ -22,11 +22,14 @@ public:
 
 // The file's bytes, handed to `write` in order, a few megabytes at a time, so that a large table's
 // text need never be held at once. An exception from `write` ends the writing.
-void writeTableText(const LoadedTable& table, const std::function<void(std::string_view)>& write);
+void writeTableText(const LoadedTable& table, const std::function<void(std::string_view)>& write,
+                    char separator = '\t');
 
 // All of the file's bytes at once.
 std::string tableFileText(const LoadedTable& table);
 
 // Written to a temporary file in the same folder and renamed into place: a failure (disk full, no
-// permission, the folder gone) leaves neither the file nor the temporary one.
-void writeTableFile(const std::string& path, const LoadedTable& table);
+// permission, the folder gone) leaves neither the file nor the temporary one. `header`, when given,
+// is written first as it is (its lines ended).
+void writeTableFile(const std::string& path, const LoadedTable& table, std::string_view header = {},
+                    char separator = '\t');

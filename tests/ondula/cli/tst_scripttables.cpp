@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "ScriptPlay.h"
+#include "WavReader.h"
 
 // `ondula --play` with tables as other tools write them: each plays the words of the same table
 // written plainly with tabs, at the rate its time column names, and says how it was read.
@@ -12,6 +13,8 @@ private slots:
     void playsOtherToolsTables_data();
     void playsOtherToolsTables();
     void wordsOfSemicolonTable();
+    void exportIsWhatTheBoardGets_data();
+    void exportIsWhatTheBoardGets();
 
 private:
     using Run = ScriptPlay;
@@ -157,4 +160,51 @@ void TestScriptTables::wordsOfSemicolonTable() {
 }
 
 QTEST_GUILESS_MAIN(TestScriptTables)
+void TestScriptTables::exportIsWhatTheBoardGets_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("options");
+
+    QTest::newRow("held cells, a channel's own range, clipping")
+        << QByteArray("a\tb\tc\n0.5\t\t-12\n\t1.25\t3\n-0.75\t2.5\t\n")
+        << QStringList{"--channel-ranges", "0-5V"};
+    QTest::newRow("a time column off the grid, resampled")
+        << QByteArray("time,v\n0,0\n0.0013,1\n0.0031,-2\n0.0042,4\n") << QStringList{};
+    QTest::newRow("at 2000 rows a second")
+        << QByteArray("1\n2\n3\n") << QStringList{"--rate", "2000", "--channel-ranges", "+-5V"};
+}
+
+// What --export writes is what the board gets: the WAV word for word, and the table plays the same
+// words again.
+void TestScriptTables::exportIsWhatTheBoardGets() {
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, options);
+
+    const Run played = play(QStringLiteral("table.txt"), text, options);
+    QCOMPARE(played.status, 0);
+    QVERIFY(!played.wav.samples.isEmpty());
+    const QString exported = m_dir->filePath(QStringLiteral("out.wav"));
+    const Run toWav = play(QStringLiteral("table.txt"), text, options + QStringList{"--export", exported});
+    QCOMPARE(toWav.status, 0);
+    QVERIFY(toWav.calls.isEmpty());
+    QCOMPARE(toWav.messages.last(),
+             QStringLiteral("Exported %1 rows to out.wav.").arg(played.wav.samples.size() / 8));
+    const Wav written = readWav(exported);
+    QCOMPARE(written.channels, played.wav.channels);
+    QCOMPARE(written.rate, played.wav.rate);
+    QCOMPARE(written.samples, played.wav.samples);
+
+    const QString table = m_dir->filePath(QStringLiteral("out.csv"));
+    QCOMPARE(play(QStringLiteral("table.txt"), text, options + QStringList{"--export", table}).status, 0);
+    QFile file(table);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList again = options;
+    const qsizetype rate = again.indexOf(QStringLiteral("--rate"));
+    if (rate >= 0)
+        again.remove(rate, 2); // the table's time column gives it
+    const Run replayed = play(QStringLiteral("again.csv"), file.readAll(), again);
+    QCOMPARE(replayed.status, 0);
+    QCOMPARE(replayed.wav.rate, played.wav.rate);
+    QCOMPARE(replayed.wav.samples, played.wav.samples);
+}
+
 #include "tst_scripttables.moc"
