@@ -62,9 +62,9 @@ struct Join {
     std::vector<std::size_t> kept;                    // the kept columns, in order
     std::optional<CellFailure> failure;               // its row in the file, from 0
     std::optional<MistypedCell> mistyped;
-    std::vector<int> pastChannels; // columns with numbers beyond the board's channels, from 0
-    std::size_t rowCount = 0;      // the file's lines
-    std::size_t leadingRows = 0;   // lines above the first that holds a number: no samples
+    std::vector<std::size_t> pastChannels; // columns with numbers beyond the board's channels, from 0
+    std::size_t rowCount = 0;              // the file's lines
+    std::size_t leadingRows = 0;           // lines above the first that holds a number: no samples
 };
 
 // Throws for a number beyond a double's range; leaves `kept` empty when no column besides a time
@@ -125,7 +125,7 @@ Join join(const std::vector<TableChunk>& chunks, const TableReading& reading) {
         if (!found[c] || c == time || layout.skips(c) || (c < 64 && (reading.timeCopies >> c & 1) != 0))
             continue;
         if (joined.kept.size() == maxChannels) {
-            joined.pastChannels.push_back(int(c));
+            joined.pastChannels.push_back(c);
             continue;
         }
         const auto& failure = failures[c];
@@ -230,12 +230,15 @@ std::vector<double> cellsOf(const std::vector<TableChunk>& chunks, const Join& j
     return cells;
 }
 
-// The kept columns that repeat `times` in every row, as a simulator writes its time axis again
-// before each variable it saves.
+// The columns with numbers that repeat `times` in every row, as a simulator writes its time axis
+// again before each variable it saves; none when no other column is left to play.
 std::uint64_t copiesOf(std::span<const double> times, const std::vector<TableChunk>& chunks,
                        const Join& joined) {
     std::uint64_t copies = 0;
-    for (const std::size_t column : joined.kept) {
+    std::vector<std::size_t> columns = joined.kept;
+    columns.insert(columns.end(), joined.pastChannels.begin(), joined.pastChannels.end());
+    std::size_t count = 0;
+    for (const std::size_t column : columns) {
         bool same = column < 64;
         for (std::size_t piece = 0; piece < chunks.size() && same; ++piece)
             for (std::size_t r = 0; r < chunks[piece].rowCount() && same; ++r) {
@@ -243,10 +246,12 @@ std::uint64_t copiesOf(std::span<const double> times, const std::vector<TableChu
                 const double time = times[joined.firstRows[piece] + r];
                 same = cell == time || (std::isnan(cell) && std::isnan(time));
             }
-        if (same)
+        if (same) {
             copies |= std::uint64_t(1) << column;
+            ++count;
+        }
     }
-    return copies;
+    return count < columns.size() ? copies : 0;
 }
 
 // How many lines end in the text: at CR LF, a lone CR or a lone LF.
@@ -491,8 +496,8 @@ LoadedTable loadTable(std::string text, std::string_view decimalSeparator, std::
                         std::vector<int>(joined.kept.begin(), joined.kept.end()));
     table.setReading(reading);
     table.setTimeAxis(std::move(axis));
-    for (const int column : joined.pastChannels)
-        notPlayed.columnsPastChannels.push_back(column + 1);
+    for (const std::size_t column : joined.pastChannels)
+        notPlayed.columnsPastChannels.push_back(int(column) + 1);
     for (int column = 0; column < 64; ++column)
         if ((reading.timeCopies >> column & 1) != 0)
             notPlayed.copiesOfTime.push_back(column + 1);

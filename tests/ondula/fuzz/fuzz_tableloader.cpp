@@ -34,6 +34,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/NotPlayed.h"
 #include "core/SampleConversion.h"
 #include "core/TableLayout.h"
 #include "core/TableLoader.h"
@@ -226,6 +227,14 @@ std::vector<std::string> cellsOf(std::string line, const Way& way) {
             while (line[at] == ' ')
                 ++at;
     }
+    // Where the comma is the decimal point, points between groups of three digits are no part of a
+    // number: "1.000,5", "12.345.678"; one point alone may be a decimal point.
+    static const std::regex grouped(R"(^ *[+-]?[0-9]{1,3}(\.[0-9]{3})+(,[0-9]*)? *$)");
+    if (way.decimalComma)
+        for (std::string& cell : cells)
+            if (std::regex_match(cell, grouped) &&
+                (std::count(cell.begin(), cell.end(), '.') >= 2 || has(cell, ',')))
+                cell.erase(std::remove(cell.begin(), cell.end(), '.'), cell.end());
     return cells;
 }
 
@@ -284,6 +293,8 @@ struct Model {
     std::size_t leadingLines = 0;         // above the first sample
     std::vector<std::size_t> fileColumns; // each channel's, from 0
     std::optional<MistypedCell> mistyped;
+    NotPlayed notPlayed;
+    std::string text; // as read: up to a NUL, the first of a simulator's runs
 };
 
 char pointOf(const Way& way, char decimalSeparator) {
@@ -349,6 +360,39 @@ Model readThisWay(const std::string& text, Way way, char decimalSeparator) {
                 return readThisWay(text, way, decimalSeparator);
             }
         }
+        if (way.time) {
+            // Columns that repeat the time column row by row are no channels, unless no other is.
+            const auto valueOf = [&](const std::string& cell) {
+                const Reading reading = cell.empty() ? Reading{Reading::NotNumber, 0}
+                                                     : referenceNumber(cell, pointOf(way, decimalSeparator));
+                return reading.kind == Reading::Number ? reading.value : NAN;
+            };
+            std::vector<std::size_t> copies;
+            for (std::size_t column = 0; column < count; ++column) {
+                bool same = original[column] < 64;
+                for (std::size_t r = 0; r < table.size() && same; ++r) {
+                    const double cell = valueOf(column < table[r].size() ? table[r][column] : std::string());
+                    const double time = valueOf(model.times[r]);
+                    same = cell == time || (std::isnan(cell) && std::isnan(time));
+                }
+                if (same)
+                    copies.push_back(column);
+            }
+            if (copies.size() < count)
+                for (std::size_t k = copies.size(); k-- > 0;) {
+                    const std::size_t column = copies[k];
+                    model.notPlayed.copiesOfTime.insert(model.notPlayed.copiesOfTime.begin(),
+                                                        int(original[column]) + 1);
+                    original.erase(original.begin() + std::ptrdiff_t(column));
+                    blanked.erase(blanked.begin() + std::ptrdiff_t(column));
+                    for (auto& row : table)
+                        if (column < row.size())
+                            row.erase(row.begin() + std::ptrdiff_t(column));
+                    --count;
+                }
+        }
+        for (std::size_t column = 8; column < count; ++column)
+            model.notPlayed.columnsPastChannels.push_back(int(original[column]) + 1);
         count = std::min<std::size_t>(count, 8);
         original.resize(count);
         for (std::size_t column = 0; column < count; ++column)
@@ -394,10 +438,39 @@ Model readThisWay(const std::string& text, Way way, char decimalSeparator) {
     return model;
 }
 
+// A simulator's stepped runs, the first played: every line from the first "Step Information:"
+// line to the second, the first's included, left empty; the text ends at the second.
+std::optional<NotPlayed::Runs> firstRun(std::string& text) {
+    std::vector<std::string> lines; // with their ends
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find_first_of("\r\n", at);
+        end = end == std::string::npos ? text.size() : end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        lines.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    std::vector<std::size_t> marks;
+    for (std::size_t line = 0; line < lines.size(); ++line)
+        if (const std::size_t mark = lines[line].find("Step Information:");
+            mark != std::string::npos && mark == lines[line].find_first_not_of(' '))
+            marks.push_back(line);
+    if (marks.empty())
+        return std::nullopt;
+    std::string cut;
+    for (std::size_t line = 0; line < (marks.size() > 1 ? marks[1] : lines.size()); ++line)
+        cut += line < marks[0] ? lines[line] : line == marks[0] ? "\n" : lines[line];
+    text = cut;
+    return NotPlayed::Runs{marks.size(), 1};
+}
+
 // The plain reading, or the wider one where the plain one cannot play and the wider can do better.
 Model referenceLoad(std::string text, char decimalSeparator, FirstColumn asked, bool& quotesInText) {
     text = tableText(std::move(text));
-    text.resize(std::strlen(text.c_str()));
+    const std::size_t nul = std::strlen(text.c_str());
+    std::optional<NotPlayed::TextEnd> textEnd;
+    if (nul + 1 < text.size())
+        textEnd = NotPlayed::TextEnd{linesOf(text.substr(0, nul) + "x").size(), text.size() - nul - 1};
+    text.resize(nul);
+    const std::optional<NotPlayed::Runs> runs = firstRun(text);
     quotesInText = has(text, '"');
     const Way plain = plainWay(text, asked);
     Model model = readThisWay(text, plain, decimalSeparator);
@@ -408,6 +481,9 @@ Model referenceLoad(std::string text, char decimalSeparator, FirstColumn asked, 
                 model = widerModel;
         }
     }
+    model.notPlayed.textEnd = textEnd;
+    model.notPlayed.runs = runs;
+    model.text = text;
     return model;
 }
 
@@ -584,6 +660,37 @@ void checkNumber(std::string_view text) {
 
 } // namespace
 
+// Every number in the text is played, or the load line accounts for it: a header line, an index,
+// metadata or the time column (how the file was read), or what does not play.
+void checkAccounted(const LoadedTable& table, const Model& model) {
+    const Way& way = model.way;
+    const NotPlayed& notPlayed = table.notPlayed();
+    const auto named = [](const std::vector<int>& columns, std::size_t column) {
+        return std::find(columns.begin(), columns.end(), int(column) + 1) != columns.end();
+    };
+    std::vector<bool> played(64 + std::size_t(table.columnCount()), false);
+    for (int c = 0; c < table.columnCount(); ++c)
+        if (std::size_t(table.fileColumn(c)) <= played.size())
+            played[std::size_t(table.fileColumn(c) - 1)] = true;
+    const std::vector<std::string> lines = linesOf(model.text);
+    for (std::size_t line = way.layout.headerLines; line < lines.size(); ++line) {
+        const std::vector<std::string> cells = cellsOf(lines[line], way);
+        for (std::size_t column = 0; column < cells.size(); ++column) {
+            bool numeric = true;
+            try {
+                numeric = numericCell(cells[column], way);
+            } catch (const std::overflow_error&) {
+                // a number all the same
+            }
+            if (!numeric || way.layout.skips(column) || (way.time && column == way.timeColumn) ||
+                named(notPlayed.columnsPastChannels, column) || named(notPlayed.copiesOfTime, column))
+                continue;
+            if (column >= played.size() || !played[column] || line + 1 < table.fileRow(0))
+                fault("a number neither played nor accounted for");
+        }
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size <= 64)
         checkNumber(std::string(reinterpret_cast<const char*>(data), size));
@@ -634,6 +741,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkReading(table->reading(), expected, userSeparator, quotesInText);
     checkValues(*table, expected.rows, decimalSeparator);
     checkAxis(*table, expected, userSeparator);
+    if (!(table->notPlayed() == expected.notPlayed))
+        fault("what does not play");
+    checkAccounted(*table, expected);
 
     std::vector<std::uint16_t> expectedWords;
     ConversionError::Cell failedCell{};
