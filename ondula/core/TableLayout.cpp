@@ -336,6 +336,32 @@ bool repeatedAxis(const Head& head) {
     return false;
 }
 
+// The lines that may name the columns when a header of other lines (a logger's start time and
+// interval) stands above them: the last line that is not blank above the first that holds a number,
+// and the one above it, for a units line under the names. Only those below the first line.
+std::vector<std::size_t> namesBelowHeader(const Head& head) {
+    std::size_t data = 0;
+    while (data < head.filled() && !head.holdsNumber(data))
+        ++data;
+    std::size_t last = data;
+    while (last > 0 && head.blankLine(last - 1))
+        --last;
+    if (data == head.filled() || last < 2)
+        return {};
+    return last > 2 ? std::vector<std::size_t>{last - 2, last - 1} : std::vector<std::size_t>{last - 1};
+}
+
+// The text from the start of its line `line` (from 0).
+std::string_view fromLine(std::string_view text, std::size_t line) {
+    std::size_t at = 0;
+    std::size_t n = 0;
+    forEachLine(tableHead(text), [&](std::string_view each) {
+        if (n++ == line)
+            at = std::size_t(each.data() - text.data());
+    });
+    return text.substr(at);
+}
+
 } // namespace
 
 std::string_view tableHead(std::string_view text) {
@@ -377,6 +403,9 @@ TableLayout recognizeLayout(std::string_view text, const TableReading& reading) 
         layout.headerLines = head.filled() > 2 && head.blankLine(2) ? 3 : 2;
     }
     std::optional<double> unit = timeNamedIn(text, reading);
+    for (const std::size_t line : namesBelowHeader(head))
+        if (!unit)
+            unit = timeNamedIn(fromLine(text, line), reading);
     if (!unit && namesAndUnits)
         unit = timeUnitOf(head.cell(1, 0), reading);
     if (!unit && repeatedAxis(head))

@@ -846,6 +846,15 @@ void TestTableLoader::layouts_data() {
                                                        row({"0.5"}), row({"0.6"}), row({"0.7"})}
         << QList<int>{5} << 1 << "metadata in columns 1-3; column 4 is time, 1 ms"
         << QList<double>{-0.002, -0.001, 0, 0.001, 0.002, 0.003, 0.004};
+    QTest::newRow("a logger's header above the names")
+        << QByteArray("Start time,2026-03-05 10:14:12\r\nSample interval,2 ms\r\n\r\nTime [s],CH1 [V]\r\n"
+                      "0.000,1.5\r\n0.002,2.5\r\n")
+        << automatic << QByteArrayList{row({"1.5"}), row({"2.5"})} << QList<int>{2} << 5
+        << "column 1 is time, 2 ms" << QList<double>{0, 0.002};
+    QTest::newRow("a title above names and units")
+        << QByteArray("Run 7\nTime,CH1\n(ms),(V)\n0,1\n1,2\n") << automatic
+        << QByteArrayList{row({"1"}), row({"2"})} << QList<int>{2} << 4 << "column 1 is time, 1 ms"
+        << QList<double>{0, 0.001};
     QTest::newRow("time named by its unit alone")
         << QByteArray("in s,C1 in V,C2 in V\n0,1,2\n0.0005,3,4\n") << automatic
         << QByteArrayList{row({"1", "2"}), row({"3", "4"})} << QList<int>{2, 3} << 2
