@@ -51,10 +51,10 @@ bool looksLikeANumber(std::string_view cell) {
 }
 
 // How many of the lowest columns with a number to store: enough for the channels beside the index,
-// metadata and time columns, and to reach the time column.
+// metadata and time columns and the time column's copies, and to reach the time column.
 std::size_t storedColumns(const TableReading& reading) {
-    const std::size_t others =
-        std::size_t(std::popcount(reading.layout.skipped)) + (reading.timeColumn ? 1 : 0);
+    const std::size_t others = std::size_t(std::popcount(reading.layout.skipped)) +
+                               std::size_t(std::popcount(reading.timeCopies)) + (reading.timeColumn ? 1 : 0);
     const std::size_t time = reading.timeColumn ? std::size_t(reading.timeColumnIndex) + 1 : 0;
     return std::max(maxChannels + others, time);
 }

@@ -230,15 +230,13 @@ std::vector<double> cellsOf(const std::vector<TableChunk>& chunks, const Join& j
     return cells;
 }
 
-// The columns with numbers that repeat `times` in every row, as a simulator writes its time axis
-// again before each variable it saves; none when no other column is left to play.
+// The channels that repeat `times` in every row, as a simulator writes its time axis again before
+// each variable it saves; none when no other column is left to play.
 std::uint64_t copiesOf(std::span<const double> times, const std::vector<TableChunk>& chunks,
                        const Join& joined) {
     std::uint64_t copies = 0;
-    std::vector<std::size_t> columns = joined.kept;
-    columns.insert(columns.end(), joined.pastChannels.begin(), joined.pastChannels.end());
     std::size_t count = 0;
-    for (const std::size_t column : columns) {
+    for (const std::size_t column : joined.kept) {
         bool same = column < 64;
         for (std::size_t piece = 0; piece < chunks.size() && same; ++piece)
             for (std::size_t r = 0; r < chunks[piece].rowCount() && same; ++r) {
@@ -251,7 +249,7 @@ std::uint64_t copiesOf(std::span<const double> times, const std::vector<TableChu
             ++count;
         }
     }
-    return count < columns.size() ? copies : 0;
+    return count < joined.kept.size() || !joined.pastChannels.empty() ? copies : 0;
 }
 
 // How many lines end in the text: at CR LF, a lone CR or a lone LF.
@@ -340,11 +338,12 @@ Read readAs(const Source& source, TableReading reading,
         times.clear();
         joined = join(chunks, reading);
     }
-    if (reading.timeColumn) {
-        reading.timeCopies = copiesOf(times, chunks, joined);
-        if (reading.timeCopies != 0)
-            joined = join(chunks, reading);
-    }
+    // Copies found, columns further right become channels: read again, storing them too.
+    if (reading.timeColumn)
+        if (const std::uint64_t copies = copiesOf(times, chunks, joined); copies != 0) {
+            reading.timeCopies |= copies;
+            return readAs(source, reading, watch);
+        }
     if (!reading.timeColumn && reading.layout.kind == TableLayout::Kind::IndexWithStep)
         reading.steps = timeSteps(std::array{0.0, reading.layout.step}, 1.0);
     // Rows without a single number would play the board's rest level: that is no table.

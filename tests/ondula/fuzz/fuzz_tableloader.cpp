@@ -367,8 +367,10 @@ Model readThisWay(const std::string& text, Way way, char decimalSeparator) {
                                                      : referenceNumber(cell, pointOf(way, decimalSeparator));
                 return reading.kind == Reading::Number ? reading.value : NAN;
             };
+            // Sought from the left until there are eight channels.
             std::vector<std::size_t> copies;
-            for (std::size_t column = 0; column < count; ++column) {
+            std::size_t channels = 0;
+            for (std::size_t column = 0; column < count && channels < 8; ++column) {
                 bool same = original[column] < 64;
                 for (std::size_t r = 0; r < table.size() && same; ++r) {
                     const double cell = valueOf(column < table[r].size() ? table[r][column] : std::string());
@@ -377,8 +379,10 @@ Model readThisWay(const std::string& text, Way way, char decimalSeparator) {
                 }
                 if (same)
                     copies.push_back(column);
+                else
+                    ++channels;
             }
-            if (copies.size() < count)
+            if (channels > 0)
                 for (std::size_t k = copies.size(); k-- > 0;) {
                     const std::size_t column = copies[k];
                     model.notPlayed.copiesOfTime.insert(model.notPlayed.copiesOfTime.begin(),
