@@ -1,6 +1,7 @@
 #include "cli/PlayerCommandLine.h"
 
 #include "core/BoardRange.h"
+#include "core/BoardRates.h"
 #include "core/WaveRecipe.h"
 
 namespace {
@@ -13,20 +14,6 @@ QString rangeChoices() {
 
 QString unknownRange(const QString& name) {
     return u'\'' + name + QStringLiteral("' is not a range; the ranges are ") + rangeChoices() + u'.';
-}
-
-QString rateChoices() {
-    QStringList rates;
-    for (const double rate : board::rates)
-        rates.append(QString::number(rate));
-    return rates.mid(0, rates.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") + rates.last();
-}
-
-std::optional<double> rateNamed(const QString& text) {
-    for (const double rate : board::rates)
-        if (text == QString::number(rate))
-            return rate;
-    return std::nullopt;
 }
 
 std::optional<int> passCount(const QString& text) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/PlaySteps.h"
+#include "core/BoardRates.h"
 #include "core/ShortestNumber.h"
 #include "core/WaveFormula.h"
 
@@ -13,17 +13,6 @@ WaveRecipeError::WaveRecipeError(std::string message, int channel, int position)
     , m_position(position) {}
 
 namespace {
-
-// "500, 1000 or 2000"
-std::string rateChoices() {
-    std::string text;
-    for (std::size_t i = 0; i < board::rates.size(); ++i)
-        text += (i == 0                         ? ""
-                 : i + 1 == board::rates.size() ? " or "
-                                                : ", ") +
-                shortestNumber(board::rates[i]);
-    return text;
-}
 
 // "Ch 2, character 7: <the message>" counting characters from 1 as people do; "at the end" for
 // what is missing there.
@@ -54,7 +43,7 @@ void checkWaveRecipe(const WaveRecipe& recipe) {
         throw WaveRecipeError(std::to_string(channels) + " channels are too many: the board has " +
                               std::to_string(maxWaveChannels) + ".");
     if (std::find(board::rates.begin(), board::rates.end(), double(recipe.rate)) == board::rates.end())
-        throw WaveRecipeError("The rate must be " + rateChoices() + " rows per second, not " +
+        throw WaveRecipeError("The rate must be " + rateChoices().toStdString() + " rows per second, not " +
                               std::to_string(recipe.rate) + ".");
     const double duration = recipe.durationSeconds;
     if (!(duration > 0) || !(duration <= maxWaveSeconds))

@@ -1,7 +1,6 @@
 #include "window/BoardChoices.h"
 
 #include <QComboBox>
-#include <QLocale>
 
 void addRangeItems(QComboBox* combo) {
     for (const BoardRange range : boardRanges)
@@ -17,8 +16,4 @@ std::optional<BoardRange> chosenRange(const QComboBox* combo) {
 
 void chooseRange(QComboBox* combo, BoardRange range) {
     combo->setCurrentIndex(combo->findData(QVariant::fromValue(range)));
-}
-
-QString rateCaption(double rowsPerSecond) {
-    return QLocale(QLocale::English).toString(qint64(rowsPerSecond));
 }

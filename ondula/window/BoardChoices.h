@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/BoardRange.h"
+#include "core/BoardRates.h"
 
 class QComboBox;
 
@@ -16,6 +17,3 @@ void addRangeItems(QComboBox* combo);
 // The range of the box's current item; none when no item is chosen.
 std::optional<BoardRange> chosenRange(const QComboBox* combo);
 void chooseRange(QComboBox* combo, BoardRange range);
-
-// A rate as the rate choices write it, whatever the language: "500", "1,000", "2,000".
-QString rateCaption(double rowsPerSecond);
