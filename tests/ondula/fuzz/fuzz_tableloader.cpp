@@ -672,10 +672,12 @@ void checkAccounted(const LoadedTable& table, const Model& model) {
     const auto named = [](const std::vector<int>& columns, std::size_t column) {
         return std::find(columns.begin(), columns.end(), int(column) + 1) != columns.end();
     };
-    std::vector<bool> played(64 + std::size_t(table.columnCount()), false);
-    for (int c = 0; c < table.columnCount(); ++c)
-        if (std::size_t(table.fileColumn(c)) <= played.size())
-            played[std::size_t(table.fileColumn(c) - 1)] = true;
+    std::vector<bool> played;
+    for (int c = 0; c < table.columnCount(); ++c) {
+        const std::size_t column = std::size_t(table.fileColumn(c) - 1);
+        played.resize(std::max(played.size(), column + 1), false);
+        played[column] = true;
+    }
     const std::vector<std::string> lines = linesOf(model.text);
     for (std::size_t line = way.layout.headerLines; line < lines.size(); ++line) {
         const std::vector<std::string> cells = cellsOf(lines[line], way);
