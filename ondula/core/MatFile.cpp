@@ -292,32 +292,38 @@ private:
     std::vector<Entry> m_entries;
 };
 
-const Entry& chosenEntry(const std::vector<Entry>& entries, const std::string& variable) {
+// The variables that play as signals when none is named, in the file's order: a vector named t or
+// time is taken for a time axis, unless nothing else could play.
+std::vector<const Entry*> signalsOf(const std::vector<Entry>& entries) {
     std::vector<const Entry*> playable;
-    std::vector<const Entry*> candidates; // besides time axes
+    std::vector<const Entry*> signalEntries;
     for (const Entry& entry : entries) {
         if (!entry.unplayable.empty())
             continue;
         playable.push_back(&entry);
         if (!(isTimeName(entry.name) && entry.isVector()))
-            candidates.push_back(&entry);
+            signalEntries.push_back(&entry);
     }
+    return signalEntries.empty() ? playable : signalEntries;
+}
+
+const Entry& chosenEntry(const std::vector<Entry>& entries, const std::string& variable,
+                         SeveralSignals several) {
+    const std::vector<const Entry*> offered = signalsOf(entries);
     if (!variable.empty()) {
         const auto named = std::find_if(entries.begin(), entries.end(),
                                         [&](const Entry& entry) { return entry.name == variable; });
         if (named == entries.end())
             fail("no variable " + quoted(variable) + " to play" +
-                 (playable.empty() ? std::string() : " (" + namesOf(playable) + ")"));
+                 (offered.empty() ? std::string() : " (" + namesOf(offered) + ")"));
         if (!named->unplayable.empty())
             fail(quoted(variable) + " cannot be played: it " + named->unplayable);
         return *named;
     }
-    if (candidates.empty())
-        candidates = playable; // a file of a time vector alone plays it
-    if (candidates.size() == 1)
-        return *candidates.front();
-    if (candidates.size() > 1)
-        fail("the file holds " + groupedCount(candidates.size()) + " variables (" + namesOf(candidates) +
+    if (offered.size() == 1 || (offered.size() > 1 && several == SeveralSignals::FirstPlays))
+        return *offered.front();
+    if (offered.size() > 1)
+        fail("the file holds " + groupedCount(offered.size()) + " variables (" + namesOf(offered) +
              "): choose one");
     if (entries.empty())
         fail("the file holds no variables");
@@ -369,16 +375,16 @@ bool looksLikeMat(std::string_view head) {
 std::vector<MatVariable> matVariables(const std::string& path) {
     MatSession session(path);
     std::vector<MatVariable> variables;
-    for (const Entry& entry : session.entries())
-        if (entry.unplayable.empty())
-            variables.push_back({entry.name, entry.rows, entry.columns});
+    for (const Entry* entry : signalsOf(session.entries()))
+        variables.push_back({entry->name, entry->rows, entry->columns});
     return variables;
 }
 
-LoadedTable loadMatFile(const std::string& path, const std::string& variable, std::uint64_t largestBytes) {
+LoadedTable loadMatFile(const std::string& path, const std::string& variable, SeveralSignals several,
+                        std::uint64_t largestBytes) {
     MatSession session(path);
     const std::vector<Entry>& entries = session.entries();
-    const Entry& chosen = chosenEntry(entries, variable);
+    const Entry& chosen = chosenEntry(entries, variable, several);
     const std::size_t rows = chosen.tableRows();
     const std::size_t columns = chosen.tableColumns();
     if (columns > maxChannels)
@@ -408,7 +414,9 @@ LoadedTable loadMatFile(const std::string& path, const std::string& variable, st
 
     std::string note = std::string(session.versionName()) + ", " + quoted(chosen.name) + " " +
                        groupedCount(chosen.rows) + " × " + groupedCount(chosen.columns);
-    if (const Entry* time = timeEntry(entries, chosen); time && rows > 1) {
+    // The time vector the note names, when there are rows to time.
+    const Entry* const time = rows > 1 ? timeEntry(entries, chosen) : nullptr;
+    if (time) {
         std::optional<TimeAxis> axis;
         if (time->tableRows() == rows) {
             std::vector<double> seconds(rows);
@@ -424,6 +432,11 @@ LoadedTable loadMatFile(const std::string& path, const std::string& variable, st
                     groupedCount(rows) + " rows; rows played one per sample";
         table->setTimeAxis(std::move(axis));
     }
+    NotPlayed notPlayed;
+    for (const Entry& entry : entries)
+        if (&entry != &chosen && &entry != time)
+            notPlayed.otherVariables.push_back(entry.name);
+    table->setNotPlayed(std::move(notPlayed));
     table->setSourceNote(std::move(note));
     table->setFilePlacesInOrder();
     return std::move(*table);

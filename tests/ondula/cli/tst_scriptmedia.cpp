@@ -14,6 +14,8 @@ private slots:
     void init();
     void playsWhatTheFileHolds_data();
     void playsWhatTheFileHolds();
+    void timeVectorIsNoSignal_data();
+    void timeVectorIsNoSignal();
     void severalVariablesNeedOneNamed();
     void fastAudioIsResampled();
 
@@ -127,20 +129,57 @@ void TestScriptMedia::playsWhatTheFileHolds() {
     QCOMPARE(run.wav.samples, reference.wav.samples);
 }
 
+void TestScriptMedia::timeVectorIsNoSignal_data() {
+    QTest::addColumn<QString>("python"); // writes `t` and `v` into the file at `path`
+    QTest::addColumn<QString>("label");
+
+    // 6 Hz at 0.1 ms for half a second, as a bench records it.
+    const QString signal = QStringLiteral("t = np.arange(5000) * 1e-4\nv = 3 * np.sin(2 * np.pi * 6 * t)\n"
+                                          "import scipy.io\n");
+    const QString resampled =
+        QStringLiteral("; resampled from 5,000 points at 0.1 ms to 500 rows at 1,000 rows/s)");
+    QTest::newRow("v5, time and v") << signal + "scipy.io.savemat(path, {'time': t, 'v': v})\n"
+                                    << "m.mat - 500 Rows (MAT v5, 'v' 1 × 5,000, time from 'time'" +
+                                           resampled;
+    QTest::newRow("v5, t and y as columns")
+        << signal + "scipy.io.savemat(path, {'t': t.reshape(-1, 1), 'y': v.reshape(-1, 1)})\n"
+        << "m.mat - 500 Rows (MAT v5, 'y' 5,000 × 1, time from 't'" + resampled;
+}
+
+// What a bench user saves: the time vector is the time axis, and the volts play on it.
+void TestScriptMedia::timeVectorIsNoSignal() {
+    QFETCH(QString, python);
+    QFETCH(QString, label);
+
+    const Run run = playWritten(QStringLiteral("m.mat"), python);
+    QVERIFY2(run.status == 0, qPrintable(run.messages.join(u'\n')));
+    QCOMPARE(run.messages.value(0), label);
+    QCOMPARE(int(run.wav.rate), 1000);
+    QCOMPARE(run.wav.samples.size(), 500 * 8);
+    int worst = 0;
+    for (int r = 10; r < 490; ++r) {
+        const double volts = 3 * std::sin(2 * M_PI * 6 * r / 1000.0);
+        worst = std::max(worst, std::abs(run.wav.samples[r * 8] - int(std::lround(volts / 20 * 65536))));
+    }
+    QVERIFY2(worst <= 1, qPrintable(QString::number(worst)));
+}
+
 void TestScriptMedia::severalVariablesNeedOneNamed() {
-    const QString python =
-        QStringLiteral("import scipy.io\n"
-                       "scipy.io.savemat(path, {'a': np.ones((4, 1)), 'b': np.full((4, 2), -2.0)})\n");
+    const QString python = QStringLiteral("import scipy.io\n"
+                                          "scipy.io.savemat(path, {'t': np.arange(4) * 1e-3, 'a': "
+                                          "np.ones((4, 1)), 'b': np.full((4, 2), -2.0)})\n");
     const Run refused = playWritten(QStringLiteral("two.mat"), python);
     QCOMPARE(refused.status, 1);
     QVERIFY(refused.calls.isEmpty());
-    QVERIFY2(refused.messages.value(0).contains(QStringLiteral("(a, b)")),
-             qPrintable(refused.messages.join(u'\n')));
+    QCOMPARE(refused.messages.value(0),
+             QStringLiteral("two.mat - not loaded: the file holds 2 variables (a, b): choose one"));
 
     const Run chosen =
         playWritten(QStringLiteral("two.mat"), python, {QStringLiteral("--variable"), QStringLiteral("b")});
     QVERIFY2(chosen.status == 0, qPrintable(chosen.messages.join(u'\n')));
-    QCOMPARE(chosen.messages.value(0), QStringLiteral("two.mat - 4 Rows (MAT v5, 'b' 4 × 2)"));
+    QCOMPARE(
+        chosen.messages.value(0),
+        QStringLiteral("two.mat - 4 Rows (MAT v5, 'b' 4 × 2, time from 't'). Not played: variable 'a'."));
     // -2 V on ±10V is word 26214: the board's trace keeps words less 32768.
     QCOMPARE(chosen.wav.samples.value(0), qint16(26214 - 32768));
     QCOMPARE(chosen.wav.samples.value(1), qint16(26214 - 32768));

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QSignalSpy>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -9,8 +11,11 @@
 #include <matio.h>
 
 #include "FileBytes.h"
+#include "RecordingBoard.h"
 #include "UnreadableFiles.h"
 #include "core/MatFile.h"
+#include "core/PlaySteps.h"
+#include "core/PlayerSession.h"
 
 // MAT files as tables: what libmatio writes, v5 and v7.3, reads back value for value with the
 // right variable and time axis; unplayable variables and damaged or hostile files are refused in
@@ -25,6 +30,8 @@ private slots:
     void roundTrips();
     void choosing_data();
     void choosing();
+    void timeVectorNeverPlays_data();
+    void timeVectorNeverPlays();
     void variableList_data();
     void variableList();
     void refused_data();
@@ -196,7 +203,7 @@ bool writeMat(const QString& path, const QString& version, const Variables& vari
 
 QString loadFailure(const QString& path, const std::string& variable = {}, std::uint64_t largestBytes = 0) {
     try {
-        largestBytes ? loadMatFile(nameOf(path), variable, largestBytes)
+        largestBytes ? loadMatFile(nameOf(path), variable, SeveralSignals::Refused, largestBytes)
                      : loadMatFile(nameOf(path), variable);
     } catch (const TableLoadError& error) {
         return QString::fromUtf8(error.what());
@@ -397,6 +404,76 @@ void TestMatFile::choosing() {
     }
 }
 
+void TestMatFile::timeVectorNeverPlays_data() {
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<Variables>("variables");
+    QTest::addColumn<QString>("script");      // the load line of --play, or why it refuses
+    QTest::addColumn<QStringList>("offered"); // the window's Variable box
+    QTest::addColumn<QString>("window");      // the load line as the window loads
+
+    const Variable v = matrix("v", 20, 1);
+    const Variable w = matrix("w", 20, 2);
+    const Variable note = other("note", Variable::Text);
+    for (const QString version : {"v5", "v7.3"}) {
+        const QString mat = version == "v7.3" ? "MAT v7.3" : "MAT v5";
+        for (const char* name : {"t", "time"}) {
+            for (const bool row : {false, true}) {
+                // First in the file, as a dictionary of time and volts is saved.
+                Variable time = vector(name, evenTimes(20, 0.001));
+                if (!row)
+                    time.dims = {20, 1};
+                const QString played =
+                    "data.mat - 20 Rows (" + mat + ", 'v' 20 × 1, time from '" + name + "')";
+                const auto addRow = [&](const char* what) -> QTestData& {
+                    return QTest::addRow("%s, %s as a %s vector, %s", qPrintable(version), name,
+                                         row ? "row" : "column", what);
+                };
+                addRow("one signal") << version << Variables{time, v} << played << QStringList{"v"} << played;
+                addRow("two signals")
+                    << version << Variables{time, v, w} << "the file holds 2 variables (v, w): choose one"
+                    << QStringList{"v", "w"} << played + ". Not played: variable 'w'.";
+                addRow("two signals and text")
+                    << version << Variables{note, time, v, w}
+                    << "the file holds 2 variables (v, w): choose one" << QStringList{"v", "w"}
+                    << played + ". Not played: variables 'note', 'w'.";
+            }
+        }
+    }
+}
+
+// One rule for the script and the window: a time vector is never the signal taken or offered, and
+// every other variable not played is named on the load line.
+void TestMatFile::timeVectorNeverPlays() {
+    QFETCH(QString, version);
+    QFETCH(Variables, variables);
+    QFETCH(QString, script);
+    QFETCH(QStringList, offered);
+    QFETCH(QString, window);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("data.mat");
+    QVERIFY(writeMat(path, version, variables));
+
+    try {
+        QCOMPARE(loadedReport(path, loadMatFile(nameOf(path)), {}), script);
+    } catch (const TableLoadError& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), script);
+    }
+
+    RecordingBoard board;
+    PlayerSession session(board);
+    QSignalSpy loaded(&session, &PlayerSession::loaded);
+    QSignalSpy failed(&session, &PlayerSession::loadFailed);
+    FileChoices choices;
+    choices.firstOfSeveralVariables = true;
+    session.load(path, choices, {});
+    QTRY_COMPARE(loaded.size() + failed.size(), 1);
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(session.fileVariables(), offered);
+    QCOMPARE(session.loadReport(), window);
+    QCOMPARE(session.table()->value(19, 0), valueAt(19, 0, MAT_C_DOUBLE)); // 'v', not the time
+}
+
 void TestMatFile::variableList_data() {
     QTest::addColumn<QString>("version");
     for (const char* version : {"v5", "v5 compressed", "v7.3"})
@@ -413,10 +490,10 @@ void TestMatFile::variableList() {
                      {matrix("a", 3, 2), other("b", Variable::Struct), matrix("c", 1, 5, MAT_C_INT16),
                       other("d", Variable::Text), vector("t", {0, 1, 2})}));
 
+    // The time vector is none of them.
     const std::vector<MatVariable> variables = matVariables(nameOf(path));
-    QCOMPARE(variables.size(), std::size_t(3));
-    const std::vector<std::tuple<std::string, std::size_t, std::size_t>> expected{
-        {"a", 3, 2}, {"c", 1, 5}, {"t", 1, 3}};
+    QCOMPARE(variables.size(), std::size_t(2));
+    const std::vector<std::tuple<std::string, std::size_t, std::size_t>> expected{{"a", 3, 2}, {"c", 1, 5}};
     for (std::size_t i = 0; i < expected.size(); ++i)
         QCOMPARE(std::tie(variables[i].name, variables[i].rows, variables[i].columns), expected[i]);
 }
