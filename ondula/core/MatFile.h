@@ -10,9 +10,9 @@
 #include "core/LoadedTable.h"
 #include "core/TableLoader.h"
 
-// MATLAB files as tables, read by libmatio: v5, compressed or not, and v7.3. One variable is
-// played: a real numeric 2-D matrix (any numeric class or logical), its columns the channels, a row
-// vector one channel. A vector named `t` or `time` as long as the rows is the time axis, in
+// MATLAB files as tables: v5, compressed or not, read by libmatio, and v7.3 through HDF5. One
+// variable is played: a real numeric 2-D matrix (any numeric class or logical), its columns the
+// channels, a row vector one channel. A vector named `t` or `time` as long as the rows is the time axis, in
 // seconds, and never played as a signal unless it is named. The source note says what was read
 // ("MAT v5, 'x' 1,000 × 2, time from 't'"); the table's notPlayed() names the other variables.
 //
@@ -21,9 +21,10 @@
 //         matVariables(path)           // the signals the user may choose from
 
 // How many of the file's first bytes looksLikeMat needs to decide.
-inline constexpr std::size_t matHeadSize = 19;
+inline constexpr std::size_t matHeadSize = 128;
 
-// The bytes start as a MAT v5 or v7.3 file's header text does.
+// The bytes start as a MAT v5 or v7.3 file's header does: its text, or its version and byte order
+// at the header's end.
 bool looksLikeMat(std::string_view head);
 
 // A variable as the file holds it: `rows` × `columns`.
