@@ -208,8 +208,17 @@ void TestScriptMedia::damagedFilesPlayNothing_data() {
 
     const QString damage = QStringLiteral("b = bytearray(open(path, 'rb').read())\n");
     const QString save = QStringLiteral("open(path, 'wb').write(b)\n");
+    // As its name says: WAV or FLAC.
+    const QString audio = QStringLiteral("import soundfile\nsoundfile.write(path, np.zeros((100, 2)), 1000, "
+                                         "subtype='PCM_16')\n");
     const QString mat = QStringLiteral("import scipy.io\nscipy.io.savemat(path, {'x': np.sin(np.arange(2000) "
                                        "/ 10).reshape(-1, 2)}, do_compression=True)\n");
+    QTest::newRow("WAV giving no channels") << "d.wav" << audio + damage + "b[22:24] = bytes(2)\n" + save
+                                            << "damaged WAV file: its header gives no channels";
+    QTest::newRow("WAV cut within its header")
+        << "d.wav" << audio + damage + "b = b[:30]\n" + save << "damaged WAV file: it ends within its header";
+    QTest::newRow("FLAC giving no rate") << "d.flac" << audio + damage + "b[18:21] = b'\\0\\0\\x02'\n" + save
+                                         << "damaged FLAC file: its header gives no sample rate";
     // Halfway through the variable's compressed bytes, which follow the header and its tag.
     QTest::newRow("MAT v5, compressed, a byte flipped")
         << "d.mat" << mat + damage + "b[136 + int.from_bytes(b[132:136], 'little') // 2] ^= 0x5a\n" + save
