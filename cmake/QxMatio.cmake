@@ -4,6 +4,8 @@
 # hand, as no binary names it for dpkg-shlibdeps.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(MATIO REQUIRED IMPORTED_TARGET GLOBAL matio)
+# HDF5's declarations alone too: the MAT v7.3 reader calls the HDF5 that libmatio loads.
+pkg_check_modules(HDF5 REQUIRED IMPORTED_TARGET GLOBAL hdf5)
 find_library(QX_MATIO_LIBRARY matio HINTS ${MATIO_LIBRARY_DIRS} REQUIRED)
 execute_process(COMMAND objdump -p ${QX_MATIO_LIBRARY} OUTPUT_VARIABLE matio_headers COMMAND_ERROR_IS_FATAL ANY)
 if(NOT matio_headers MATCHES "SONAME +(lib[a-z]+\\.so\\.([0-9]+))")

@@ -38,6 +38,24 @@ constexpr std::size_t samplesPerPart = std::size_t(1) << 20;
     throw TableLoadError(std::move(reason));
 }
 
+// The kind of audio file the first bytes start, for words ("WAV"); empty for none of the kinds
+// offered.
+std::string_view audioKindOf(std::string_view head) {
+    if (head.size() < audioHeadSize)
+        return {};
+    const std::string_view magic = head.substr(0, 4);
+    const std::string_view kind = head.substr(8, 4);
+    if ((magic == "RIFF" || magic == "RF64") && kind == "WAVE")
+        return magic == "RIFF" ? "WAV" : "RF64";
+    if (magic == "FORM" && (kind == "AIFF" || kind == "AIFC"))
+        return "AIFF";
+    if (magic == "fLaC")
+        return "FLAC";
+    if (magic == "OggS")
+        return "OGG";
+    return {};
+}
+
 class SoundFile final {
 public:
     explicit SoundFile(SNDFILE* file)
@@ -56,39 +74,85 @@ private:
     SNDFILE* m_file;
 };
 
-// libsndfile's sentences as a reason: "Error in WAV file. No 'data' chunk marker." becomes
-// "error in WAV file; no 'data' chunk marker", "Error : flac decoder lost sync." "flac decoder
-// lost sync".
-std::string reasonFrom(std::string_view message) {
-    while (!message.empty() && (message.back() == '.' || message.back() == ' '))
-        message.remove_suffix(1);
-    if (message.starts_with("Error : "))
-        message.remove_prefix(8);
-    std::string reason(message);
-    const auto lowerWord = [&reason](std::size_t at) {
-        // Not in a name written in capitals ("WAV", "AIFF").
-        if (at + 1 < reason.size() && std::islower(static_cast<unsigned char>(reason[at + 1])))
-            reason[at] = char(std::tolower(static_cast<unsigned char>(reason[at])));
+// What libsndfile's log of a header gives for `field`, the text after the colon of the first line
+// naming it in any case: "Channels      : 0", "RIFF : 1236 (should be 22)". None where no line does.
+std::optional<std::string_view> loggedValue(std::string_view log, std::string_view field) {
+    const auto sameLetter = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
     };
-    lowerWord(0);
-    for (std::size_t at = reason.find(". "); at != std::string::npos; at = reason.find(". ", at)) {
-        reason.replace(at, 2, "; ");
-        lowerWord(at + 2);
+    while (!log.empty()) {
+        std::string_view line = log.substr(0, log.find('\n'));
+        log.remove_prefix(std::min(log.size(), line.size() + 1));
+        line.remove_prefix(std::min(line.size(), line.find_first_not_of(' ')));
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos)
+            continue;
+        std::string_view name = line.substr(0, colon);
+        name = name.substr(0, name.find_last_not_of(' ') + 1);
+        if (std::equal(name.begin(), name.end(), field.begin(), field.end(), sameLetter)) {
+            const std::string_view value = line.substr(colon + 1);
+            return value.substr(std::min(value.size(), value.find_first_not_of(' ')));
+        }
     }
-    return reason;
+    return std::nullopt;
 }
 
-std::string openFailure() {
-    switch (sf_error(nullptr)) {
-    case SF_ERR_UNRECOGNISED_FORMAT:
-        return "the audio format is not recognised";
-    case SF_ERR_MALFORMED_FILE:
-        return "the audio file is damaged";
-    case SF_ERR_UNSUPPORTED_ENCODING:
-        return "the file's audio encoding is not supported";
-    default:
-        return reasonFrom(sf_strerror(nullptr));
+std::optional<std::uint64_t> leadingNumber(std::string_view text) {
+    std::uint64_t number = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), number).ec != std::errc())
+        return std::nullopt;
+    return number;
+}
+
+// Whether the file ends before what its header gives: a read came short, or its RIFF or FORM
+// chunk is larger than the file holds ("RIFF : 1236 (should be 22)").
+bool endsWithinHeader(std::string_view log) {
+    for (const std::string_view words : {"short count", "nd of file", "ended unexpectedly"})
+        if (log.find(words) != std::string_view::npos)
+            return true;
+    for (const std::string_view chunk : {"RIFF", "FORM"}) {
+        const std::optional<std::string_view> value = loggedValue(log, chunk);
+        constexpr std::string_view should = "(should be ";
+        const std::size_t at = value ? value->find(should) : std::string_view::npos;
+        if (at == std::string_view::npos)
+            continue;
+        const std::optional<std::uint64_t> given = leadingNumber(*value);
+        const std::optional<std::uint64_t> held = leadingNumber(value->substr(at + should.size()));
+        if (given && held && *given > *held)
+            return true;
     }
+    return false;
+}
+
+// What the header of a file libsndfile could not open shows was wrong, in words, from libsndfile's
+// log of what it read.
+std::string headerFault(std::string_view log) {
+    if (endsWithinHeader(log))
+        return "it ends within its header";
+    const auto number = [&log](std::string_view field) {
+        const std::optional<std::string_view> value = loggedValue(log, field);
+        return value ? leadingNumber(*value) : std::nullopt;
+    };
+    // More channels than the board's are refused as such when libsndfile opens the file at all.
+    if (const std::optional<std::uint64_t> channels = number("Channels"); channels == 0u)
+        return "its header gives no channels";
+    else if (channels > std::uint64_t(maxChannels))
+        return "its header gives " + groupedCount(*channels) + " channels";
+    if (number("Sample Rate") == 0u)
+        return "its header gives no sample rate";
+    if (number("Bit Width") == 0u || number("Sample Size") == 0u)
+        return "its header gives no sample size";
+    return "its header cannot be read";
+}
+
+// Why libsndfile could not open a file of `kind` ("WAV"), in words.
+std::string openFailure(std::string_view kind) {
+    if (sf_error(nullptr) == SF_ERR_UNSUPPORTED_ENCODING)
+        return "the file's audio encoding is not supported";
+    // The log of the header it read, kept for the last file it could not open.
+    std::array<char, 8192> log{};
+    sf_command(nullptr, SFC_GET_LOG_INFO, log.data(), int(log.size()) - 1);
+    return "damaged " + std::string(kind) + " file: " + headerFault(log.data());
 }
 
 // libsndfile's name of a format or a sample format.
@@ -160,6 +224,7 @@ std::string sourceNote(const SF_INFO& info, double fullScaleVolts) {
 // full scale. A sample that is no finite number is refused: a NaN in the table would mean "hold the
 // previous value", and an infinity cannot be played.
 struct Decoding {
+    std::string kind; // of file, for words: "FLAC"
     int channels;
     double fullScaleVolts;
     bool checked; // whether the samples may be no finite number
@@ -178,7 +243,7 @@ struct Decoding {
             done += std::size_t(got);
         }
         if (sf_error(sound) != SF_ERR_NO_ERROR)
-            fail("the audio file is damaged: " + reasonFrom(sf_strerror(sound)));
+            fail("damaged " + kind + " file: its samples cannot be decoded");
         return done;
     }
 
@@ -203,10 +268,10 @@ struct Decoding {
     }
 };
 
-SoundFile opened(const RegularFile& file, SF_INFO& info) {
+SoundFile opened(const RegularFile& file, SF_INFO& info, std::string_view kind) {
     SoundFile sound(sf_open_fd(file.descriptor(), SFM_READ, &info, SF_FALSE));
     if (!sound.get())
-        fail(openFailure());
+        fail(openFailure(kind));
     sf_command(sound.get(), SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
     return sound;
 }
@@ -253,9 +318,10 @@ std::size_t framesWithin(std::uint64_t largestBytes, int channels) {
 SoundFile openedAudio(const RegularFile& file, SF_INFO& info, std::uint64_t largestBytes) {
     // libsndfile reads many more formats; only these are offered, and only these parsers ever
     // see a file.
-    if (!looksLikeAudio(file.bytesAt(0, audioHeadSize)))
+    const std::string_view kind = audioKindOf(file.bytesAt(0, audioHeadSize));
+    if (kind.empty())
         fail("not a WAV, FLAC, AIFF or OGG file");
-    SoundFile sound = opened(file, info);
+    SoundFile sound = opened(file, info, kind);
     if (info.channels < 1)
         fail("the file holds no channels");
     if (info.channels > maxChannels)
@@ -357,7 +423,8 @@ public:
     AudioFrames(const std::string& path, const AudioHeader& header, double fullScaleVolts)
         : m_file(path)
         , m_sound(openedAudio(m_file, m_info, largestLoadableBytes()))
-        , m_decoding{m_info.channels, fullScaleVolts, !storesIntegers(m_info.format)} {
+        , m_decoding{containerName(m_info.format), m_info.channels, fullScaleVolts,
+                     !storesIntegers(m_info.format)} {
         expectHeader(headerOf(m_sound.get(), m_info, fullScaleVolts), header);
     }
 
@@ -398,12 +465,7 @@ LoadedTable copied(const LoadedTable& table, std::size_t frames, std::size_t row
 } // namespace
 
 bool looksLikeAudio(std::string_view head) {
-    if (head.size() < audioHeadSize)
-        return false;
-    const std::string_view magic = head.substr(0, 4);
-    const std::string_view kind = head.substr(8, 4);
-    return ((magic == "RIFF" || magic == "RF64") && kind == "WAVE") || magic == "fLaC" ||
-           (magic == "FORM" && (kind == "AIFF" || kind == "AIFC")) || magic == "OggS";
+    return !audioKindOf(head).empty();
 }
 
 LoadedTable loadAudioFile(const std::string& path, double fullScaleVolts, std::uint64_t largestBytes,
@@ -412,7 +474,8 @@ LoadedTable loadAudioFile(const std::string& path, double fullScaleVolts, std::u
     SF_INFO info{};
     const SoundFile sound = openedAudio(file, info, largestBytes);
     const int channels = info.channels;
-    const Decoding decoding{channels, fullScaleVolts, !storesIntegers(info.format)};
+    const Decoding decoding{containerName(info.format), channels, fullScaleVolts,
+                            !storesIntegers(info.format)};
     const std::size_t mostFrames = framesWithin(largestBytes, channels);
 
     std::size_t frames = 0;
@@ -439,9 +502,10 @@ LoadedTable loadAudioFile(const std::string& path, double fullScaleVolts, std::u
             // descriptor's.
             const RegularFile own(pathOfDescriptor(file.descriptor()));
             SF_INFO ownInfo{};
-            const SoundFile ownSound = opened(own, ownInfo);
+            const SoundFile ownSound = opened(own, ownInfo, decoding.kind);
+            // Another header read through the same file is another file.
             if (ownInfo.channels != channels || ownInfo.frames != info.frames)
-                fail("the audio file is damaged");
+                fail("the file has changed since it was loaded");
             if (sf_seek(ownSound.get(), sf_count_t(first), SEEK_SET) != sf_count_t(first) ||
                 decoding.frames(ownSound.get(), values + first * std::size_t(channels), first, count) < count)
                 fail("the file is truncated");

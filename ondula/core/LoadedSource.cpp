@@ -21,7 +21,9 @@ std::shared_ptr<const LoadedSource> LoadedSource::load(const std::string& path, 
         return held(loadAudioFile(path, choices.fullScaleVolts));
     }
     case SourceKind::Mat:
-        return held(loadMatFile(path, choices.variable));
+        return held(loadMatFile(path, choices.variable,
+                                choices.firstOfSeveralVariables ? SeveralSignals::FirstPlays
+                                                                : SeveralSignals::Refused));
     case SourceKind::Text:
         break;
     }

@@ -13,6 +13,7 @@
 #include "core/BoardDescription.h"
 #include "core/MatLibrary.h"
 #include "core/MatV5File.h"
+#include "core/MatV73File.h"
 #include "core/MemoryFile.h"
 #include "core/RegularFile.h"
 #include "core/TextHelpers.h"
@@ -20,7 +21,7 @@
 namespace {
 
 constexpr std::size_t maxChannels = board::channelCount;
-constexpr std::size_t headerSize = 128; // the header text, then the version and byte order
+constexpr std::size_t headerSize = matHeadSize; // the header text, then the version and byte order
 // Names listed in a message before the rest is left as "…".
 constexpr std::size_t namesListed = 6;
 
@@ -46,6 +47,7 @@ struct Entry {
     std::size_t columns = 0;
     std::string unplayable; // why it cannot be played ("is a struct"); empty when it can
     const MatV5Variable* v5 = nullptr;
+    const MatV73Variable* v73 = nullptr;
 
     bool isVector() const { return rows == 1 || columns == 1; }
     // A row vector is one channel: its values are the table's rows.
@@ -122,8 +124,8 @@ using Mat = std::unique_ptr<mat_t, MatClose>;
 // threads: one file is read at a time.
 std::mutex matioLock;
 
-// What libmatio, and HDF5 through it, report while the lock is held. It prints nothing itself;
-// reading on as if nothing happened is its way with damaged files.
+// What libmatio reports while the lock is held. It prints nothing itself; reading on as if nothing
+// happened is its way with damaged files.
 std::vector<std::string>* reports = nullptr;
 
 void collectReport(int level, char* message) {
@@ -155,8 +157,25 @@ int versionOf(std::string_view header) {
     return 0;
 }
 
+// Values as stored, zeroed: what a library leaves unwritten must not be whatever memory held.
+template <class T> std::unique_ptr<T[]> zeroed(std::size_t count) {
+    try {
+        return std::make_unique<T[]>(count);
+    } catch (const std::bad_alloc&) {
+        fail("too large to load");
+    }
+}
+
+// Column after column in the file, row after row in the table.
+template <class T> void spreadAs(const void* data, std::size_t rows, std::size_t columns, double* out) {
+    const T* values = static_cast<const T*>(data);
+    for (std::size_t c = 0; c < columns; ++c)
+        for (std::size_t r = 0; r < rows; ++r)
+            out[r * columns + c] = double(values[c * rows + r]);
+}
+
 // A MAT file open for reading, under the lock. A v5 file's structure is read by MatV5File, and
-// libmatio reads one checked variable at a time; a v7.3 file is libmatio's (and HDF5's) alone.
+// libmatio reads one checked variable at a time; a v7.3 file is read through HDF5 (MatV73File).
 class MatSession final {
 public:
     explicit MatSession(const std::string& path)
@@ -177,109 +196,99 @@ public:
             }
             break;
         case 0x0200:
-            // By the descriptor's name, so that libmatio opens the file checked above.
-            m_mat = opened(pathOfDescriptor(m_file.descriptor()));
-            if (matLibrary().version(m_mat.get()) != MAT_FT_MAT73)
-                fail("the MAT file is damaged");
-            while (const MatVar variable{matLibrary().readNextInfo(m_mat.get())}) {
-                if (variable->name)
-                    m_entries.push_back(entryOf(variable->name, variable->class_type, variable->isComplex,
-                                                {variable->dims, variable->dims + variable->rank}));
+            // By the descriptor's name, so that HDF5 opens the file checked above.
+            m_v73.emplace(pathOfDescriptor(m_file.descriptor()));
+            for (const MatV73Variable& variable : m_v73->variables()) {
+                m_entries.push_back(entryOf(variable.name, variable.type, variable.complex, variable.dims));
+                if (!variable.unclassed.empty())
+                    m_entries.back().unplayable = variable.unclassed;
+                m_entries.back().v73 = &variable;
             }
-            // A variable libmatio could not make out is left out; the others stand.
-            m_reports.clear();
             break;
         default:
-            fail("the MAT file is damaged");
+            fail("damaged MAT file: its header gives an unknown version");
         }
     }
 
-    const char* versionName() const { return m_v5 ? "MAT v5" : "MAT v7.3"; }
+    std::string versionName() const { return m_v5 ? "MAT v5" : "MAT v7.3"; }
     std::uint64_t fileSize() const { return m_file.size(); }
     const std::vector<Entry>& entries() const { return m_entries; }
+
+    [[noreturn]] void damaged(const std::string& what) const {
+        fail("damaged " + versionName() + " file: " + what);
+    }
 
     // The playable variable's values as doubles, into `out`: the table's rows one after the
     // other, each holding the variable's columns. Held as stored, as read and as doubles, they
     // must stay within `largestBytes`.
     void read(const Entry& entry, std::span<double> out, std::uint64_t largestBytes) {
-        if (!m_v5)
-            return read(m_mat.get(), entry, out);
+        if (m_v73) {
+            const std::size_t count = entry.rows * entry.columns;
+            const std::unique_ptr<double[]> values = zeroed<double>(count);
+            m_v73->read(*entry.v73, {values.get(), count});
+            return spreadAs<double>(values.get(), entry.tableRows(), entry.tableColumns(), out.data());
+        }
         MemoryFile alone;
         alone.hold(m_v5->alone(*entry.v5, largestBytes));
-        read(opened(alone.path()).get(), entry, out);
+        readAlone(alone.path(), entry, out);
     }
 
 private:
-    Mat opened(const std::string& path) {
-        Mat mat(matLibrary().open(path.c_str(), MAT_ACC_RDONLY));
-        if (!mat)
-            fail("the MAT file is damaged");
-        failOnReports();
-        return mat;
-    }
-
-    void read(mat_t* mat, const Entry& entry, std::span<double> out) {
-        const MatVar variable{matLibrary().readInfo(mat, entry.name.c_str())};
-        failOnReports();
-        if (!variable || variable->rank != 2 || variable->dims[0] != entry.rows ||
+    // A v5 variable from the file of it alone, by libmatio.
+    void readAlone(const std::string& path, const Entry& entry, std::span<double> out) {
+        const Mat mat(matLibrary().open(path.c_str(), MAT_ACC_RDONLY));
+        const MatVar variable{mat ? matLibrary().readInfo(mat.get(), entry.name.c_str()) : nullptr};
+        if (!m_reports.empty() || !variable || variable->rank != 2 || variable->dims[0] != entry.rows ||
             variable->dims[1] != entry.columns || variable->isComplex)
-            fail("the MAT file is damaged");
-        const std::size_t width = matLibrary().sizeOfClass(variable->class_type);
-        std::unique_ptr<unsigned char[]> data;
-        try {
-            // Zeroed: what libmatio leaves unwritten must not be whatever memory held.
-            data = std::make_unique<unsigned char[]>(entry.rows * entry.columns * width);
-        } catch (const std::bad_alloc&) {
-            fail("too large to load");
-        }
+            damaged(quoted(entry.name) + " cannot be read");
+        const matio_classes type = variable->class_type;
+        const std::unique_ptr<unsigned char[]> data =
+            zeroed<unsigned char>(entry.rows * entry.columns * matLibrary().sizeOfClass(type));
         int start[2] = {0, 0};
         int stride[2] = {1, 1};
         int edge[2] = {int(entry.rows), int(entry.columns)};
-        if (matLibrary().readData(mat, variable.get(), data.get(), start, stride, edge) != 0)
-            fail("the MAT file is damaged");
-        failOnReports();
-        spread(variable->class_type, data.get(), entry.tableRows(), entry.tableColumns(), out.data());
+        if (matLibrary().readData(mat.get(), variable.get(), data.get(), start, stride, edge) != 0 ||
+            !m_reports.empty() ||
+            !spreadValues(type, data.get(), entry.tableRows(), entry.tableColumns(), out.data()))
+            damaged(quoted(entry.name) + " cannot be read");
     }
 
-    void failOnReports() {
-        if (!m_reports.empty())
-            fail("the MAT file is damaged");
-    }
-
-    // Column after column in the file, row after row in the table.
-    template <class T>
-    static void spread(const unsigned char* data, std::size_t rows, std::size_t columns, double* out) {
-        const T* values = reinterpret_cast<const T*>(data);
-        for (std::size_t c = 0; c < columns; ++c)
-            for (std::size_t r = 0; r < rows; ++r)
-                out[r * columns + c] = double(values[c * rows + r]);
-    }
-
-    static void spread(matio_classes type, const unsigned char* data, std::size_t rows, std::size_t columns,
-                       double* out) {
+    // The values spread, when they are of a numeric class: whether they were.
+    static bool spreadValues(matio_classes type, const void* data, std::size_t rows, std::size_t columns,
+                             double* out) {
         switch (type) {
         case MAT_C_DOUBLE:
-            return spread<double>(data, rows, columns, out);
+            spreadAs<double>(data, rows, columns, out);
+            return true;
         case MAT_C_SINGLE:
-            return spread<float>(data, rows, columns, out);
+            spreadAs<float>(data, rows, columns, out);
+            return true;
         case MAT_C_INT8:
-            return spread<std::int8_t>(data, rows, columns, out);
+            spreadAs<std::int8_t>(data, rows, columns, out);
+            return true;
         case MAT_C_UINT8:
-            return spread<std::uint8_t>(data, rows, columns, out);
+            spreadAs<std::uint8_t>(data, rows, columns, out);
+            return true;
         case MAT_C_INT16:
-            return spread<std::int16_t>(data, rows, columns, out);
+            spreadAs<std::int16_t>(data, rows, columns, out);
+            return true;
         case MAT_C_UINT16:
-            return spread<std::uint16_t>(data, rows, columns, out);
+            spreadAs<std::uint16_t>(data, rows, columns, out);
+            return true;
         case MAT_C_INT32:
-            return spread<std::int32_t>(data, rows, columns, out);
+            spreadAs<std::int32_t>(data, rows, columns, out);
+            return true;
         case MAT_C_UINT32:
-            return spread<std::uint32_t>(data, rows, columns, out);
+            spreadAs<std::uint32_t>(data, rows, columns, out);
+            return true;
         case MAT_C_INT64:
-            return spread<std::int64_t>(data, rows, columns, out);
+            spreadAs<std::int64_t>(data, rows, columns, out);
+            return true;
         case MAT_C_UINT64:
-            return spread<std::uint64_t>(data, rows, columns, out);
+            spreadAs<std::uint64_t>(data, rows, columns, out);
+            return true;
         default:
-            fail("the MAT file is damaged");
+            return false;
         }
     }
 
@@ -288,36 +297,42 @@ private:
     std::vector<std::string> m_reports;
     ReportsHook m_hook;
     std::optional<MatV5File> m_v5;
-    Mat m_mat; // of a v7.3 file
+    std::optional<MatV73File> m_v73;
     std::vector<Entry> m_entries;
 };
 
-const Entry& chosenEntry(const std::vector<Entry>& entries, const std::string& variable) {
+// The variables that play as signals when none is named, in the file's order: a vector named t or
+// time is taken for a time axis, unless nothing else could play.
+std::vector<const Entry*> signalsOf(const std::vector<Entry>& entries) {
     std::vector<const Entry*> playable;
-    std::vector<const Entry*> candidates; // besides time axes
+    std::vector<const Entry*> signalEntries;
     for (const Entry& entry : entries) {
         if (!entry.unplayable.empty())
             continue;
         playable.push_back(&entry);
         if (!(isTimeName(entry.name) && entry.isVector()))
-            candidates.push_back(&entry);
+            signalEntries.push_back(&entry);
     }
+    return signalEntries.empty() ? playable : signalEntries;
+}
+
+const Entry& chosenEntry(const std::vector<Entry>& entries, const std::string& variable,
+                         SeveralSignals several) {
+    const std::vector<const Entry*> offered = signalsOf(entries);
     if (!variable.empty()) {
         const auto named = std::find_if(entries.begin(), entries.end(),
                                         [&](const Entry& entry) { return entry.name == variable; });
         if (named == entries.end())
             fail("no variable " + quoted(variable) + " to play" +
-                 (playable.empty() ? std::string() : " (" + namesOf(playable) + ")"));
+                 (offered.empty() ? std::string() : " (" + namesOf(offered) + ")"));
         if (!named->unplayable.empty())
             fail(quoted(variable) + " cannot be played: it " + named->unplayable);
         return *named;
     }
-    if (candidates.empty())
-        candidates = playable; // a file of a time vector alone plays it
-    if (candidates.size() == 1)
-        return *candidates.front();
-    if (candidates.size() > 1)
-        fail("the file holds " + groupedCount(candidates.size()) + " variables (" + namesOf(candidates) +
+    if (offered.size() == 1 || (offered.size() > 1 && several == SeveralSignals::FirstPlays))
+        return *offered.front();
+    if (offered.size() > 1)
+        fail("the file holds " + groupedCount(offered.size()) + " variables (" + namesOf(offered) +
              "): choose one");
     if (entries.empty())
         fail("the file holds no variables");
@@ -363,29 +378,32 @@ bool fits(const Entry& entry, std::uint64_t largestBytes) {
 } // namespace
 
 bool looksLikeMat(std::string_view head) {
-    return head.starts_with("MATLAB 5.0 MAT-file") || head.starts_with("MATLAB 7.3 MAT-file");
+    // The words, or where a damaged byte has changed them, the version and byte order after them.
+    return head.starts_with("MATLAB 5.0 MAT-file") || head.starts_with("MATLAB 7.3 MAT-file") ||
+           (head.size() >= headerSize && (versionOf(head) == 0x0100 || versionOf(head) == 0x0200));
 }
 
 std::vector<MatVariable> matVariables(const std::string& path) {
     MatSession session(path);
     std::vector<MatVariable> variables;
-    for (const Entry& entry : session.entries())
-        if (entry.unplayable.empty())
-            variables.push_back({entry.name, entry.rows, entry.columns});
+    for (const Entry* entry : signalsOf(session.entries()))
+        variables.push_back({entry->name, entry->rows, entry->columns});
     return variables;
 }
 
-LoadedTable loadMatFile(const std::string& path, const std::string& variable, std::uint64_t largestBytes) {
+LoadedTable loadMatFile(const std::string& path, const std::string& variable, SeveralSignals several,
+                        std::uint64_t largestBytes) {
     MatSession session(path);
     const std::vector<Entry>& entries = session.entries();
-    const Entry& chosen = chosenEntry(entries, variable);
+    const Entry& chosen = chosenEntry(entries, variable, several);
     const std::size_t rows = chosen.tableRows();
     const std::size_t columns = chosen.tableColumns();
     if (columns > maxChannels)
         fail(quoted(chosen.name) + " has " + groupedCount(columns) + " columns; the board plays at most " +
              std::to_string(maxChannels));
     if (!plausible(chosen, session.fileSize()))
-        fail("the MAT file is damaged");
+        session.damaged(quoted(chosen.name) + " claims " + groupedCount(chosen.rows) + " × " +
+                        groupedCount(chosen.columns) + " values");
     if (!fits(chosen, largestBytes))
         fail("too large to load");
 
@@ -408,7 +426,9 @@ LoadedTable loadMatFile(const std::string& path, const std::string& variable, st
 
     std::string note = std::string(session.versionName()) + ", " + quoted(chosen.name) + " " +
                        groupedCount(chosen.rows) + " × " + groupedCount(chosen.columns);
-    if (const Entry* time = timeEntry(entries, chosen); time && rows > 1) {
+    // The time vector the note names, when there are rows to time.
+    const Entry* const time = rows > 1 ? timeEntry(entries, chosen) : nullptr;
+    if (time) {
         std::optional<TimeAxis> axis;
         if (time->tableRows() == rows) {
             std::vector<double> seconds(rows);
@@ -424,6 +444,11 @@ LoadedTable loadMatFile(const std::string& path, const std::string& variable, st
                     groupedCount(rows) + " rows; rows played one per sample";
         table->setTimeAxis(std::move(axis));
     }
+    NotPlayed notPlayed;
+    for (const Entry& entry : entries)
+        if (&entry != &chosen && &entry != time)
+            notPlayed.otherVariables.push_back(entry.name);
+    table->setNotPlayed(std::move(notPlayed));
     table->setSourceNote(std::move(note));
     table->setFilePlacesInOrder();
     return std::move(*table);

@@ -10,19 +10,21 @@
 #include "core/LoadedTable.h"
 #include "core/TableLoader.h"
 
-// MATLAB files as tables, read by libmatio: v5, compressed or not, and v7.3. One variable is
-// played: a real numeric 2-D matrix (any numeric class or logical), its columns the channels, a row
-// vector one channel. A vector named `t` or `time` as long as the rows is the time axis, in
-// seconds. The source note says what was read ("MAT v5, 'x' 1,000 × 2, time from 't'").
+// MATLAB files as tables: v5, compressed or not, read by libmatio, and v7.3 through HDF5. One
+// variable is played: a real numeric 2-D matrix (any numeric class or logical), its columns the
+// channels, a row vector one channel. A vector named `t` or `time` as long as the rows is the time axis, in
+// seconds, and never played as a signal unless it is named. The source note says what was read
+// ("MAT v5, 'x' 1,000 × 2, time from 't'"); the table's notPlayed() names the other variables.
 //
 //     if (looksLikeMat(file's first matHeadSize bytes))
 //         table = loadMatFile(path);   // throws TableLoadError, e.g. "… (x, y): choose one"
-//         matVariables(path)           // the variables the user may choose from
+//         matVariables(path)           // the signals the user may choose from
 
 // How many of the file's first bytes looksLikeMat needs to decide.
-inline constexpr std::size_t matHeadSize = 19;
+inline constexpr std::size_t matHeadSize = 128;
 
-// The bytes start as a MAT v5 or v7.3 file's header text does.
+// The bytes start as a MAT v5 or v7.3 file's header does: its text, or its version and byte order
+// at the header's end.
 bool looksLikeMat(std::string_view head);
 
 // A variable as the file holds it: `rows` × `columns`.
@@ -32,14 +34,22 @@ struct MatVariable {
     std::size_t columns;
 };
 
-// The variables that can be played, in the order the file lists them (a v7.3 file by name).
-// Throws TableLoadError for a file that is no MAT v5 or v7.3 file or is damaged. Files are read
-// one at a time, whatever the thread: libmatio and HDF5 are not made for threads.
+// The signals: the variables that can be played besides time vectors (`t`, `time`), in the order
+// the file lists them (a v7.3 file by name); a file of time vectors alone offers them. Throws
+// TableLoadError for a file that is no MAT v5 or v7.3 file or is damaged. Files are read one at a
+// time, whatever the thread: libmatio and HDF5 are not made for threads.
 std::vector<MatVariable> matVariables(const std::string& path);
 
-// `variable`, or when it is empty the file's one playable variable besides a time axis. Refused
-// in words: no such or no playable variable, several to choose from, more than 8 columns, an
-// infinite value, a damaged file, and values that as doubles would pass `largestBytes`. NaN
-// values stay NaN: held when played.
+// What loadMatFile plays of a file of several signals when no variable is named.
+enum class SeveralSignals {
+    Refused,   // a script must name one
+    FirstPlays // the window plays the first it offers, and offers the others
+};
+
+// `variable`, or when it is empty the file's one signal (matVariables). Refused in words: no such
+// or no playable variable, several signals to choose from (unless `several` takes the first), more
+// than 8 columns, an infinite value, a damaged file, and values that as doubles would pass
+// `largestBytes`. NaN values stay NaN: held when played.
 LoadedTable loadMatFile(const std::string& path, const std::string& variable = {},
+                        SeveralSignals several = SeveralSignals::Refused,
                         std::uint64_t largestBytes = largestLoadableBytes());

@@ -8,6 +8,7 @@
 
 #include "core/RegularFile.h"
 #include "core/TableLoader.h"
+#include "core/TextHelpers.h"
 
 namespace {
 
@@ -23,9 +24,17 @@ constexpr std::size_t tagSize = 8;
 // A variable's flags, dimensions and name come first; no file MATLAB writes has them longer.
 constexpr std::size_t longestHead = 64 * 1024;
 
-[[noreturn]] void damaged() {
-    throw TableLoadError("the MAT file is damaged");
+[[noreturn]] void damaged(const std::string& what) {
+    throw TableLoadError("damaged MAT v5 file: " + what);
 }
+
+std::string quoted(const std::string& name) {
+    return "'" + name + "'";
+}
+
+// An element that does not fit where it stands, or is not what the format puts there; the caller
+// says whose.
+struct Malformed {};
 
 std::uint32_t word(std::string_view bytes, std::size_t at, bool bigEndian) {
     std::uint32_t value = 0;
@@ -43,17 +52,17 @@ struct Element {
 
 Element elementAt(std::string_view bytes, std::size_t at, bool bigEndian) {
     if (at > bytes.size() || bytes.size() - at < tagSize)
-        damaged();
+        throw Malformed{};
     const std::uint32_t first = word(bytes, at, bigEndian);
     // A small element holds up to 4 bytes within its tag.
     if (const std::uint32_t count = first >> 16) {
         if (count > 4)
-            damaged();
+            throw Malformed{};
         return {first & 0xFFFF, bytes.substr(at + 4, count), at + tagSize};
     }
     const std::size_t count = word(bytes, at + 4, bigEndian);
     if (count > bytes.size() - at - tagSize)
-        damaged();
+        throw Malformed{};
     const std::size_t padded = (count + 7) / 8 * 8;
     return {first, bytes.substr(at + tagSize, count), std::min(bytes.size(), at + tagSize + padded)};
 }
@@ -84,36 +93,36 @@ std::size_t sizeOfType(std::uint32_t type) {
 std::size_t readHead(std::string_view matrix, bool bigEndian, MatV5Variable& variable) {
     const Element flags = elementAt(matrix, 0, bigEndian);
     if (flags.type != miUINT32 || flags.data.size() != 8)
-        damaged();
+        throw Malformed{};
     const std::uint32_t flagWord = word(flags.data, 0, bigEndian);
     variable.type = int(flagWord & 0xFF);
     variable.complex = flagWord & 0x800;
     const Element dims = elementAt(matrix, flags.next, bigEndian);
     if (dims.type != miINT32 || dims.data.size() < 8 || dims.data.size() % 4 != 0)
-        damaged();
+        throw Malformed{};
     variable.dims.clear();
     for (std::size_t at = 0; at < dims.data.size(); at += 4) {
         const auto dim = std::int32_t(word(dims.data, at, bigEndian));
         if (dim < 0)
-            damaged();
+            throw Malformed{};
         variable.dims.push_back(std::uint64_t(dim));
     }
     const Element name = elementAt(matrix, dims.next, bigEndian);
     if (name.type != miINT8)
-        damaged();
+        throw Malformed{};
     variable.name = std::string(name.data.substr(0, name.data.find('\0')));
     return name.next;
 }
 
 // Inflates the zlib stream into `out` from `at` on, up to its end, cutting `out` to what it gave.
-// `whole`: the stream must fill `out` exactly.
-void inflateInto(std::string_view compressed, std::string& out, std::size_t at, bool whole) {
+// Answers whether the stream was intact as far as it was read; `whole`: and filled `out` exactly.
+bool inflateInto(std::string_view compressed, std::string& out, std::size_t at, bool whole) {
     const std::size_t room = out.size() - at;
     if (whole)
         out.push_back('\0'); // a byte beyond shows a stream that goes on
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
-        damaged();
+        return false;
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
     stream.avail_in = uInt(compressed.size());
     int result = Z_OK;
@@ -126,9 +135,8 @@ void inflateInto(std::string_view compressed, std::string& out, std::size_t at, 
     const std::size_t produced = stream.total_out;
     inflateEnd(&stream);
     const bool ended = result == Z_STREAM_END;
-    if (whole ? !(ended && produced == room) : !(ended || result == Z_OK || result == Z_BUF_ERROR))
-        damaged();
     out.resize(at + std::min(produced, room));
+    return whole ? ended && produced == room : ended || result == Z_OK || result == Z_BUF_ERROR;
 }
 
 } // namespace
@@ -138,7 +146,7 @@ MatV5File::MatV5File(const RegularFile& file, std::string header)
     , m_header(std::move(header))
     , m_bigEndian(m_header.substr(126, 2) == "MI") {
     std::uint64_t at = headerSize;
-    while (at + tagSize <= file.size()) {
+    for (std::size_t ordinal = 1; at + tagSize <= file.size();) {
         const std::string tag = file.bytesAt(at, tagSize);
         if (tag.size() < tagSize)
             throw TableLoadError("the file is truncated");
@@ -147,32 +155,44 @@ MatV5File::MatV5File(const RegularFile& file, std::string header)
         if (size > file.size() - at - tagSize)
             throw TableLoadError("the file is truncated");
         if (type == miMATRIX || type == miCOMPRESSED) {
+            const std::string whose = "variable " + std::to_string(ordinal++);
             MatV5Variable variable;
             variable.offset = at;
             variable.size = size;
             variable.compressed = type == miCOMPRESSED;
-            std::string head;
-            if (variable.compressed) {
-                // The matrix's tag, then its head: deflate may have stored it at any length.
-                head.resize(tagSize + longestHead);
-                inflateInto(file.bytesAt(at + tagSize, std::min<std::size_t>(size, 2 * longestHead)), head, 0,
-                            false);
-                if (head.size() < tagSize || word(head, 0, m_bigEndian) != miMATRIX)
-                    damaged();
-                variable.matrixSize = word(head, 4, m_bigEndian);
-                head.erase(0, tagSize);
-                if (head.size() > variable.matrixSize)
-                    head.resize(std::size_t(variable.matrixSize));
-            } else {
-                variable.matrixSize = size;
-                head = file.bytesAt(at + tagSize, std::min<std::size_t>(size, longestHead));
+            // Damage after its head shows when its values are read, where its name can be given.
+            bool intact = true;
+            try {
+                std::string head;
+                if (variable.compressed) {
+                    // The matrix's tag, then its head: deflate may have stored it at any length.
+                    head.resize(tagSize + longestHead);
+                    intact =
+                        inflateInto(file.bytesAt(at + tagSize, std::min<std::size_t>(size, 2 * longestHead)),
+                                    head, 0, false);
+                    if (head.size() < tagSize || word(head, 0, m_bigEndian) != miMATRIX)
+                        throw Malformed{};
+                    variable.matrixSize = word(head, 4, m_bigEndian);
+                    head.erase(0, tagSize);
+                    if (head.size() > variable.matrixSize)
+                        head.resize(std::size_t(variable.matrixSize));
+                } else {
+                    variable.matrixSize = size;
+                    head = file.bytesAt(at + tagSize, std::min<std::size_t>(size, longestHead));
+                }
+                readHead(head, m_bigEndian, variable);
+            } catch (const Malformed&) {
+                damaged(intact ? "the header of " + whose + " cannot be read"
+                               : whose + " cannot be decompressed");
             }
-            readHead(head, m_bigEndian, variable);
             if (!variable.name.empty())
                 m_variables.push_back(std::move(variable));
         }
         at += tagSize + size;
     }
+    // The elements end where the file does: a part of a tag is a file cut short.
+    if (at < file.size())
+        throw TableLoadError("the file is truncated");
 }
 
 std::string MatV5File::alone(const MatV5Variable& variable, std::uint64_t largestBytes) const {
@@ -187,25 +207,35 @@ std::string MatV5File::alone(const MatV5Variable& variable, std::uint64_t larges
     }
     file = m_header;
     file.resize(headerSize + tagSize + variable.matrixSize);
-    if (variable.compressed)
-        inflateInto(m_file.bytesAt(variable.offset + tagSize, variable.size), file, headerSize, true);
-    else if (m_file.readInto(variable.offset, file.data() + headerSize, tagSize + variable.size) !=
-             tagSize + variable.size)
+    const std::string name = quoted(variable.name);
+    if (variable.compressed) {
+        if (!inflateInto(m_file.bytesAt(variable.offset + tagSize, variable.size), file, headerSize, true))
+            damaged(name + " cannot be decompressed");
+    } else if (m_file.readInto(variable.offset, file.data() + headerSize, tagSize + variable.size) !=
+               tagSize + variable.size) {
         throw TableLoadError("the file is truncated");
+    }
 
     // As its head said, with values of a numeric type, as many as its dimensions make.
     const std::string_view matrix = std::string_view(file).substr(headerSize + tagSize);
     MatV5Variable read;
-    const std::size_t valuesAt = readHead(matrix, m_bigEndian, read);
+    std::optional<Element> values;
+    try {
+        values = elementAt(matrix, readHead(matrix, m_bigEndian, read), m_bigEndian);
+    } catch (const Malformed&) {
+        damaged(name + " cannot be read");
+    }
     if (read.name != variable.name || read.type != variable.type || read.dims != variable.dims)
-        damaged();
+        damaged(name + " cannot be read");
     std::uint64_t count = 1;
-    for (const std::uint64_t dim : variable.dims)
+    std::string dims;
+    for (const std::uint64_t dim : variable.dims) {
         if (__builtin_mul_overflow(count, dim, &count))
-            damaged();
-    const Element values = elementAt(matrix, valuesAt, m_bigEndian);
-    const std::size_t width = sizeOfType(values.type);
-    if (width == 0 || values.data.size() / width != count || values.data.size() % width != 0)
-        damaged();
+            damaged(name + " cannot be read");
+        dims += (dims.empty() ? "" : " × ") + groupedCount(dim);
+    }
+    const std::size_t width = sizeOfType(values->type);
+    if (width == 0 || values->data.size() / width != count || values->data.size() % width != 0)
+        damaged(name + " does not hold the " + dims + " numbers its header gives");
     return file;
 }

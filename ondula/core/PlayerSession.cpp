@@ -50,21 +50,18 @@ struct FileFound {
     QString read;
 };
 
-// The choices with the variable to read: where the user named none among several and the first
-// will do, the first as offered.
-FileChoices offerVariables(const std::string& path, FileChoices choices, FileFound& offered) {
+// The variables a MAT file offers to choose from, and the one named; with none named, the load
+// reads the first offered or the only one.
+void offerVariables(const std::string& path, const FileChoices& choices, FileFound& offered) {
     if (offered.kind != SourceKind::Mat)
-        return choices;
+        return;
     try {
         for (const MatVariable& variable : matVariables(path))
             offered.names.append(QString::fromStdString(variable.name));
     } catch (const TableLoadError&) {
         // the load says why
     }
-    if (choices.variable.empty() && choices.firstOfSeveralVariables && offered.names.size() > 1)
-        choices.variable = offered.names.front().toStdString();
     offered.read = QString::fromStdString(choices.variable);
-    return choices;
 }
 
 PreparedTable prepared(std::shared_ptr<const LoadedSource> loaded, std::optional<double> resampleTo,
@@ -138,9 +135,10 @@ void PlayerSession::load(const QString& fileName, const FileChoices& choices,
         [path = fileNameBytes(fileName).toStdString(), decimalPoint, choices, rate = m_rate,
          asTheyAre = m_rowsAsTheyAre, summarise = m_summarisePreviews, found] {
             found->kind = sourceKindOf(path);
+            offerVariables(path, choices, *found);
             // A table's numbers are read here, once, with the user's decimal separator beside ".".
             std::shared_ptr<const LoadedSource> loaded =
-                LoadedSource::load(path, found->kind, offerVariables(path, choices, *found), decimalPoint);
+                LoadedSource::load(path, found->kind, choices, decimalPoint);
             const std::optional<double> tableRate = loaded->boardRate();
             PreparedTable table =
                 prepared(loaded, loaded->resamplingRate(tableRate.value_or(rate), asTheyAre), summarise);

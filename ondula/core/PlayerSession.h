@@ -74,8 +74,8 @@ public:
     // The file it was loaded from, as it was named; kept when a load fails.
     const QString& tableName() const { return m_tableName; }
     // What the last load's file offers to choose from, read on its worker, whether it loaded or
-    // not: a MAT file's variables, none for other files; and the one it read, empty when it named
-    // none.
+    // not: a MAT file's signals (never its time vector), none for other files; and the one it
+    // named, empty when it named none and read the first offered.
     const QStringList& fileVariables() const { return m_fileVariables; }
     const QString& variableRead() const { return m_variableRead; }
     // The kind of the last load's file, told by its first bytes, whether it loaded or not.

@@ -2,11 +2,12 @@
 
 #include <cmath>
 
+#include "H5pyMat.h"
 #include "ScriptPlay.h"
 
-// `ondula --play` with audio and MAT files written by another program (Python's soundfile and
-// scipy.io): each plays the words of the same volts written as a plain table, at the file's rate
-// or resampled onto the chosen one, and says what the file is.
+// `ondula --play` with audio and MAT files written by another program (Python's soundfile, scipy.io
+// and h5py): each plays the words of the same volts written as a plain table, at the file's rate
+// or resampled onto the chosen one, and says what the file is; a damaged one says what is wrong.
 class TestScriptMedia final : public QObject {
     Q_OBJECT
 
@@ -14,7 +15,11 @@ private slots:
     void init();
     void playsWhatTheFileHolds_data();
     void playsWhatTheFileHolds();
+    void timeVectorIsNoSignal_data();
+    void timeVectorIsNoSignal();
     void severalVariablesNeedOneNamed();
+    void damagedFilesPlayNothing_data();
+    void damagedFilesPlayNothing();
     void fastAudioIsResampled();
 
 private:
@@ -98,6 +103,13 @@ void TestScriptMedia::playsWhatTheFileHolds_data() {
            "do_compression=True)\n"
         << QStringList{} << QByteArray("1.5\n-2\n3.25\n") << "row.mat - 3 Rows (MAT v5, 'wave' 1 × 3)"
         << QString() << 1000;
+    // Its kind is told by the version and byte order that end the header.
+    QTest::newRow("MAT v5, a byte of its header's words damaged")
+        << "row.mat"
+        << "import scipy.io\nscipy.io.savemat(path, {'wave': np.array([[1.5, -2.0, 3.25]])})\n"
+           "b = bytearray(open(path, 'rb').read())\nb[3] ^= 0x5a\nopen(path, 'wb').write(b)\n"
+        << QStringList{} << QByteArray("1.5\n-2\n3.25\n") << "row.mat - 3 Rows (MAT v5, 'wave' 1 × 3)"
+        << QString() << 1000;
 }
 
 void TestScriptMedia::playsWhatTheFileHolds() {
@@ -127,23 +139,109 @@ void TestScriptMedia::playsWhatTheFileHolds() {
     QCOMPARE(run.wav.samples, reference.wav.samples);
 }
 
+void TestScriptMedia::timeVectorIsNoSignal_data() {
+    QTest::addColumn<QString>("python"); // writes `t` and `v` into the file at `path`
+    QTest::addColumn<QString>("label");
+
+    // 6 Hz at 0.1 ms for half a second, as a bench records it.
+    const QString signal = QStringLiteral("t = np.arange(5000) * 1e-4\nv = 3 * np.sin(2 * np.pi * 6 * t)\n"
+                                          "import scipy.io\n");
+    const QString resampled =
+        QStringLiteral("; resampled from 5,000 points at 0.1 ms to 500 rows at 1,000 rows/s)");
+    QTest::newRow("v5, time and v") << signal + "scipy.io.savemat(path, {'time': t, 'v': v})\n"
+                                    << "m.mat - 500 Rows (MAT v5, 'v' 1 × 5,000, time from 'time'" +
+                                           resampled;
+    QTest::newRow("v5, t and y as columns")
+        << signal + "scipy.io.savemat(path, {'t': t.reshape(-1, 1), 'y': v.reshape(-1, 1)})\n"
+        << "m.mat - 500 Rows (MAT v5, 'y' 5,000 × 1, time from 't'" + resampled;
+    QTest::newRow("v7.3 as h5py writes it, time and v")
+        << signal + h5pyMatWriter() + "savemat73(path, {'time': t, 'v': v})\n"
+        << "m.mat - 500 Rows (MAT v7.3, 'v' 5,000 × 1, time from 'time'" + resampled;
+    QTest::newRow("v7.3 as h5py writes it, t as a row and y")
+        << signal + h5pyMatWriter() + "savemat73(path, {'t': t.reshape(1, -1), 'y': v.reshape(-1, 1)})\n"
+        << "m.mat - 500 Rows (MAT v7.3, 'y' 5,000 × 1, time from 't'" + resampled;
+}
+
+// What a bench user saves: the time vector is the time axis, and the volts play on it.
+void TestScriptMedia::timeVectorIsNoSignal() {
+    QFETCH(QString, python);
+    QFETCH(QString, label);
+
+    const Run run = playWritten(QStringLiteral("m.mat"), python);
+    QVERIFY2(run.status == 0, qPrintable(run.messages.join(u'\n')));
+    QCOMPARE(run.messages.value(0), label);
+    QCOMPARE(int(run.wav.rate), 1000);
+    QCOMPARE(run.wav.samples.size(), 500 * 8);
+    int worst = 0;
+    for (int r = 10; r < 490; ++r) {
+        const double volts = 3 * std::sin(2 * M_PI * 6 * r / 1000.0);
+        worst = std::max(worst, std::abs(run.wav.samples[r * 8] - int(std::lround(volts / 20 * 65536))));
+    }
+    QVERIFY2(worst <= 1, qPrintable(QString::number(worst)));
+}
+
 void TestScriptMedia::severalVariablesNeedOneNamed() {
-    const QString python =
-        QStringLiteral("import scipy.io\n"
-                       "scipy.io.savemat(path, {'a': np.ones((4, 1)), 'b': np.full((4, 2), -2.0)})\n");
+    const QString python = QStringLiteral("import scipy.io\n"
+                                          "scipy.io.savemat(path, {'t': np.arange(4) * 1e-3, 'a': "
+                                          "np.ones((4, 1)), 'b': np.full((4, 2), -2.0)})\n");
     const Run refused = playWritten(QStringLiteral("two.mat"), python);
     QCOMPARE(refused.status, 1);
     QVERIFY(refused.calls.isEmpty());
-    QVERIFY2(refused.messages.value(0).contains(QStringLiteral("(a, b)")),
-             qPrintable(refused.messages.join(u'\n')));
+    QCOMPARE(refused.messages.value(0),
+             QStringLiteral("two.mat - not loaded: the file holds 2 variables (a, b): choose one"));
 
     const Run chosen =
         playWritten(QStringLiteral("two.mat"), python, {QStringLiteral("--variable"), QStringLiteral("b")});
     QVERIFY2(chosen.status == 0, qPrintable(chosen.messages.join(u'\n')));
-    QCOMPARE(chosen.messages.value(0), QStringLiteral("two.mat - 4 Rows (MAT v5, 'b' 4 × 2)"));
+    QCOMPARE(
+        chosen.messages.value(0),
+        QStringLiteral("two.mat - 4 Rows (MAT v5, 'b' 4 × 2, time from 't'). Not played: variable 'a'."));
     // -2 V on ±10V is word 26214: the board's trace keeps words less 32768.
     QCOMPARE(chosen.wav.samples.value(0), qint16(26214 - 32768));
     QCOMPARE(chosen.wav.samples.value(1), qint16(26214 - 32768));
+}
+
+void TestScriptMedia::damagedFilesPlayNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("python"); // writes the file at `path`, then damages `b`, its bytes
+    QTest::addColumn<QString>("reason");
+
+    const QString damage = QStringLiteral("b = bytearray(open(path, 'rb').read())\n");
+    const QString save = QStringLiteral("open(path, 'wb').write(b)\n");
+    // As its name says: WAV or FLAC.
+    const QString audio = QStringLiteral("import soundfile\nsoundfile.write(path, np.zeros((100, 2)), 1000, "
+                                         "subtype='PCM_16')\n");
+    const QString mat = QStringLiteral("import scipy.io\nscipy.io.savemat(path, {'x': np.sin(np.arange(2000) "
+                                       "/ 10).reshape(-1, 2)}, do_compression=True)\n");
+    QTest::newRow("WAV giving no channels") << "d.wav" << audio + damage + "b[22:24] = bytes(2)\n" + save
+                                            << "damaged WAV file: its header gives no channels";
+    QTest::newRow("WAV cut within its header")
+        << "d.wav" << audio + damage + "b = b[:30]\n" + save << "damaged WAV file: it ends within its header";
+    QTest::newRow("FLAC giving no rate") << "d.flac" << audio + damage + "b[18:21] = b'\\0\\0\\x02'\n" + save
+                                         << "damaged FLAC file: its header gives no sample rate";
+    // Halfway through the variable's compressed bytes, which follow the header and its tag.
+    QTest::newRow("MAT v5, compressed, a byte flipped")
+        << "d.mat" << mat + damage + "b[136 + int.from_bytes(b[132:136], 'little') // 2] ^= 0x5a\n" + save
+        << "damaged MAT v5 file: 'x' cannot be decompressed";
+    QTest::newRow("MAT v5, compressed, cut short")
+        << "d.mat" << mat + damage + "b = b[:len(b) // 2]\n" + save << "the file is truncated";
+    QTest::newRow("MAT v7.3 as h5py writes it, cut short")
+        << "d.mat"
+        << h5pyMatWriter() + "savemat73(path, {'x': np.ones((1000, 2))})\n" + damage +
+               "b = b[:len(b) - 100]\n" + save
+        << "damaged MAT v7.3 file: its HDF5 structure cannot be read";
+}
+
+// The load line says what is wrong in the program's words, and nothing reaches the board.
+void TestScriptMedia::damagedFilesPlayNothing() {
+    QFETCH(QString, name);
+    QFETCH(QString, python);
+    QFETCH(QString, reason);
+
+    const Run run = playWritten(name, python);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.messages.value(0), name + " - not loaded: " + reason);
+    QVERIFY(run.calls.isEmpty());
 }
 
 void TestScriptMedia::fastAudioIsResampled() {

@@ -48,6 +48,11 @@ QByteArray withFlacTotal(QByteArray flac, std::uint64_t total) {
     return flac;
 }
 
+// `bytes` written over `file` at `at`.
+QByteArray patched(QByteArray file, int at, const QByteArray& bytes) {
+    return file.replace(at, bytes.size(), bytes);
+}
+
 } // namespace
 
 void TestAudioFile::looksLikeAudio_data() {
@@ -298,6 +303,7 @@ void TestAudioFile::refused_data() {
     const QByteArray wav = audio(wav16, 2, tones(1000, 2));
     const QByteArray flac = audio(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, tones(1000, 2));
     const QByteArray ogg = audio(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, tones(4000, 2));
+    const QByteArray aiff = audio(SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, tones(1000, 2));
     std::vector<double> holes = tones(10, 2);
     holes[2 * 2 + 1] = NAN;
     std::vector<double> infinite = tones(10, 2);
@@ -308,7 +314,7 @@ void TestAudioFile::refused_data() {
                                 << "9 channels; the board plays at most 8";
     QTest::newRow("no frames") << audio(wav16, 2, {}) << unlimited << "the file holds no samples";
     QTest::newRow("WAV header cut before its data")
-        << wav.left(30) << unlimited << "error in WAV file; no 'data' chunk marker";
+        << wav.left(30) << unlimited << "damaged WAV file: it ends within its header";
     QTest::newRow("WAV header alone") << wav.left(44) << unlimited << "the file holds no samples";
     // libsndfile reads the data the file holds, not the length its header claims.
     QByteArray huge = wav.left(44);
@@ -317,15 +323,43 @@ void TestAudioFile::refused_data() {
         << huge << unlimited << "the file holds no samples";
     QTest::newRow("garbage after the magic")
         << QByteArray("RIFF\x10\0\0\0WAVE", 12) + QByteArray(1000, '\x5a') << unlimited
-        << "error in WAV file; no 'data' chunk marker";
+        << "damaged WAV file: its header cannot be read";
     // The decoder cannot tell a cut from damage.
     QTest::newRow("FLAC cut in half")
-        << flac.left(flac.size() / 2) << unlimited << "the audio file is damaged: …";
+        << flac.left(flac.size() / 2) << unlimited << "damaged FLAC file: its samples cannot be decoded";
     QTest::newRow("FLAC claiming 10 M frames, holding 1,000")
         << withFlacTotal(flac, 10'000'000) << unlimited << "the file is truncated";
     QTest::newRow("FLAC claiming 2^35 frames")
         << withFlacTotal(flac, std::uint64_t(1) << 35) << unlimited << "too large to load";
-    QTest::newRow("OGG cut in half") << ogg.left(ogg.size() / 2) << unlimited << "the audio file is damaged";
+    // Most of a short OGG file is its headers' code books.
+    QTest::newRow("OGG cut in half") << ogg.left(ogg.size() / 2) << unlimited
+                                     << "damaged OGG file: it ends within its header";
+    // The fields of a WAV file's 'fmt ' chunk, which follows "RIFF", its size, "WAVE", "fmt " and
+    // the chunk's size: the encoding, channels (at 22), rate (24), bytes a second, a frame's bytes
+    // and a sample's bits (34).
+    QTest::newRow("WAV giving no channels") << patched(wav, 22, QByteArray(2, '\0')) << unlimited
+                                            << "damaged WAV file: its header gives no channels";
+    QTest::newRow("WAV giving 2,000 channels") << patched(wav, 22, QByteArray("\xd0\x07", 2)) << unlimited
+                                               << "damaged WAV file: its header gives 2,000 channels";
+    QTest::newRow("WAV giving no rate") << patched(wav, 24, QByteArray(4, '\0')) << unlimited
+                                        << "damaged WAV file: its header gives no sample rate";
+    QTest::newRow("WAV giving samples of no bits") << patched(wav, 34, QByteArray(2, '\0')) << unlimited
+                                                   << "damaged WAV file: its header gives no sample size";
+    QTest::newRow("WAV, its 'fmt ' chunk 2 bytes long")
+        << patched(wav, 16, QByteArray("\x02\0\0\0", 4)) << unlimited
+        << "damaged WAV file: its header cannot be read";
+    // AIFF's COMM chunk: channels (at 20, big-endian), frames, a sample's bits (26) and the rate.
+    QTest::newRow("AIFF giving no channels") << patched(aiff, 20, QByteArray(2, '\0')) << unlimited
+                                             << "damaged AIFF file: its header gives no channels";
+    QTest::newRow("AIFF giving 5,000 channels") << patched(aiff, 20, QByteArray("\x13\x88", 2)) << unlimited
+                                                << "damaged AIFF file: its header gives 5,000 channels";
+    QTest::newRow("AIFF giving samples of no bits") << patched(aiff, 26, QByteArray(2, '\0')) << unlimited
+                                                    << "damaged AIFF file: its header gives no sample size";
+    // STREAMINFO's rate is its 20 bits after the block sizes and the frame sizes.
+    QTest::newRow("FLAC giving no rate") << patched(flac, 18, QByteArray("\0\0\x02", 3)) << unlimited
+                                         << "damaged FLAC file: its header gives no sample rate";
+    QTest::newRow("OGG, its first page damaged") << patched(ogg, 40, QByteArray(1, '\xff')) << unlimited
+                                                 << "damaged OGG file: its header cannot be read";
     QTest::newRow("a NaN in a float file") << audio(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, holes) << unlimited
                                            << "sample 3 of channel 2 is not a number";
     QTest::newRow("an infinity in a double file") << audio(SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 2, infinite)

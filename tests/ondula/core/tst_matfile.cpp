@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QSignalSpy>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -9,12 +11,17 @@
 #include <matio.h>
 
 #include "FileBytes.h"
+#include "H5pyMat.h"
+#include "Processes.h"
+#include "RecordingBoard.h"
 #include "UnreadableFiles.h"
 #include "core/MatFile.h"
+#include "core/PlaySteps.h"
+#include "core/PlayerSession.h"
 
-// MAT files as tables: what libmatio writes, v5 and v7.3, reads back value for value with the
-// right variable and time axis; unplayable variables and damaged or hostile files are refused in
-// words.
+// MAT files as tables: what libmatio and h5py write, v5 and v7.3, reads back value for value with
+// the right variable and time axis; unplayable variables and damaged or hostile files are refused
+// in words.
 class TestMatFile final : public QObject {
     Q_OBJECT
 
@@ -23,8 +30,12 @@ private slots:
     void looksLikeMat();
     void roundTrips_data();
     void roundTrips();
+    void writtenWithH5py_data();
+    void writtenWithH5py();
     void choosing_data();
     void choosing();
+    void timeVectorNeverPlays_data();
+    void timeVectorNeverPlays();
     void variableList_data();
     void variableList();
     void refused_data();
@@ -196,7 +207,7 @@ bool writeMat(const QString& path, const QString& version, const Variables& vari
 
 QString loadFailure(const QString& path, const std::string& variable = {}, std::uint64_t largestBytes = 0) {
     try {
-        largestBytes ? loadMatFile(nameOf(path), variable, largestBytes)
+        largestBytes ? loadMatFile(nameOf(path), variable, SeveralSignals::Refused, largestBytes)
                      : loadMatFile(nameOf(path), variable);
     } catch (const TableLoadError& error) {
         return QString::fromUtf8(error.what());
@@ -217,6 +228,13 @@ void TestMatFile::looksLikeMat_data() {
     QTest::newRow("v5, as scipy writes it") << QByteArray("MATLAB 5.0 MAT-file Platform: posix") << true;
     QTest::newRow("v7.3") << QByteArray("MATLAB 7.3 MAT-file, Platform: GLNXA64, HDF5 schema 1.00 .") << true;
     QTest::newRow("v5, just the words") << QByteArray("MATLAB 5.0 MAT-file") << true;
+    // A damaged byte in the words leaves the version and byte order that end the header.
+    const QByteArray words = QByteArray("MATLAB 5.0 MAT-fiXe, Platform: posix").leftJustified(116, ' ');
+    QTest::newRow("v5, its words damaged") << words + QByteArray(8, '\0') + QByteArray("\0\x01IM", 4) << true;
+    QTest::newRow("v7.3, its words damaged, big-endian")
+        << words + QByteArray(8, '\0') + QByteArray("\x02\0MI", 4) << true;
+    QTest::newRow("128 bytes of text") << QByteArray(128, 'x') << false;
+    QTest::newRow("text with a version's bytes short of 128") << QByteArray("\0\x01IM", 4) << false;
     QTest::newRow("cut before the words end") << QByteArray("MATLAB 5.0 MAT-fil") << false;
     QTest::newRow("another version") << QByteArray("MATLAB 4.0 MAT-file") << false;
     QTest::newRow("lower case") << QByteArray("matlab 5.0 mat-file") << false;
@@ -311,6 +329,63 @@ void TestMatFile::roundTrips() {
     }
 }
 
+void TestMatFile::writtenWithH5py_data() {
+    QTest::addColumn<QString>("python"); // calls savemat73(path, …)
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("outcome"); // the source note, or the reason it is refused
+    QTest::addColumn<double>("last");     // the value in the last row and column
+
+    // 1,000 × 2 with each value its own, a 3 × 2 int16 and a 2 × 2 logical; in name order.
+    const QString three = "{'x': np.arange(2000).reshape(1000, 2) * 0.25, 'i': np.arange(6, dtype=np.int16)"
+                          ".reshape(3, 2), 'f': np.array([[True, False], [False, True]])}";
+    for (const char* classes : {"text", "bytes", "matlab"}) {
+        const QString python = QStringLiteral("savemat73(path, %1, '%2')\n").arg(three, classes);
+        QTest::addRow("class as %s, doubles", classes) << python << "x"
+                                                       << "MAT v7.3, 'x' 1,000 × 2" << 1999 * 0.25;
+        QTest::addRow("class as %s, int16", classes) << python << "i"
+                                                     << "MAT v7.3, 'i' 3 × 2" << 5.0;
+        QTest::addRow("class as %s, logical", classes) << python << "f"
+                                                       << "MAT v7.3, 'f' 2 × 2" << 1.0;
+    }
+    QTest::newRow("a list and its time, each a list as h5py writes it")
+        << "savemat73(path, {'t': np.arange(5) * 0.5, 'y': np.arange(5) - 2.0})\n"
+        << ""
+        << "MAT v7.3, 'y' 5 × 1, time from 't'" << 2.0;
+    QTest::newRow("no class") << "savemat73(path, {'x': np.ones((3, 2))}, 'none')\n"
+                              << ""
+                              << "no variable to play: 'x' has no class" << 0.0;
+    QTest::newRow("a class that is a number")
+        << "savemat73(path, {'x': np.ones((3, 2))}, 'number')\n"
+        << "x"
+        << "'x' cannot be played: it has a class that cannot be read" << 0.0;
+}
+
+// What libmatio cannot read: a class as h5py writes text (libmatio then lists no variable after
+// it) or bytes (libmatio reads "doubl").
+void TestMatFile::writtenWithH5py() {
+    QFETCH(QString, python);
+    QFETCH(QString, asked);
+    QFETCH(QString, outcome);
+    QFETCH(double, last);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("data.mat");
+    const Finished written = runProgram(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys\nimport numpy as np\npath = sys.argv[1]\n") + h5pyMatWriter() + python,
+         path});
+    QVERIFY2(written.status == 0, written.err.constData());
+
+    try {
+        const LoadedTable table = loadMatFile(nameOf(path), asked.toStdString());
+        QCOMPARE(QString::fromStdString(table.sourceNote()), outcome);
+        QCOMPARE(table.value(table.rowCount() - 1, table.columnCount() - 1), last);
+    } catch (const TableLoadError& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), outcome);
+    }
+}
+
 void TestMatFile::choosing_data() {
     QTest::addColumn<QString>("version");
     QTest::addColumn<Variables>("variables");
@@ -397,6 +472,76 @@ void TestMatFile::choosing() {
     }
 }
 
+void TestMatFile::timeVectorNeverPlays_data() {
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<Variables>("variables");
+    QTest::addColumn<QString>("script");      // the load line of --play, or why it refuses
+    QTest::addColumn<QStringList>("offered"); // the window's Variable box
+    QTest::addColumn<QString>("window");      // the load line as the window loads
+
+    const Variable v = matrix("v", 20, 1);
+    const Variable w = matrix("w", 20, 2);
+    const Variable note = other("note", Variable::Text);
+    for (const QString version : {"v5", "v7.3"}) {
+        const QString mat = version == "v7.3" ? "MAT v7.3" : "MAT v5";
+        for (const char* name : {"t", "time"}) {
+            for (const bool row : {false, true}) {
+                // First in the file, as a dictionary of time and volts is saved.
+                Variable time = vector(name, evenTimes(20, 0.001));
+                if (!row)
+                    time.dims = {20, 1};
+                const QString played =
+                    "data.mat - 20 Rows (" + mat + ", 'v' 20 × 1, time from '" + name + "')";
+                const auto addRow = [&](const char* what) -> QTestData& {
+                    return QTest::addRow("%s, %s as a %s vector, %s", qPrintable(version), name,
+                                         row ? "row" : "column", what);
+                };
+                addRow("one signal") << version << Variables{time, v} << played << QStringList{"v"} << played;
+                addRow("two signals")
+                    << version << Variables{time, v, w} << "the file holds 2 variables (v, w): choose one"
+                    << QStringList{"v", "w"} << played + ". Not played: variable 'w'.";
+                addRow("two signals and text")
+                    << version << Variables{note, time, v, w}
+                    << "the file holds 2 variables (v, w): choose one" << QStringList{"v", "w"}
+                    << played + ". Not played: variables 'note', 'w'.";
+            }
+        }
+    }
+}
+
+// One rule for the script and the window: a time vector is never the signal taken or offered, and
+// every other variable not played is named on the load line.
+void TestMatFile::timeVectorNeverPlays() {
+    QFETCH(QString, version);
+    QFETCH(Variables, variables);
+    QFETCH(QString, script);
+    QFETCH(QStringList, offered);
+    QFETCH(QString, window);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("data.mat");
+    QVERIFY(writeMat(path, version, variables));
+
+    try {
+        QCOMPARE(loadedReport(path, loadMatFile(nameOf(path)), {}), script);
+    } catch (const TableLoadError& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), script);
+    }
+
+    RecordingBoard board;
+    PlayerSession session(board);
+    QSignalSpy loaded(&session, &PlayerSession::loaded);
+    QSignalSpy failed(&session, &PlayerSession::loadFailed);
+    FileChoices choices;
+    choices.firstOfSeveralVariables = true;
+    session.load(path, choices, {});
+    QTRY_COMPARE(loaded.size() + failed.size(), 1);
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(session.fileVariables(), offered);
+    QCOMPARE(session.loadReport(), window);
+    QCOMPARE(session.table()->value(19, 0), valueAt(19, 0, MAT_C_DOUBLE)); // 'v', not the time
+}
+
 void TestMatFile::variableList_data() {
     QTest::addColumn<QString>("version");
     for (const char* version : {"v5", "v5 compressed", "v7.3"})
@@ -413,10 +558,10 @@ void TestMatFile::variableList() {
                      {matrix("a", 3, 2), other("b", Variable::Struct), matrix("c", 1, 5, MAT_C_INT16),
                       other("d", Variable::Text), vector("t", {0, 1, 2})}));
 
+    // The time vector is none of them.
     const std::vector<MatVariable> variables = matVariables(nameOf(path));
-    QCOMPARE(variables.size(), std::size_t(3));
-    const std::vector<std::tuple<std::string, std::size_t, std::size_t>> expected{
-        {"a", 3, 2}, {"c", 1, 5}, {"t", 1, 3}};
+    QCOMPARE(variables.size(), std::size_t(2));
+    const std::vector<std::tuple<std::string, std::size_t, std::size_t>> expected{{"a", 3, 2}, {"c", 1, 5}};
     for (std::size_t i = 0; i < expected.size(); ++i)
         QCOMPARE(std::tie(variables[i].name, variables[i].rows, variables[i].columns), expected[i]);
 }
@@ -449,22 +594,25 @@ void TestMatFile::refused_data() {
     QTest::newRow("v5 header alone") << v5.left(128) << unlimited << "no variable 'x' to play" << false;
     for (const int cut : {600, 4000, 10000})
         QTest::addRow("v7.3 cut at %d", cut)
-            << v73.left(cut) << unlimited << "the MAT file is damaged" << true;
+            << v73.left(cut) << unlimited << "damaged MAT v7.3 file: its HDF5 structure cannot be read"
+            << true;
     QTest::newRow("v7.3 cut 1 byte short")
-        << v73.chopped(1) << unlimited << "the MAT file is damaged" << true;
+        << v73.chopped(1) << unlimited << "damaged MAT v7.3 file: its HDF5 structure cannot be read" << true;
 
     // The first variable's dimensions follow the header, its tag, and its flags.
     constexpr int rowsAt = 128 + 8 + 16 + 8;
     QByteArray huge = mat("v5", {matrix("x", 3, 2)});
     huge.replace(rowsAt, 4, QByteArray("\xff\xff\xff\x7f", 4));
-    QTest::newRow("v5 claiming 2^31 rows") << huge << unlimited << "the MAT file is damaged" << false;
+    QTest::newRow("v5 claiming 2^31 rows")
+        << huge << unlimited << "damaged MAT v5 file: 'x' claims 2,147,483,647 × 2 values" << false;
     huge.replace(rowsAt, 4, QByteArray("\x40\x42\x0f\x00", 4));
-    QTest::newRow("v5 claiming a million rows") << huge << unlimited << "the MAT file is damaged" << false;
+    QTest::newRow("v5 claiming a million rows")
+        << huge << unlimited << "damaged MAT v5 file: 'x' claims 1,000,000 × 2 values" << false;
     // What libmatio would allocate gigabytes for, and fill.
     QByteArray longDims = mat("v5", {matrix("x", 3, 2)});
     longDims.replace(rowsAt - 4, 4, QByteArray("\x08\0\0\xff", 4));
     QTest::newRow("v5, a list of dimensions claiming 4 GB")
-        << longDims << unlimited << "the MAT file is damaged" << true;
+        << longDims << unlimited << "damaged MAT v5 file: the header of variable 1 cannot be read" << true;
     QByteArray longName = mat("v5", {matrix("x", 3, 2)});
     constexpr int nameAt = rowsAt + 8;
     longName.replace(nameAt, 8, QByteArray("\x01\0\0\0\xa6\xa6\xa6\xa6", 8));
@@ -473,20 +621,31 @@ void TestMatFile::refused_data() {
     wrapped += QByteArray(4, '\0');
     qToLittleEndian<quint32>(quint32(stream.size()), wrapped.data() + 132);
     QTest::newRow("v5 compressed, a name claiming 2.8 GB")
-        << wrapped + stream << unlimited << "the MAT file is damaged" << true;
+        << wrapped + stream << unlimited << "damaged MAT v5 file: the header of variable 1 cannot be read"
+        << true;
     QByteArray compressed = v5z;
     compressed[200] = char(compressed[200] ^ 0x5a);
     QTest::newRow("v5 compressed, a header damaged")
-        << compressed << unlimited << "the MAT file is damaged" << true;
+        << compressed << unlimited << "damaged MAT v5 file: variable 1 cannot be decompressed" << true;
     // Halfway through the first variable's compressed bytes, which follow its tag.
     compressed = v5z;
     const int dataAt = 128 + 8 + qFromLittleEndian<qint32>(compressed.constData() + 132) / 2;
     compressed[dataAt] = char(compressed[dataAt] ^ 0x5a);
     QTest::newRow("v5 compressed, data damaged")
-        << compressed << unlimited << "the MAT file is damaged" << false;
+        << compressed << unlimited << "damaged MAT v5 file: 'x' cannot be decompressed" << false;
+    // The values of a 3 × 2 'x' follow its flags, dimensions and name (a name of 4 bytes or fewer
+    // within its tag): their tag gives 48 bytes.
+    QByteArray fewer = mat("v5", {matrix("x", 3, 2)});
+    fewer.replace(rowsAt + 16 + 4, 4, QByteArray("\x28\0\0\0", 4));
+    QTest::newRow("v5, fewer values than its dimensions")
+        << fewer << unlimited << "damaged MAT v5 file: 'x' does not hold the 3 × 2 numbers its header gives"
+        << false;
+    QTest::newRow("v5, part of a tag after its variables")
+        << v5 + QByteArray("\x0f\0\0", 3) << unlimited << "the file is truncated" << true;
     QByteArray version = v5;
     version[124] = 0x77;
-    QTest::newRow("v5, an unknown version") << version << unlimited << "the MAT file is damaged" << true;
+    QTest::newRow("v5, an unknown version")
+        << version << unlimited << "damaged MAT file: its header gives an unknown version" << true;
 
     // 1,000 × 2 doubles are 16,000 bytes, held as stored, as read and as doubles.
     QTest::newRow("beyond the size limit") << v5 << quint64(47'999) << "too large to load" << false;
@@ -494,8 +653,9 @@ void TestMatFile::refused_data() {
                         << true;
     QTest::newRow("a text table") << QByteArray("0.5\t1.25\n") << unlimited << "not a MAT file (v5 or v7.3)"
                                   << true;
-    QTest::newRow("header words, then garbage") << QByteArray("MATLAB 5.0 MAT-file") + QByteArray(500, '\xa5')
-                                                << unlimited << "the MAT file is damaged" << true;
+    QTest::newRow("header words, then garbage")
+        << QByteArray("MATLAB 5.0 MAT-file") + QByteArray(500, '\xa5') << unlimited
+        << "damaged MAT file: its header gives an unknown version" << true;
 }
 
 void TestMatFile::refused() {

@@ -35,7 +35,7 @@ void check(const LoadedTable& table, const std::string& variable) {
 
 void load(const std::string& path, const std::string& variable) {
     try {
-        check(loadMatFile(path, variable, largestBytes), variable);
+        check(loadMatFile(path, variable, SeveralSignals::Refused, largestBytes), variable);
     } catch (const TableLoadError& error) {
         if (!*error.what())
             fault("empty reason");

@@ -1107,7 +1107,8 @@ void TestPlayerWindow::rowsBoxPlaysTimesAsRows() {
 }
 
 // An audio file's full scale and a MAT file's variable, changed by the user, read the file again;
-// a variable that cannot be played leaves the others to choose from.
+// a variable that cannot be played leaves the others to choose from. A MAT file's time vector, saved
+// first, is its time and no variable to choose.
 void TestPlayerWindow::readingFieldsReadTheFileAgain() {
     const auto form = makeShownForm();
     const QString mat = m_dir->filePath(QStringLiteral("two.mat"));
@@ -1116,8 +1117,8 @@ void TestPlayerWindow::readingFieldsReadTheFileAgain() {
         QStringLiteral("/usr/bin/python3"),
         {QStringLiteral("-c"),
          QStringLiteral("import sys\nimport numpy as np\nimport scipy.io, soundfile\n"
-                        "scipy.io.savemat(sys.argv[1], {'a': np.ones((4, 1)), 'c': np.zeros((4, 9)),"
-                        " 'b': np.full((4, 2), -2.0)})\n"
+                        "scipy.io.savemat(sys.argv[1], {'time': np.arange(4) * 1e-3, 'a': np.ones((4, 1)),"
+                        " 'c': np.zeros((4, 9)), 'b': np.full((4, 2), -2.0)})\n"
                         "soundfile.write(sys.argv[2], np.array([[0.5], [-0.25]]), 1000, subtype='PCM_16')\n"),
          mat, wav});
     QVERIFY2(written.status == 0, written.err.constData());
@@ -1126,7 +1127,10 @@ void TestPlayerWindow::readingFieldsReadTheFileAgain() {
     load(*form, mat);
     QCOMPARE(variable->count(), 3);
     QVERIFY(variable->isEnabled());
-    QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("two.mat - 4 Rows (MAT v5, 'a' 4 × 1)"));
+    QCOMPARE(
+        controls(*form).FileLabel->text(),
+        QStringLiteral("two.mat - 4 Rows (MAT v5, 'a' 4 × 1, time from 'time'). Not played: variables 'c', "
+                       "'b'."));
     QVERIFY(choose(variable, 1));
     QTRY_VERIFY(!form->isWorking());
     QCOMPARE(controls(*form).FileLabel->text(),
@@ -1136,7 +1140,10 @@ void TestPlayerWindow::readingFieldsReadTheFileAgain() {
     QVERIFY(variable->isEnabled());
     QVERIFY(choose(variable, 2));
     QTRY_VERIFY(!form->isWorking());
-    QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("two.mat - 4 Rows (MAT v5, 'b' 4 × 2)"));
+    QCOMPARE(
+        controls(*form).FileLabel->text(),
+        QStringLiteral("two.mat - 4 Rows (MAT v5, 'b' 4 × 2, time from 'time'). Not played: variables 'a', "
+                       "'c'."));
     QCOMPARE(form->channelRangeCombos().size(), 2);
     QCOMPARE(form->table()->value(0, 1), -2.0);
 
