@@ -385,7 +385,8 @@ void TestPlayerWindow::load_data() {
     QTest::newRow("commas") << QByteArray("1,2\n3,4\n") << "table.txt - 2 Rows" << 2 << 2;
     QTest::newRow("one row") << QByteArray("1\t2\t3") << "table.txt - 1 Rows" << 1 << 3;
     QTest::newRow("header is no sample") << QByteArray("a\tv\n0\t1\n") << "table.txt - 1 Rows" << 1 << 2;
-    QTest::newRow("10 columns") << QByteArray("1,2,3,4,5,6,7,8,9,10\n") << "table.txt - 1 Rows" << 1 << 8;
+    QTest::newRow("10 columns") << QByteArray("1,2,3,4,5,6,7,8,9,10\n")
+                                << "table.txt - 1 Rows. Not played: columns 9-10." << 1 << 8;
 }
 
 void TestPlayerWindow::load() {
