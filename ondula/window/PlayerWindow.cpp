@@ -41,6 +41,7 @@
 #include "core/SourceFile.h"
 #include "window/BoardChoices.h"
 #include "window/FileReadingFields.h"
+#include "window/LoadLineLabel.h"
 #include "window/PlayProgressBar.h"
 #include "window/PlayerSettings.h"
 #include "window/PreviewPanel.h"
@@ -160,8 +161,7 @@ PlayerWindow::PlayerWindow(QWidget* parent, std::unique_ptr<Board> board)
     m_channelRangeGroup =
         place(new QGroupBox(QStringLiteral("Channel Ranges"), m_mainPanel), "ColRangeGroup", 0, 73, 585, 64);
     platform::setAlign(m_channelRangeGroup, Align::Top);
-    m_fileLabel = place(new QLabel(m_mainPanel), "FileLabel", 0, 137, 585, 24);
-    m_fileLabel->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    m_fileLabel = place(new LoadLineLabel(m_mainPanel), "FileLabel", 0, 137, 585, 24);
     platform::setAlign(m_fileLabel, Align::Top);
     // In the file label's row, left of its text: it says how the label's table was read.
     m_timeColumnBox = place(new QCheckBox(QStringLiteral("First column is &time"), m_fileLabel),
@@ -249,14 +249,16 @@ PlayerWindow::PlayerWindow(QWidget* parent, std::unique_ptr<Board> board)
     connect(m_session.get(), &PlayerSession::played, this, platform::handler(this, &PlayerWindow::played));
     connect(m_dirList, &DirectoryListBox::directoryNotOpened, this,
             platform::handler([this](const QString& path, const QString& reason) {
-                m_fileLabel->setText(notOpenedReport(path, reason));
+                m_fileLabel->setLine(notOpenedReport(path, reason));
             }));
 
-    // The file label centres its text right of the box.
+    // The file label centres a line right of the boxes, and wraps a longer one below them.
     m_timeColumnBox->resize(m_timeColumnBox->sizeHint().width(), m_timeColumnBox->height());
     m_rowsBox->setGeometry(m_timeColumnBox->geometry().right() + 8, m_timeColumnBox->y(),
                            m_rowsBox->sizeHint().width(), m_rowsBox->height());
-    m_fileLabel->setContentsMargins(m_rowsBox->geometry().right() + 4, 0, 0, 0);
+    m_fileLabel->setBoxRow(m_rowsBox->geometry().right(), m_fileLabel->height());
+    connect(m_fileLabel, &LoadLineLabel::heightChanged, this,
+            platform::handler(this, &PlayerWindow::loadLineResized));
     fitGroupsToFont();
     updateClipLines();
 }
@@ -558,8 +560,7 @@ void PlayerWindow::tableLoaded() {
     offerVariables();
     setChannelCount(table.columnCount());
     const TableReading& reading = table.reading();
-    m_fileLabel->setText(m_session->loadReport());
-    fitFileLabel();
+    m_fileLabel->setLine(m_session->loadReport());
     m_timeColumnBox->setChecked(reading.timeColumn);
     m_rowsBox->setChecked(m_session->rowsAsTheyAre());
     m_preview->setTable(m_session->takePreviewSummary(), m_session->rate());
@@ -581,21 +582,17 @@ void PlayerWindow::tableNotLoaded(const QString& reason) {
     // A file that cannot be loaded leaves no table, and the label says why.
     m_preview->setTable({}, 1);
     offerVariables();
-    m_fileLabel->setText(notLoadedReport(m_session->tableName(), reason));
-    fitFileLabel();
+    m_fileLabel->setLine(notLoadedReport(m_session->tableName(), reason));
     if (!m_timeColumnReadsBack)
         m_timeColumnBox->setChecked(false);
     m_timeColumnBox->setEnabled(m_timeColumnReadsBack);
     updatePlayEnabled();
 }
 
-void PlayerWindow::fitFileLabel() {
-    // A text too long for the label starts at its left, where the file's name is, and is shown
-    // whole in its tooltip.
-    const bool fits = m_fileLabel->fontMetrics().horizontalAdvance(m_fileLabel->text()) <=
-                      m_fileLabel->contentsRect().width();
-    m_fileLabel->setAlignment((fits ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignBottom);
-    m_fileLabel->setToolTip(fits ? QString() : m_fileLabel->text());
+void PlayerWindow::loadLineResized(int grown) {
+    // The preview starts below the load line's last row, and the window keeps room for it.
+    m_previewArea->setGeometry(m_previewArea->geometry().adjusted(0, grown, 0, 0));
+    keepPreviewReadable();
 }
 
 void PlayerWindow::report(const QString& text) {

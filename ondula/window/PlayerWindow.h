@@ -28,6 +28,7 @@ class DirectoryListBox;
 class DriveComboBox;
 class FileReadingFields;
 class FileListBox;
+class LoadLineLabel;
 class PlayProgressBar;
 class PreviewPanel;
 class WavePreview;
@@ -119,7 +120,7 @@ private:
     void offerVariables();
     // Whether the loaded table's first column may be read as time or as a channel.
     bool firstColumnIsChoosable() const;
-    void fitFileLabel();
+    void loadLineResized(int grown);
     void play();
     void playStarted(double seconds, Passes passes, std::shared_ptr<const PassClock> clock);
     void played(const PassesPlayed& outcome);
@@ -164,7 +165,7 @@ private:
     QPushButton* m_newWaveButton;
     QPushButton* m_playButton;
     QPushButton* m_stopButton;
-    QLabel* m_fileLabel;
+    LoadLineLabel* m_fileLabel;
     // Whether the loaded table's first column is time; choosing reads the table again.
     QCheckBox* m_timeColumnBox;
     // Whether a time axis's rows play one per sample instead of resampled onto the rate.

@@ -25,6 +25,7 @@
 #include "DriveComboBox.h"
 #include "FileListBox.h"
 #include "FileNameBytes.h"
+#include "LoadLine.h"
 #include "MessageBox.h"
 #include "PlayerControls.h"
 #include "Processes.h"
@@ -65,6 +66,8 @@ private slots:
     void smallestWindowKeepsControlsWhole();
     void layoutHoldsAtEveryFontAndSize_data();
     void layoutHoldsAtEveryFontAndSize();
+    void longLoadLineReadWhole_data();
+    void longLoadLineReadWhole();
     void namedForAssistiveTechnology_data();
     void namedForAssistiveTechnology();
     void previewDescribedInWords();
@@ -636,6 +639,69 @@ void TestPlayerWindow::layoutHoldsAtEveryFontAndSize() {
     const int lineHeight = clipLabel->fontMetrics().lineSpacing();
     QCOMPARE(shown->height() / lineHeight, std::min(channels, 3));
     QVERIFY2(shown->height() % lineHeight < lineHeight / 4, qPrintable(QString::number(shown->height())));
+}
+
+void TestPlayerWindow::longLoadLineReadWhole_data() {
+    QTest::addColumn<int>("messageHeight");
+    QTest::addColumn<bool>("smallest");
+    for (const auto& [fontName, messageHeight] : {std::pair{"96 dpi", -11}, std::pair{"144 dpi", -16}})
+        for (const bool smallest : {false, true})
+            QTest::addRow("%s, %s", fontName, smallest ? "smallest" : "default size")
+                << messageHeight << smallest;
+}
+
+// A load line longer than the window is wide wraps below the boxes, every word of it shown; the
+// preview gives it the room and keeps its own, and the buttons stay where they were. Loaded again,
+// the line keeps its room meanwhile; a short line takes back the row it had.
+void TestPlayerWindow::longLoadLineReadWhole() {
+    QFETCH(int, messageHeight);
+    QFETCH(bool, smallest);
+    setNonClientMetricsReader([messageHeight] {
+        return std::optional<NonClientMetrics>({messageHeight, QStringLiteral("DejaVu Sans")});
+    });
+    const auto form = makeForm();
+    form->makeRoomForPreview();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    if (smallest) {
+        form->resize(300, 200);
+        QTRY_COMPARE(form->size(), form->minimumSize());
+    }
+    const QString shortLine = m_dir->filePath("short.txt");
+    load(*form, writeFile("short.txt", "1\n"));
+    auto* previewArea = PlayerControls::named<QWidget>(*form, "PreviewArea");
+    const QRect shortPreview = previewArea->geometry();
+    const QRect play = controls(*form).PlayButton->geometry();
+    const QRect loadButton = controls(*form).LoadButton->geometry();
+
+    const QString stepped = writeFile("stepped.txt", steppedTable);
+    load(*form, stepped);
+    QCOMPARE(controls(*form).FileLabel->text(),
+             QStringLiteral(
+                 "stepped.txt - 3 Rows (column 1 is time, uneven steps 1.5 to 2.5 ms; played one row "
+                 "per sample at 1,000 rows/s). Not played: runs 2-3 of 3. Row 5, column 3: 'end' is not "
+                 "a valid floating point value; Play will fail."));
+    QVERIFY2(loadLineHidden(*form).isEmpty(), qPrintable(loadLineHidden(*form)));
+    QCOMPARE(previewArea->y(), controls(*form).FileLabel->geometry().bottom() + 5);
+    for (const QRect& lane : controls(*form).Preview->laneAreas())
+        QVERIFY(lane.height() >= WavePreview::minimumLaneHeight);
+    QVERIFY(controls(*form).MainPanel->rect().contains(controls(*form).PlayButton->geometry()));
+    if (!smallest) {
+        QCOMPARE(controls(*form).PlayButton->geometry(), play);
+        QCOMPARE(controls(*form).LoadButton->geometry(), loadButton);
+    }
+
+    const QRect longPreview = previewArea->geometry();
+    QTest::mouseClick(controls(*form).LoadButton, Qt::LeftButton);
+    QVERIFY(form->isWorking());
+    QCOMPARE(previewArea->geometry(), longPreview);
+    QTRY_VERIFY(!form->isWorking());
+    QCOMPARE(previewArea->geometry(), longPreview);
+
+    load(*form, shortLine);
+    QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("short.txt - 1 Rows"));
+    QVERIFY2(loadLineHidden(*form).isEmpty(), qPrintable(loadLineHidden(*form)));
+    QCOMPARE(previewArea->y(), shortPreview.y());
 }
 
 // What opening a table from a file manager does: the name is in the edit and the table loaded.
