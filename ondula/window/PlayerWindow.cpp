@@ -242,8 +242,8 @@ PlayerWindow::PlayerWindow(QWidget* parent, std::unique_ptr<Board> board)
             platform::handler(this, &PlayerWindow::showRate));
     connect(m_session.get(), &PlayerSession::playReport, this,
             platform::handler(this, &PlayerWindow::report));
-    // A cell that is no number ends the play, for the application's error report.
-    connect(m_session.get(), &PlayerSession::playFailed, this, platform::handler(&platform::reportError));
+    connect(m_session.get(), &PlayerSession::playFailed, this,
+            platform::handler(this, &PlayerWindow::playFailed));
     connect(m_session.get(), &PlayerSession::playStarted, this,
             platform::handler(this, &PlayerWindow::playStarted));
     connect(m_session.get(), &PlayerSession::played, this, platform::handler(this, &PlayerWindow::played));
@@ -440,6 +440,13 @@ void PlayerWindow::played(const PassesPlayed& outcome) {
         showBoardError(*outcome.error, this);
     if (m_askingToQuit)
         withdrawQuitQuestion();
+}
+
+void PlayerWindow::playFailed(const QString& message, const QString& place) {
+    // The conversion the report told of is over; a cell that is no number is for the
+    // application's error report, where it stands in the file said as the command line says it.
+    report({});
+    platform::reportError(playFailedReport(message, place));
 }
 
 void PlayerWindow::stop() {

@@ -124,6 +124,7 @@ private:
     void play();
     void playStarted(double seconds, Passes passes, std::shared_ptr<const PassClock> clock);
     void played(const PassesPlayed& outcome);
+    void playFailed(const QString& message, const QString& place);
     void stop();
     Passes chosenPasses() const;
     void rateChosen();
