@@ -586,8 +586,10 @@ bool PlayerWindow::firstColumnIsChoosable() const {
 }
 
 void PlayerWindow::tableNotLoaded(const QString& reason) {
-    // A file that cannot be loaded leaves no table, and the label says why.
+    // A file that cannot be loaded leaves no table, nor boxes of the previous one's channels, and
+    // the label says why.
     m_preview->setTable({}, 1);
+    setChannelCount(0);
     offerVariables();
     m_fileLabel->setLine(notLoadedReport(m_session->tableName(), reason));
     if (!m_timeColumnReadsBack)

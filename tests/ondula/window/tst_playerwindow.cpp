@@ -439,7 +439,8 @@ void TestPlayerWindow::failedLoadSaysWhy_data() {
                                "not be text";
 }
 
-// A load that fails leaves no table, says why in the window, and keeps the channel ranges chosen.
+// A load that fails leaves no table nor the previous table's channel boxes, and says why in the
+// window; the ranges chosen come back with the next table.
 void TestPlayerWindow::failedLoadSaysWhy() {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
@@ -459,8 +460,11 @@ void TestPlayerWindow::failedLoadSaysWhy() {
     QVERIFY(!(form->table() != nullptr));
     QCOMPARE(controls(*form).FileLabel->text(), label);
     QVERIFY(!controls(*form).PlayButton->isEnabled());
-    QCOMPARE(selections(*form), (QList<int>{1, 3}));
+    QVERIFY(form->channelRangeCombos().isEmpty());
+    QVERIFY(controls(*form).ColRangeGroup->findChildren<QWidget*>().isEmpty());
     QVERIFY(m_boxes.isEmpty());
+    load(*form, m_dir->filePath("good.txt"));
+    QCOMPARE(selections(*form), (QList<int>{1, 3}));
 }
 
 void TestPlayerWindow::fileNameBytesRoundTrip_data() {
@@ -534,8 +538,12 @@ void TestPlayerWindow::channelCountGrowsAndShrinks() {
     QCOMPARE(channelLabels(*form)[7]->text(), QStringLiteral("Ch 8"));
     QCOMPARE(form->channelRangeCombos()[7]->geometry(), QRect(512, 32, 64, 21));
 
-    // A file with nothing to play is refused: the channels stay as they were.
+    // A file with nothing to play is refused: no channel is shown, and their ranges come back with
+    // the next table.
     load(*form, writeFile("empty.txt", ""));
+    QVERIFY(form->channelRangeCombos().isEmpty());
+    QVERIFY(channelLabels(*form).isEmpty());
+    load(*form, m_dir->filePath("eight.txt"));
     QCOMPARE(selections(*form), (QList<int>{0, 2, 3, 3, 3, 3, 3, 3}));
 }
 
