@@ -230,8 +230,13 @@ PlayerWindow::PlayerWindow(QWidget* parent, std::unique_ptr<Board> board)
             platform::handler(this, &PlayerWindow::reloadSource));
     connect(m_readingFields, &FileReadingFields::variableChosen, this,
             platform::handler(this, &PlayerWindow::reloadSource));
-    // Enter in the name loads it, as the button does, and not while the button is disabled.
+    // Enter in the name loads it, as the button does, and not while the button is disabled; so does
+    // a file double-clicked or entered in the list, whose name the edit then holds.
     connect(m_fileEdit, &QLineEdit::returnPressed, m_loadButton, &QPushButton::click);
+    connect(m_fileList, &FileListBox::fileActivated, this, platform::handler([this](const QString& name) {
+                m_fileEdit->setText(name);
+                m_loadButton->click();
+            }));
     connect(m_session.get(), &PlayerSession::workChanged, this,
             platform::handler(this, &PlayerWindow::workChanged));
     connect(m_session.get(), &PlayerSession::loaded, this,
@@ -549,6 +554,8 @@ void PlayerWindow::loadTable(const QString& name, FirstColumn firstColumn, const
     m_preview->setTable({}, 1); // it reads the table's numbers: let go of them first
     m_fileLabel->clear();
     m_progress->clear(); // it told of the previous table's play
+    // The list highlights the file loaded, however it was named.
+    m_fileList->selectFile(name);
     FileChoices choices;
     choices.firstColumn = firstColumn;
     choices.fullScaleVolts = m_readingFields->fullScaleVolts();

@@ -74,6 +74,10 @@ private slots:
     void namesResolveInShownDirectory_data();
     void namesResolveInShownDirectory();
     void fileListFillsEdit();
+    void activatingInTheListOpensIt_data();
+    void activatingInTheListOpensIt();
+    void listFollowsTheFileTyped_data();
+    void listFollowsTheFileTyped();
     void driveListStartsAtRoot();
     void confirmationEnablesPlayWithTable();
     void confirmationError_data();
@@ -849,6 +853,100 @@ void TestPlayerWindow::fileListFillsEdit() {
     QCOMPARE(controls(*form).MainFileList->count(), 0);
     QCOMPARE(controls(*form).MainFileEdit->text(), QStringLiteral("*.TXT"));
     QCOMPARE(QDir::currentPath(), QFileInfo(m_dir->filePath("subdir")).canonicalFilePath());
+}
+
+void TestPlayerWindow::activatingInTheListOpensIt_data() {
+    QTest::addColumn<QString>("list"); // the file list or the folder tree
+    QTest::addColumn<bool>("byKey");   // Enter, or a double-click
+    for (const char* list : {"MainFileList", "MainDirList"})
+        for (const bool byKey : {false, true})
+            QTest::addRow("%s on an entry of %s", byKey ? "Enter" : "double-click", list) << list << byKey;
+}
+
+// As in a file dialog: a file double-clicked or entered in the list loads, a folder in the tree
+// opens and nothing loads.
+void TestPlayerWindow::activatingInTheListOpensIt() {
+    QFETCH(QString, list);
+    QFETCH(bool, byKey);
+    writeFile("a.txt", "1\n");
+    writeFile("b.txt", "1\t2\n3\t4\n");
+    writeFile("sub/inner.txt", "1\n");
+    const auto form = makeShownForm();
+    QVERIFY(controls(*form).MainDirList->setDirectory(m_dir->path()));
+    load(*form, m_dir->filePath("a.txt"));
+    QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("a.txt - 1 Rows"));
+
+    auto* view = PlayerControls::named<QListWidget>(*form, qPrintable(list));
+    const bool files = list == u"MainFileList";
+    QListWidgetItem* entry =
+        view->findItems(files ? QStringLiteral("b.txt") : QStringLiteral("sub"), Qt::MatchExactly).value(0);
+    QVERIFY(entry);
+    const QPoint at = view->visualItemRect(entry).center();
+    if (byKey) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(view->hasFocus());
+        QTest::keyClick(view->viewport(), Qt::Key_Return);
+    } else {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    }
+    if (files) {
+        QVERIFY(form->isWorking());
+        QTRY_VERIFY(!form->isWorking());
+        QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("b.txt - 2 Rows"));
+        QCOMPARE(form->channelRangeCombos().size(), 2);
+        QCOMPARE(controls(*form).MainFileEdit->text(), QStringLiteral("b.txt"));
+    } else {
+        QVERIFY(!form->isWorking());
+        QCOMPARE(controls(*form).MainDirList->directory(),
+                 QFileInfo(m_dir->filePath("sub")).canonicalFilePath());
+        QCOMPARE(controls(*form).MainFileList->item(0)->text(), QStringLiteral("inner.txt"));
+        QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("a.txt - 1 Rows"));
+    }
+}
+
+void TestPlayerWindow::listFollowsTheFileTyped_data() {
+    QTest::addColumn<QString>("typed");    // FOLDER: the shown folder's path
+    QTest::addColumn<QString>("selected"); // none when nothing is
+    QTest::newRow("bare name") << "b.txt"
+                               << "b.txt";
+    QTest::newRow("full path") << "FOLDER/b.txt"
+                               << "b.txt";
+    QTest::newRow("path through a folder") << "sub/../b.txt"
+                                           << "b.txt";
+    QTest::newRow("in another folder") << "sub/inner.txt"
+                                       << "";
+    QTest::newRow("missing") << "missing.txt"
+                             << "";
+}
+
+// A file named in the edit and loaded with Enter is highlighted in the list when the list holds it,
+// and the highlight left on another file goes; the edit keeps what was typed.
+void TestPlayerWindow::listFollowsTheFileTyped() {
+    QFETCH(QString, typed);
+    QFETCH(QString, selected);
+    writeFile("a.txt", "1\n");
+    writeFile("b.txt", "1\n");
+    writeFile("sub/inner.txt", "1\n");
+    const auto form = makeShownForm();
+    const QString folder = QFileInfo(m_dir->path()).canonicalFilePath();
+    QVERIFY(controls(*form).MainDirList->setDirectory(folder));
+    FileListBox* list = controls(*form).MainFileList;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QCOMPARE(list->selectedItems().value(0)->text(), QStringLiteral("a.txt"));
+
+    typed.replace(QStringLiteral("FOLDER"), folder);
+    QLineEdit* edit = controls(*form).MainFileEdit;
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_VERIFY(!form->isWorking());
+    QStringList highlighted;
+    for (const QListWidgetItem* item : list->selectedItems())
+        highlighted.append(item->text());
+    QCOMPARE(highlighted, selected.isEmpty() ? QStringList() : QStringList{selected});
+    QCOMPARE(edit->text(), typed);
 }
 
 void TestPlayerWindow::driveListStartsAtRoot() {
