@@ -88,6 +88,8 @@ Control* place(Control* control, const char* name, int left, int top, int width,
 constexpr QSize leastClientSize(773, 305);
 // Where the form puts the first control under a group's caption.
 constexpr int underCaption = 16;
+// The reading fields' least height, as laid out: two rows at the form's font.
+constexpr int readingFieldsHeight = 50;
 
 QFrame* panel(QWidget* parent) {
     auto* frame = new QFrame(parent);
@@ -120,7 +122,8 @@ PlayerWindow::PlayerWindow(QWidget* parent, std::unique_ptr<Board> board)
     platform::setAnchors(m_dirList, akLeft | akTop | akRight);
     m_fileList = place(new FileListBox(m_fileGroup), "MainFileList", 8, 144, 169, 100);
     platform::setAnchors(m_fileList, akLeft | akTop | akRight | akBottom);
-    m_readingFields = place(new FileReadingFields(m_fileGroup), "FileReadingFields", 8, 252, 169, 50);
+    m_readingFields =
+        place(new FileReadingFields(m_fileGroup), "FileReadingFields", 8, 252, 169, readingFieldsHeight);
     platform::setAnchors(m_readingFields, akLeft | akRight | akBottom);
     m_fileEdit = place(new QLineEdit(QStringLiteral("*.*"), m_fileGroup), "MainFileEdit", 8, 309, 169, 21);
     platform::setAnchors(m_fileEdit, akLeft | akRight | akBottom);
@@ -230,6 +233,8 @@ PlayerWindow::PlayerWindow(QWidget* parent, std::unique_ptr<Board> board)
             platform::handler(this, &PlayerWindow::reloadSource));
     connect(m_readingFields, &FileReadingFields::variableChosen, this,
             platform::handler(this, &PlayerWindow::reloadSource));
+    connect(m_readingFields, &FileReadingFields::runChosen, this,
+            platform::handler(this, &PlayerWindow::runChosen));
     // Enter in the name loads it, as the button does, and not while the button is disabled; so does
     // a file double-clicked or entered in the list, whose name the edit then holds.
     connect(m_fileEdit, &QLineEdit::returnPressed, m_loadButton, &QPushButton::click);
@@ -278,15 +283,21 @@ void PlayerWindow::fitGroupsToFont() {
     m_driveCombo->move(m_driveCombo->pos() + QPoint(0, lower));
     m_dirList->move(m_dirList->pos() + QPoint(0, lower));
     m_fileList->setGeometry(m_fileList->geometry().adjusted(0, lower, 0, 0));
-    // The reading fields take the height their font needs from the file list's.
-    const int fieldsGrow = std::max(0, m_readingFields->sizeHint().height() - m_readingFields->height());
-    m_readingFields->setGeometry(m_readingFields->geometry().adjusted(0, -fieldsGrow, 0, 0));
-    m_fileList->setGeometry(m_fileList->geometry().adjusted(0, 0, 0, -fieldsGrow));
+    fitReadingFields();
     const int rowHeight = std::max(m_topPanel->height() + lower, m_rateRadios->minimumSizeHint().height());
     const int grow = rowHeight - m_topPanel->height() + lower; // the channel ranges' row grows too
     m_topPanel->resize(m_topPanel->width(), rowHeight);
     m_channelRangeGroup->resize(m_channelRangeGroup->width(), m_channelRangeGroup->height() + lower);
     m_previewArea->setGeometry(m_previewArea->geometry().adjusted(0, grow, 0, 0));
+}
+
+void PlayerWindow::fitReadingFields() {
+    // The reading fields take the height their font and rows need from the file list's, and give
+    // back what a row hidden again no longer needs.
+    const int height = std::max(readingFieldsHeight, m_readingFields->sizeHint().height());
+    const int grow = height - m_readingFields->height();
+    m_readingFields->setGeometry(m_readingFields->geometry().adjusted(0, -grow, 0, 0));
+    m_fileList->setGeometry(m_fileList->geometry().adjusted(0, 0, 0, -grow));
 }
 
 void PlayerWindow::keepPreviewReadable() {
@@ -542,6 +553,24 @@ void PlayerWindow::offerVariables() {
     m_readingFields->offerVariables(m_session->fileVariables(), m_session->variableRead());
 }
 
+void PlayerWindow::runChosen() {
+    // A text table, read again from its text for the run chosen.
+    if (!m_session->tableName().isEmpty() && !m_session->isWorking())
+        loadTable(m_session->tableName(), FirstColumn::Auto);
+}
+
+void PlayerWindow::offerRuns() {
+    // A failed load of the file whose runs are offered keeps them, so that another may be chosen.
+    if (const LoadedTable* table = m_session->table()) {
+        const std::optional<NotPlayed::Runs>& runs = table->notPlayed().runs;
+        m_readingFields->offerRuns(runs ? runs->count : 0, runs ? runs->played : 0);
+        m_runsOf = m_session->tableName();
+    } else if (m_session->tableName() != m_runsOf) {
+        m_readingFields->offerRuns(0, 0);
+    }
+    fitReadingFields();
+}
+
 void PlayerWindow::firstColumnChosen() {
     if (!m_session->tableName().isEmpty() && !m_session->isWorking())
         loadTable(m_session->tableName(),
@@ -559,9 +588,11 @@ void PlayerWindow::loadTable(const QString& name, FirstColumn firstColumn, const
     FileChoices choices;
     choices.firstColumn = firstColumn;
     choices.fullScaleVolts = m_readingFields->fullScaleVolts();
-    // The same file keeps the variable chosen; another starts at its first.
-    if (name == m_session->tableName())
+    // The same file keeps the variable and the run chosen; another starts at its first.
+    if (name == m_session->tableName()) {
         choices.variable = m_readingFields->variable().toStdString();
+        choices.run = m_readingFields->run();
+    }
     choices.firstOfSeveralVariables = true;
     m_session->load(name, choices, ranges);
     updateClipLines();
@@ -572,6 +603,7 @@ void PlayerWindow::loadTable(const QString& name, FirstColumn firstColumn, const
 void PlayerWindow::tableLoaded() {
     const LoadedTable& table = *m_session->table();
     offerVariables();
+    offerRuns();
     setChannelCount(table.columnCount());
     const TableReading& reading = table.reading();
     m_fileLabel->setLine(m_session->loadReport());
@@ -598,6 +630,7 @@ void PlayerWindow::tableNotLoaded(const QString& reason) {
     m_preview->setTable({}, 1);
     setChannelCount(0);
     offerVariables();
+    offerRuns();
     m_fileLabel->setLine(notLoadedReport(m_session->tableName(), reason));
     if (!m_timeColumnReadsBack)
         m_timeColumnBox->setChecked(false);

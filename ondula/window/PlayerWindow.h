@@ -118,6 +118,10 @@ private:
     void reloadSource();
     // The reading fields offer what the last load's file offers.
     void offerVariables();
+    void offerRuns();
+    void runChosen();
+    // The reading fields as tall as their rows, the file list above them taking the rest.
+    void fitReadingFields();
     // Whether the loaded table's first column may be read as time or as a channel.
     bool firstColumnIsChoosable() const;
     void loadLineResized(int grown);
@@ -182,6 +186,7 @@ private:
     std::unique_ptr<PlayerSession> m_session; // after the board, which it drives until it is gone
     FormFont m_font;
     GeneratorFields m_generatorFields; // as the generator was last left
+    QString m_runsOf;                  // the file whose runs the reading fields offer
     // The last load read the first column as the box asked: when it fails, the box reads it back.
     bool m_timeColumnReadsBack = false;
     bool m_askingToQuit = false;

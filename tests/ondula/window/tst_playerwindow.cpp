@@ -91,6 +91,7 @@ private slots:
     void timeColumnBoxReadsTheFirstColumn();
     void rowsBoxPlaysTimesAsRows();
     void readingFieldsReadTheFileAgain();
+    void runBoxChoosesTheRun();
 
 private:
     std::unique_ptr<PlayerWindow> makeShownForm();
@@ -751,6 +752,8 @@ void TestPlayerWindow::namedForAssistiveTechnology_data() {
                                 << "Full scale" << int(QAccessible::SpinBox);
     QTest::newRow("MAT variable") << "VariableCombo"
                                   << "MAT variable" << int(QAccessible::ComboBox);
+    QTest::newRow("simulation run") << "RunCombo"
+                                    << "Simulation run" << int(QAccessible::ComboBox);
     QTest::newRow("channel 1") << "channel 1"
                                << "Ch 1 range" << int(QAccessible::ComboBox);
     QTest::newRow("channel 2") << "channel 2"
@@ -1325,6 +1328,66 @@ void TestPlayerWindow::readingFieldsReadTheFileAgain() {
     QCOMPARE(form->table()->value(1, 0), -1.0);
     QCOMPARE(controls(*form).FileLabel->text(),
              QStringLiteral("two.wav - 2 Rows (WAV, 16-bit, 1 channel at 1,000 Hz, full scale ±4 V)"));
+}
+
+// A simulator's stepped runs: the Run box shows for a file of several, reached with Tab; a run
+// chosen reads the file again with that run, and is kept for that file alone.
+void TestPlayerWindow::runBoxChoosesTheRun() {
+    const auto form = makeShownForm();
+    const QString stepped = writeFile("stepped.txt", "time\tV(out)\n"
+                                                     "Step Information: R=1K  (Run: 1/3)\n0\t1\n0.001\t2\n"
+                                                     "Step Information: R=2K  (Run: 2/3)\n0\t3\n0.001\t4\n"
+                                                     "Step Information: R=3K  (Run: 3/3)\n0\t5\n0.001\t6\n");
+    auto* run = PlayerControls::named<QComboBox>(*form, "RunCombo");
+    auto* fields = PlayerControls::named<QWidget>(*form, "FileReadingFields");
+    FileListBox* list = controls(*form).MainFileList;
+    load(*form, writeFile("plain.txt", "1\n2\n"));
+    QVERIFY(!run->isVisible());
+    const QRect plainList = list->geometry();
+    const QRect plainFields = fields->geometry();
+
+    load(*form, stepped);
+    QVERIFY(run->isVisible());
+    QStringList items;
+    for (int i = 0; i < run->count(); ++i)
+        items.append(run->itemText(i));
+    QCOMPARE(items, (QStringList{"1", "2", "3"}));
+    QCOMPARE(run->currentText(), QStringLiteral("1"));
+    QCOMPARE(controls(*form).FileLabel->text(),
+             QStringLiteral("stepped.txt - 2 Rows (column 1 is time, 1 ms). Not played: runs 2-3 of 3."));
+    // Its row takes room from the list above it; the fields' other rows and the name stay whole.
+    QCOMPARE(fields->geometry().bottom(), plainFields.bottom());
+    QVERIFY(fields->height() >= fields->sizeHint().height());
+    QCOMPARE(list->geometry().bottom(), fields->y() - (plainFields.y() - plainList.bottom()));
+    QVERIFY(list->height() > 0);
+    QVERIFY(fields->rect().contains(run->geometry()));
+
+    // From the full scale, past the variable a text table does not offer.
+    auto* fullScale = PlayerControls::named<QWidget>(*form, "FullScaleSpin");
+    fullScale->setFocus();
+    QTest::keyClick(fullScale, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), run);
+    QVERIFY(choose(run, 1));
+    QTRY_VERIFY(!form->isWorking());
+    QVERIFY(choose(run, 2));
+    QTRY_VERIFY(!form->isWorking());
+    QCOMPARE(run->currentText(), QStringLiteral("3"));
+    QCOMPARE(form->table()->value(0, 0), 5.0);
+    QCOMPARE(controls(*form).FileLabel->text(),
+             QStringLiteral("stepped.txt - 2 Rows (column 1 is time, 1 ms). Not played: runs 1-2 of 3."));
+    // Loaded again, the file keeps its run.
+    load(*form, stepped);
+    QCOMPARE(form->table()->value(0, 0), 5.0);
+
+    // Another file has no runs to offer, and gives the list its room back; the stepped file, loaded
+    // after it, starts at its first run.
+    load(*form, m_dir->filePath("plain.txt"));
+    QVERIFY(!run->isVisible());
+    QCOMPARE(list->geometry(), plainList);
+    QCOMPARE(fields->geometry(), plainFields);
+    load(*form, stepped);
+    QCOMPARE(run->currentText(), QStringLiteral("1"));
+    QCOMPARE(form->table()->value(0, 0), 1.0);
 }
 
 int main(int argc, char** argv) {
