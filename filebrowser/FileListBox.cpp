@@ -1,6 +1,7 @@
 #include "FileListBox.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -32,6 +33,8 @@ FileListBox::FileListBox(QWidget* parent)
             platform::handler(this, &FileListBox::updateEdit));
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this,
             platform::handler(this, &FileListBox::followChange));
+    connect(this, &QListWidget::itemActivated, this,
+            platform::handler([this](QListWidgetItem* item) { emit fileActivated(item->text()); }));
 }
 
 void FileListBox::setDirectory(const QString& path) {
@@ -73,6 +76,20 @@ void FileListBox::fill() {
             continue;
         auto* item = new QListWidgetItem(name, this);
         item->setSizeHint(QSize(0, 13));
+    }
+}
+
+void FileListBox::selectFile(const QString& name) {
+    const QFileInfo file(QDir(m_directory).absoluteFilePath(name));
+    const QList<QListWidgetItem*> same = QDir::cleanPath(file.absolutePath()) == m_directory
+                                             ? findItems(file.fileName(), Qt::MatchExactly)
+                                             : QList<QListWidgetItem*>();
+    const QSignalBlocker quiet(this);
+    if (same.isEmpty()) {
+        clearSelection();
+        setCurrentItem(nullptr);
+    } else {
+        setCurrentItem(same.first());
     }
 }
 

@@ -106,9 +106,8 @@ int playWithoutWindow(const PlayRequest& request) {
     QObject::connect(&session, &PlayerSession::playReport, &session, &say);
     QObject::connect(&session, &PlayerSession::playFailed, &session,
                      [&status](const QString& message, const QString& place) {
-                         // What the window's error report shows for a cell that is no number, and where
-                         // the cell stands.
-                         say(place.isEmpty() ? message : place + QStringLiteral(": ") + message);
+                         // What the window's error report shows for a cell that is no number.
+                         say(playFailedReport(message, place));
                          status = 1;
                      });
     QObject::connect(&session, &PlayerSession::played, &session,

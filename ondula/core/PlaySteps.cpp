@@ -59,6 +59,10 @@ QString notOpenedReport(const QString& folder, const QString& reason) {
     return fileNamePart(folder) + QStringLiteral(" - not opened: ") + reason;
 }
 
+QString playFailedReport(const QString& message, const QString& place) {
+    return place.isEmpty() ? message : place + QStringLiteral(": ") + message;
+}
+
 QString parsingReport() {
     return QStringLiteral("Parsing file…");
 }

@@ -35,6 +35,11 @@ QString notLoadedReport(const QString& fileName, const QString& reason);
 // " - not opened: " and the system's reason.
 QString notOpenedReport(const QString& folder, const QString& reason);
 
+// A play that a cell ended, as the window's error report and the command line say it: the cell's
+// place, when there is one, before the message: "Row 3, column 1: 'CH1' is not a valid floating
+// point value."
+QString playFailedReport(const QString& message, const QString& place);
+
 // The play report's first text, shown while the table is converted.
 QString parsingReport();
 

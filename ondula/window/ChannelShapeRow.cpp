@@ -161,6 +161,10 @@ void ChannelShapeRow::showError(const QString& text) {
     m_errorLabel->setVisible(!text.isEmpty() && m_label->isVisibleTo(m_label->parentWidget()));
 }
 
+QWidget* ChannelShapeRow::errorLabel() const {
+    return m_errorLabel;
+}
+
 void ChannelShapeRow::setShown(bool shown) {
     for (QWidget* control : controls())
         control->setVisible(shown);

@@ -33,6 +33,8 @@ public:
     void setRange(BoardRange range);
     // Empty for none.
     void showError(const QString& text);
+    // Where the error shows, to be brought into view.
+    QWidget* errorLabel() const;
     void setShown(bool shown);
     void setEnabled(bool enabled);
     // Its controls in Tab order.

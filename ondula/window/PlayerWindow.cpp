@@ -41,6 +41,7 @@
 #include "core/SourceFile.h"
 #include "window/BoardChoices.h"
 #include "window/FileReadingFields.h"
+#include "window/LoadLineLabel.h"
 #include "window/PlayProgressBar.h"
 #include "window/PlayerSettings.h"
 #include "window/PreviewPanel.h"
@@ -87,6 +88,8 @@ Control* place(Control* control, const char* name, int left, int top, int width,
 constexpr QSize leastClientSize(773, 305);
 // Where the form puts the first control under a group's caption.
 constexpr int underCaption = 16;
+// The reading fields' least height, as laid out: two rows at the form's font.
+constexpr int readingFieldsHeight = 50;
 
 QFrame* panel(QWidget* parent) {
     auto* frame = new QFrame(parent);
@@ -119,7 +122,8 @@ PlayerWindow::PlayerWindow(QWidget* parent, std::unique_ptr<Board> board)
     platform::setAnchors(m_dirList, akLeft | akTop | akRight);
     m_fileList = place(new FileListBox(m_fileGroup), "MainFileList", 8, 144, 169, 100);
     platform::setAnchors(m_fileList, akLeft | akTop | akRight | akBottom);
-    m_readingFields = place(new FileReadingFields(m_fileGroup), "FileReadingFields", 8, 252, 169, 50);
+    m_readingFields =
+        place(new FileReadingFields(m_fileGroup), "FileReadingFields", 8, 252, 169, readingFieldsHeight);
     platform::setAnchors(m_readingFields, akLeft | akRight | akBottom);
     m_fileEdit = place(new QLineEdit(QStringLiteral("*.*"), m_fileGroup), "MainFileEdit", 8, 309, 169, 21);
     platform::setAnchors(m_fileEdit, akLeft | akRight | akBottom);
@@ -160,8 +164,7 @@ PlayerWindow::PlayerWindow(QWidget* parent, std::unique_ptr<Board> board)
     m_channelRangeGroup =
         place(new QGroupBox(QStringLiteral("Channel Ranges"), m_mainPanel), "ColRangeGroup", 0, 73, 585, 64);
     platform::setAlign(m_channelRangeGroup, Align::Top);
-    m_fileLabel = place(new QLabel(m_mainPanel), "FileLabel", 0, 137, 585, 24);
-    m_fileLabel->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    m_fileLabel = place(new LoadLineLabel(m_mainPanel), "FileLabel", 0, 137, 585, 24);
     platform::setAlign(m_fileLabel, Align::Top);
     // In the file label's row, left of its text: it says how the label's table was read.
     m_timeColumnBox = place(new QCheckBox(QStringLiteral("First column is &time"), m_fileLabel),
@@ -230,8 +233,15 @@ PlayerWindow::PlayerWindow(QWidget* parent, std::unique_ptr<Board> board)
             platform::handler(this, &PlayerWindow::reloadSource));
     connect(m_readingFields, &FileReadingFields::variableChosen, this,
             platform::handler(this, &PlayerWindow::reloadSource));
-    // Enter in the name loads it, as the button does, and not while the button is disabled.
+    connect(m_readingFields, &FileReadingFields::runChosen, this,
+            platform::handler(this, &PlayerWindow::runChosen));
+    // Enter in the name loads it, as the button does, and not while the button is disabled; so does
+    // a file double-clicked or entered in the list, whose name the edit then holds.
     connect(m_fileEdit, &QLineEdit::returnPressed, m_loadButton, &QPushButton::click);
+    connect(m_fileList, &FileListBox::fileActivated, this, platform::handler([this](const QString& name) {
+                m_fileEdit->setText(name);
+                m_loadButton->click();
+            }));
     connect(m_session.get(), &PlayerSession::workChanged, this,
             platform::handler(this, &PlayerWindow::workChanged));
     connect(m_session.get(), &PlayerSession::loaded, this,
@@ -242,21 +252,23 @@ PlayerWindow::PlayerWindow(QWidget* parent, std::unique_ptr<Board> board)
             platform::handler(this, &PlayerWindow::showRate));
     connect(m_session.get(), &PlayerSession::playReport, this,
             platform::handler(this, &PlayerWindow::report));
-    // A cell that is no number ends the play, for the application's error report.
-    connect(m_session.get(), &PlayerSession::playFailed, this, platform::handler(&platform::reportError));
+    connect(m_session.get(), &PlayerSession::playFailed, this,
+            platform::handler(this, &PlayerWindow::playFailed));
     connect(m_session.get(), &PlayerSession::playStarted, this,
             platform::handler(this, &PlayerWindow::playStarted));
     connect(m_session.get(), &PlayerSession::played, this, platform::handler(this, &PlayerWindow::played));
     connect(m_dirList, &DirectoryListBox::directoryNotOpened, this,
             platform::handler([this](const QString& path, const QString& reason) {
-                m_fileLabel->setText(notOpenedReport(path, reason));
+                m_fileLabel->setLine(notOpenedReport(path, reason));
             }));
 
-    // The file label centres its text right of the box.
+    // The file label centres a line right of the boxes, and wraps a longer one below them.
     m_timeColumnBox->resize(m_timeColumnBox->sizeHint().width(), m_timeColumnBox->height());
     m_rowsBox->setGeometry(m_timeColumnBox->geometry().right() + 8, m_timeColumnBox->y(),
                            m_rowsBox->sizeHint().width(), m_rowsBox->height());
-    m_fileLabel->setContentsMargins(m_rowsBox->geometry().right() + 4, 0, 0, 0);
+    m_fileLabel->setBoxRow(m_rowsBox->geometry().right(), m_fileLabel->height());
+    connect(m_fileLabel, &LoadLineLabel::heightChanged, this,
+            platform::handler(this, &PlayerWindow::loadLineResized));
     fitGroupsToFont();
     updateClipLines();
 }
@@ -271,15 +283,21 @@ void PlayerWindow::fitGroupsToFont() {
     m_driveCombo->move(m_driveCombo->pos() + QPoint(0, lower));
     m_dirList->move(m_dirList->pos() + QPoint(0, lower));
     m_fileList->setGeometry(m_fileList->geometry().adjusted(0, lower, 0, 0));
-    // The reading fields take the height their font needs from the file list's.
-    const int fieldsGrow = std::max(0, m_readingFields->sizeHint().height() - m_readingFields->height());
-    m_readingFields->setGeometry(m_readingFields->geometry().adjusted(0, -fieldsGrow, 0, 0));
-    m_fileList->setGeometry(m_fileList->geometry().adjusted(0, 0, 0, -fieldsGrow));
+    fitReadingFields();
     const int rowHeight = std::max(m_topPanel->height() + lower, m_rateRadios->minimumSizeHint().height());
     const int grow = rowHeight - m_topPanel->height() + lower; // the channel ranges' row grows too
     m_topPanel->resize(m_topPanel->width(), rowHeight);
     m_channelRangeGroup->resize(m_channelRangeGroup->width(), m_channelRangeGroup->height() + lower);
     m_previewArea->setGeometry(m_previewArea->geometry().adjusted(0, grow, 0, 0));
+}
+
+void PlayerWindow::fitReadingFields() {
+    // The reading fields take the height their font and rows need from the file list's, and give
+    // back what a row hidden again no longer needs.
+    const int height = std::max(readingFieldsHeight, m_readingFields->sizeHint().height());
+    const int grow = height - m_readingFields->height();
+    m_readingFields->setGeometry(m_readingFields->geometry().adjusted(0, -grow, 0, 0));
+    m_fileList->setGeometry(m_fileList->geometry().adjusted(0, 0, 0, -grow));
 }
 
 void PlayerWindow::keepPreviewReadable() {
@@ -440,6 +458,13 @@ void PlayerWindow::played(const PassesPlayed& outcome) {
         withdrawQuitQuestion();
 }
 
+void PlayerWindow::playFailed(const QString& message, const QString& place) {
+    // The conversion the report told of is over; a cell that is no number is for the
+    // application's error report, where it stands in the file said as the command line says it.
+    report({});
+    platform::reportError(playFailedReport(message, place));
+}
+
 void PlayerWindow::stop() {
     if (m_session->work() != PlayerSession::Work::Playing)
         return;
@@ -528,6 +553,24 @@ void PlayerWindow::offerVariables() {
     m_readingFields->offerVariables(m_session->fileVariables(), m_session->variableRead());
 }
 
+void PlayerWindow::runChosen() {
+    // A text table, read again from its text for the run chosen.
+    if (!m_session->tableName().isEmpty() && !m_session->isWorking())
+        loadTable(m_session->tableName(), FirstColumn::Auto);
+}
+
+void PlayerWindow::offerRuns() {
+    // A failed load of the file whose runs are offered keeps them, so that another may be chosen.
+    if (const LoadedTable* table = m_session->table()) {
+        const std::optional<NotPlayed::Runs>& runs = table->notPlayed().runs;
+        m_readingFields->offerRuns(runs ? runs->count : 0, runs ? runs->played : 0);
+        m_runsOf = m_session->tableName();
+    } else if (m_session->tableName() != m_runsOf) {
+        m_readingFields->offerRuns(0, 0);
+    }
+    fitReadingFields();
+}
+
 void PlayerWindow::firstColumnChosen() {
     if (!m_session->tableName().isEmpty() && !m_session->isWorking())
         loadTable(m_session->tableName(),
@@ -540,12 +583,16 @@ void PlayerWindow::loadTable(const QString& name, FirstColumn firstColumn, const
     m_preview->setTable({}, 1); // it reads the table's numbers: let go of them first
     m_fileLabel->clear();
     m_progress->clear(); // it told of the previous table's play
+    // The list highlights the file loaded, however it was named.
+    m_fileList->selectFile(name);
     FileChoices choices;
     choices.firstColumn = firstColumn;
     choices.fullScaleVolts = m_readingFields->fullScaleVolts();
-    // The same file keeps the variable chosen; another starts at its first.
-    if (name == m_session->tableName())
+    // The same file keeps the variable and the run chosen; another starts at its first.
+    if (name == m_session->tableName()) {
         choices.variable = m_readingFields->variable().toStdString();
+        choices.run = m_readingFields->run();
+    }
     choices.firstOfSeveralVariables = true;
     m_session->load(name, choices, ranges);
     updateClipLines();
@@ -556,10 +603,10 @@ void PlayerWindow::loadTable(const QString& name, FirstColumn firstColumn, const
 void PlayerWindow::tableLoaded() {
     const LoadedTable& table = *m_session->table();
     offerVariables();
+    offerRuns();
     setChannelCount(table.columnCount());
     const TableReading& reading = table.reading();
-    m_fileLabel->setText(m_session->loadReport());
-    fitFileLabel();
+    m_fileLabel->setLine(m_session->loadReport());
     m_timeColumnBox->setChecked(reading.timeColumn);
     m_rowsBox->setChecked(m_session->rowsAsTheyAre());
     m_preview->setTable(m_session->takePreviewSummary(), m_session->rate());
@@ -578,24 +625,23 @@ bool PlayerWindow::firstColumnIsChoosable() const {
 }
 
 void PlayerWindow::tableNotLoaded(const QString& reason) {
-    // A file that cannot be loaded leaves no table, and the label says why.
+    // A file that cannot be loaded leaves no table, nor boxes of the previous one's channels, and
+    // the label says why.
     m_preview->setTable({}, 1);
+    setChannelCount(0);
     offerVariables();
-    m_fileLabel->setText(notLoadedReport(m_session->tableName(), reason));
-    fitFileLabel();
+    offerRuns();
+    m_fileLabel->setLine(notLoadedReport(m_session->tableName(), reason));
     if (!m_timeColumnReadsBack)
         m_timeColumnBox->setChecked(false);
     m_timeColumnBox->setEnabled(m_timeColumnReadsBack);
     updatePlayEnabled();
 }
 
-void PlayerWindow::fitFileLabel() {
-    // A text too long for the label starts at its left, where the file's name is, and is shown
-    // whole in its tooltip.
-    const bool fits = m_fileLabel->fontMetrics().horizontalAdvance(m_fileLabel->text()) <=
-                      m_fileLabel->contentsRect().width();
-    m_fileLabel->setAlignment((fits ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignBottom);
-    m_fileLabel->setToolTip(fits ? QString() : m_fileLabel->text());
+void PlayerWindow::loadLineResized(int grown) {
+    // The preview starts below the load line's last row, and the window keeps room for it.
+    m_previewArea->setGeometry(m_previewArea->geometry().adjusted(0, grown, 0, 0));
+    keepPreviewReadable();
 }
 
 void PlayerWindow::report(const QString& text) {

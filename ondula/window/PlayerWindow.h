@@ -28,6 +28,7 @@ class DirectoryListBox;
 class DriveComboBox;
 class FileReadingFields;
 class FileListBox;
+class LoadLineLabel;
 class PlayProgressBar;
 class PreviewPanel;
 class WavePreview;
@@ -117,12 +118,17 @@ private:
     void reloadSource();
     // The reading fields offer what the last load's file offers.
     void offerVariables();
+    void offerRuns();
+    void runChosen();
+    // The reading fields as tall as their rows, the file list above them taking the rest.
+    void fitReadingFields();
     // Whether the loaded table's first column may be read as time or as a channel.
     bool firstColumnIsChoosable() const;
-    void fitFileLabel();
+    void loadLineResized(int grown);
     void play();
     void playStarted(double seconds, Passes passes, std::shared_ptr<const PassClock> clock);
     void played(const PassesPlayed& outcome);
+    void playFailed(const QString& message, const QString& place);
     void stop();
     Passes chosenPasses() const;
     void rateChosen();
@@ -164,7 +170,7 @@ private:
     QPushButton* m_newWaveButton;
     QPushButton* m_playButton;
     QPushButton* m_stopButton;
-    QLabel* m_fileLabel;
+    LoadLineLabel* m_fileLabel;
     // Whether the loaded table's first column is time; choosing reads the table again.
     QCheckBox* m_timeColumnBox;
     // Whether a time axis's rows play one per sample instead of resampled onto the rate.
@@ -180,6 +186,7 @@ private:
     std::unique_ptr<PlayerSession> m_session; // after the board, which it drives until it is gone
     FormFont m_font;
     GeneratorFields m_generatorFields; // as the generator was last left
+    QString m_runsOf;                  // the file whose runs the reading fields offer
     // The last load read the first column as the box asked: when it fails, the box reads it back.
     bool m_timeColumnReadsBack = false;
     bool m_askingToQuit = false;

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <limits>
+#include <utility>
 
 #include "BackgroundWork.h"
 #include "FileNameBytes.h"
@@ -331,6 +332,7 @@ void WaveGeneratorWindow::refresh() {
 std::optional<WaveRecipe> WaveGeneratorWindow::checkedRecipe() {
     WaveRecipe recipe{m_durationSpin->value(), int(rowsPerSecond()), {}};
     m_unreadable.clear();
+    m_errorsBefore = std::exchange(m_errorsShown, {});
     for (int i = 0; i < int(m_rows.size()); ++i) {
         m_rows[i]->showError({});
         if (i >= channelCount())
@@ -340,7 +342,7 @@ std::optional<WaveRecipe> WaveGeneratorWindow::checkedRecipe() {
             WaveFormula{recipe.formulas.back()};
         } catch (const FormulaError& error) {
             // The library's words, with the place in the formula.
-            m_rows[i]->showError(QString::fromStdString(WaveRecipeError::inFormula(i, error).what()));
+            showChannelError(i, QString::fromStdString(WaveRecipeError::inFormula(i, error).what()));
             m_unreadable.append(i);
             // The other channels are still worked out; this one's lane stays empty.
             recipe.formulas.back() = "0";
@@ -354,6 +356,23 @@ std::optional<WaveRecipe> WaveGeneratorWindow::checkedRecipe() {
         return std::nullopt;
     }
     return recipe;
+}
+
+void WaveGeneratorWindow::showChannelError(int channel, const QString& text) {
+    m_rows[channel]->showError(text);
+    m_errorsShown.append(text);
+    // Brought into view once, when it appears: not again while the user works in another row.
+    if (m_errorsBefore.contains(text))
+        return;
+    // Once the rows have made room for the label just shown: its height, and its text from the start
+    // where the rows are wider than the view.
+    QMetaObject::invokeMethod(
+        this,
+        [this, label = m_rows[channel]->errorLabel()] {
+            const QRect at = label->geometry();
+            m_rowsScroll->ensureVisible(at.left(), at.center().y(), at.height(), at.height());
+        },
+        Qt::QueuedConnection);
 }
 
 void WaveGeneratorWindow::generate(const WaveRecipe& recipe) {
@@ -381,13 +400,13 @@ void WaveGeneratorWindow::generate(const WaveRecipe& recipe) {
                 m_statusLabel->setText(
                     QStringLiteral("Cancelled: change a field to work the waveform out again."));
             } catch (const WaveRecipeError& error) {
-                // A formula that gives no number somewhere: said beside its channel.
+                // A formula that gives no number somewhere: said beside its channel, and in the
+                // status line, which names it, for a row scrolled out of view.
                 m_outOfDateNote->setVisible(m_current != nullptr);
                 const QString text = QString::fromStdString(error.what());
                 if (error.channel() >= 0 && error.channel() < int(m_rows.size()))
-                    m_rows[error.channel()]->showError(text);
-                else
-                    m_statusLabel->setText(text);
+                    showChannelError(error.channel(), text);
+                m_statusLabel->setText(text);
             }
         });
 }

@@ -61,6 +61,8 @@ private:
     void refresh();
     // The recipe of the fields, or none, each error shown where it belongs.
     std::optional<WaveRecipe> checkedRecipe();
+    // Under the channel's row; an error not shown at the last refresh is scrolled into view.
+    void showChannelError(int channel, const QString& text);
     void generate(const WaveRecipe& recipe);
     void generated(std::shared_ptr<PreviewedTable> table);
     void endGeneration();
@@ -97,6 +99,9 @@ private:
     std::shared_ptr<PreviewedTable> m_current;
     bool m_stale = true;
     QList<int> m_unreadable; // the shown channels whose formula cannot be read, generated as blank
+    // The channels' errors shown since the last refresh began, and those shown before it.
+    QStringList m_errorsShown;
+    QStringList m_errorsBefore;
     std::shared_ptr<GenerationProgress> m_generation; // the one running, if any
     QElapsedTimer m_generationClock;
     std::size_t m_generationRows = 0;

@@ -234,7 +234,7 @@ void TestScriptPlay::reportsAsWindowDoes() {
 
 void TestScriptPlay::failureSaysWhatWindowSays_data() {
     QTest::addColumn<QString>("table");
-    QTest::addColumn<QString>("place"); // where the cell stands, before the window's message
+    QTest::addColumn<QString>("place"); // where the cell stands, at the start of the message
     QTest::newRow("missing file") << m_dir.filePath(QStringLiteral("missing.txt")) << "";
     QTest::newRow("a folder") << m_dir.path() << "";
     QTest::newRow("no numeric column") << writeTable("name,unit\nvolts,V\n") << "";
@@ -246,8 +246,9 @@ void TestScriptPlay::failureSaysWhatWindowSays_data() {
 void TestScriptPlay::failureSaysWhatWindowSays() {
     QFETCH(QString, table);
     QFETCH(QString, place);
-    const QString expected = place + windowMessage(table);
+    const QString expected = windowMessage(table);
     QVERIFY(!expected.isEmpty());
+    QVERIFY2(expected.startsWith(place), qPrintable(expected));
     const Run run = playFromCommandLine({table, QStringLiteral("--board-range"), QStringLiteral("0-5V")},
                                         {QStringLiteral("KIVUSB_REALTIME=0")});
     QVERIFY2(run.status > 0, qPrintable(run.messages.join(u'\n')));

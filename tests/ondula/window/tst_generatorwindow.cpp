@@ -2,9 +2,11 @@
 
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -31,6 +33,8 @@ private slots:
     void formulaProblemsShownBesideTheirChannel_data();
     void formulaProblemsShownBesideTheirChannel();
     void unreadableFormulaLeavesTheOtherChannelsShown();
+    void errorOutOfViewIsBroughtIntoIt_data();
+    void errorOutOfViewIsBroughtIntoIt();
     void durationBeyondItsLimitIsRefused_data();
     void durationBeyondItsLimitIsRefused();
     void choicesKeptWhenOpenedAgain();
@@ -232,6 +236,69 @@ void TestGeneratorWindow::unreadableFormulaLeavesTheOtherChannelsShown() {
     typeFormula(ui.formula(2), QStringLiteral("2*(t+1)"));
     QTRY_VERIFY(ui.SaveButton->isEnabled());
     QVERIFY(ui.GeneratorStatus->text().endsWith(QStringLiteral("ready to save.")));
+}
+
+void TestGeneratorWindow::errorOutOfViewIsBroughtIntoIt_data() {
+    QTest::addColumn<QString>("formula"); // channel 8's, typed while in view
+    QTest::addColumn<bool>(
+        "countRaised");                // shown again by the channel count, or failing at a longer duration
+    QTest::addColumn<QString>("said"); // in the status line
+    QTest::newRow("no number from t = 1.5 s, the duration made longer")
+        << "1/(t-1.5)" << false << "Ch 8 gives no number at t = 1.5 s.";
+    QTest::newRow("cannot be read, the row shown again") << "t+" << true << "Ch 8 cannot be read";
+}
+
+// Eight rows at large fonts scroll; channel 8's error, new since the last
+// change, is brought into view and the status line names the channel. The same error again, as
+// another field changes, leaves the rows where the user scrolled them.
+void TestGeneratorWindow::errorOutOfViewIsBroughtIntoIt() {
+    QFETCH(QString, formula);
+    QFETCH(bool, countRaised);
+    QFETCH(QString, said);
+    // Fonts twice as large leave the offscreen screen too little room for eight rows.
+    const QFont normal = QApplication::font();
+    QFont large = normal;
+    large.setPointSizeF(normal.pointSizeF() * 2.5);
+    QApplication::setFont(large);
+    const auto restore = qScopeGuard([&normal] { QApplication::setFont(normal); });
+    const GeneratorControls ui = open();
+    typeNumber(ui.ChannelCountSpin, QStringLiteral("8"));
+    QTRY_VERIFY(ui.SaveButton->isEnabled());
+    auto* rows = ui.named<QScrollArea>(QStringLiteral("ChannelRowsScroll"));
+    QScrollBar* bar = rows->verticalScrollBar();
+    QTRY_VERIFY2(bar->maximum() > 0, "the rows do not scroll");
+    // Its whole height in view, and where its text begins; the rows are wider than the view too.
+    const auto inView = [rows](const QWidget* widget) {
+        const QRect view = rows->viewport()->rect();
+        const QRect at(widget->mapTo(rows->viewport(), QPoint()), widget->size());
+        return widget->isVisible() && at.top() >= view.top() && at.bottom() <= view.bottom() &&
+               view.contains(at.topLeft());
+    };
+
+    typeFormula(ui.formula(8), formula);
+    if (countRaised) {
+        QTRY_VERIFY(ui.error(8)->isVisible());
+        typeNumber(ui.ChannelCountSpin, QStringLiteral("7"));
+        QTRY_VERIFY(ui.SaveButton->isEnabled());
+        bar->setValue(0);
+        QVERIFY(!inView(ui.formula(8)));
+        QTest::keyClick(ui.ChannelCountSpin, Qt::Key_Up);
+    } else {
+        QTRY_VERIFY(ui.SaveButton->isEnabled());
+        bar->setValue(0);
+        QVERIFY(!inView(ui.formula(8)));
+        typeNumber(ui.DurationSpin, QStringLiteral("2"));
+    }
+    QTRY_VERIFY2(ui.GeneratorStatus->text().startsWith(said), qPrintable(ui.GeneratorStatus->text()));
+    QTRY_VERIFY(inView(ui.error(8)));
+
+    bar->setValue(0);
+    typeNumber(ui.setting("amplitude", 1), QStringLiteral("2"));
+    // Worked out again: neither the change's timer nor a generation's runs.
+    QTRY_VERIFY(std::ranges::none_of(ui.window->findChildren<QTimer*>(), &QTimer::isActive));
+    QCoreApplication::processEvents();
+    QVERIFY(ui.GeneratorStatus->text().startsWith(said));
+    QCOMPARE(bar->value(), 0);
 }
 
 void TestGeneratorWindow::durationBeyondItsLimitIsRefused_data() {

@@ -260,11 +260,15 @@ void TestPlayback::conversionErrorLeavesHandler_data() {
     QTest::addColumn<QByteArray>("table");
     QTest::addColumn<QString>("message");
     QTest::newRow("footer") << "C" << QByteArray("1\n2\nend\n")
-                            << QStringLiteral("'end' is not a valid floating point value.");
+                            << QStringLiteral("Row 3, column 1: 'end' is not a valid floating point value.");
+    QTest::newRow("a channel's name in row 3")
+        << "C" << QByteArray("0.5\n1\nCH1\n")
+        << QStringLiteral("Row 3, column 1: 'CH1' is not a valid floating point value.");
     QTest::newRow("comma under a point locale")
         << "C" << QByteArray("1\t1\n2\t2,5\n")
-        << QStringLiteral("'2,5' is not a valid floating point value.");
-    QTest::newRow("too large") << "C" << QByteArray("1e305\n") << QStringLiteral("Floating point overflow");
+        << QStringLiteral("Row 2, column 2: '2,5' is not a valid floating point value.");
+    QTest::newRow("too large") << "C" << QByteArray("1e305\n")
+                               << QStringLiteral("Row 1, column 1: Floating point overflow");
 }
 
 void TestPlayback::conversionErrorLeavesHandler() {
@@ -279,7 +283,8 @@ void TestPlayback::conversionErrorLeavesHandler() {
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes[0].text, message);
     QCOMPARE(m_boxes[0].flags, unsigned(platform::MB_OK | platform::MB_ICONSTOP));
-    QCOMPARE(controls(*m_form).PlayReportLabel->text(), QStringLiteral("Parsing file…"));
+    // The conversion it told of is over: the report says so no longer.
+    QVERIFY(controls(*m_form).PlayReportLabel->text().isEmpty());
     QVERIFY(controls(*m_form).PlayButton->isEnabled());
 }
 
@@ -336,12 +341,12 @@ void TestPlayback::clickOnBadCellShowsTheReport() {
     QTRY_VERIFY(!m_form->isWorking());
 
     QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes[0].text, QStringLiteral("'end' is not a valid floating point value."));
+    QCOMPARE(m_boxes[0].text, QStringLiteral("Row 2, column 1: 'end' is not a valid floating point value."));
     QCOMPARE(m_boxes[0].caption, QCoreApplication::applicationName());
     QCOMPARE(m_boxes[0].flags, unsigned(platform::MB_OK | platform::MB_ICONSTOP));
     QCOMPARE(m_boxes[0].parent, m_form.get());
     QVERIFY(outputCalls().isEmpty());
-    QCOMPARE(controls(*m_form).PlayReportLabel->text(), QStringLiteral("Parsing file…"));
+    QVERIFY(controls(*m_form).PlayReportLabel->text().isEmpty());
 
     // The report is about that table: a table loaded next clears it.
     prepare("1\n", 1);

@@ -25,6 +25,7 @@
 #include "DriveComboBox.h"
 #include "FileListBox.h"
 #include "FileNameBytes.h"
+#include "LoadLine.h"
 #include "MessageBox.h"
 #include "PlayerControls.h"
 #include "Processes.h"
@@ -65,12 +66,18 @@ private slots:
     void smallestWindowKeepsControlsWhole();
     void layoutHoldsAtEveryFontAndSize_data();
     void layoutHoldsAtEveryFontAndSize();
+    void longLoadLineReadWhole_data();
+    void longLoadLineReadWhole();
     void namedForAssistiveTechnology_data();
     void namedForAssistiveTechnology();
     void previewDescribedInWords();
     void namesResolveInShownDirectory_data();
     void namesResolveInShownDirectory();
     void fileListFillsEdit();
+    void activatingInTheListOpensIt_data();
+    void activatingInTheListOpensIt();
+    void listFollowsTheFileTyped_data();
+    void listFollowsTheFileTyped();
     void driveListStartsAtRoot();
     void confirmationEnablesPlayWithTable();
     void confirmationError_data();
@@ -84,6 +91,7 @@ private slots:
     void timeColumnBoxReadsTheFirstColumn();
     void rowsBoxPlaysTimesAsRows();
     void readingFieldsReadTheFileAgain();
+    void runBoxChoosesTheRun();
 
 private:
     std::unique_ptr<PlayerWindow> makeShownForm();
@@ -436,7 +444,8 @@ void TestPlayerWindow::failedLoadSaysWhy_data() {
                                "not be text";
 }
 
-// A load that fails leaves no table, says why in the window, and keeps the channel ranges chosen.
+// A load that fails leaves no table nor the previous table's channel boxes, and says why in the
+// window; the ranges chosen come back with the next table.
 void TestPlayerWindow::failedLoadSaysWhy() {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
@@ -456,8 +465,11 @@ void TestPlayerWindow::failedLoadSaysWhy() {
     QVERIFY(!(form->table() != nullptr));
     QCOMPARE(controls(*form).FileLabel->text(), label);
     QVERIFY(!controls(*form).PlayButton->isEnabled());
-    QCOMPARE(selections(*form), (QList<int>{1, 3}));
+    QVERIFY(form->channelRangeCombos().isEmpty());
+    QVERIFY(controls(*form).ColRangeGroup->findChildren<QWidget*>().isEmpty());
     QVERIFY(m_boxes.isEmpty());
+    load(*form, m_dir->filePath("good.txt"));
+    QCOMPARE(selections(*form), (QList<int>{1, 3}));
 }
 
 void TestPlayerWindow::fileNameBytesRoundTrip_data() {
@@ -531,8 +543,12 @@ void TestPlayerWindow::channelCountGrowsAndShrinks() {
     QCOMPARE(channelLabels(*form)[7]->text(), QStringLiteral("Ch 8"));
     QCOMPARE(form->channelRangeCombos()[7]->geometry(), QRect(512, 32, 64, 21));
 
-    // A file with nothing to play is refused: the channels stay as they were.
+    // A file with nothing to play is refused: no channel is shown, and their ranges come back with
+    // the next table.
     load(*form, writeFile("empty.txt", ""));
+    QVERIFY(form->channelRangeCombos().isEmpty());
+    QVERIFY(channelLabels(*form).isEmpty());
+    load(*form, m_dir->filePath("eight.txt"));
     QCOMPARE(selections(*form), (QList<int>{0, 2, 3, 3, 3, 3, 3, 3}));
 }
 
@@ -638,6 +654,69 @@ void TestPlayerWindow::layoutHoldsAtEveryFontAndSize() {
     QVERIFY2(shown->height() % lineHeight < lineHeight / 4, qPrintable(QString::number(shown->height())));
 }
 
+void TestPlayerWindow::longLoadLineReadWhole_data() {
+    QTest::addColumn<int>("messageHeight");
+    QTest::addColumn<bool>("smallest");
+    for (const auto& [fontName, messageHeight] : {std::pair{"96 dpi", -11}, std::pair{"144 dpi", -16}})
+        for (const bool smallest : {false, true})
+            QTest::addRow("%s, %s", fontName, smallest ? "smallest" : "default size")
+                << messageHeight << smallest;
+}
+
+// A load line longer than the window is wide wraps below the boxes, every word of it shown; the
+// preview gives it the room and keeps its own, and the buttons stay where they were. Loaded again,
+// the line keeps its room meanwhile; a short line takes back the row it had.
+void TestPlayerWindow::longLoadLineReadWhole() {
+    QFETCH(int, messageHeight);
+    QFETCH(bool, smallest);
+    setNonClientMetricsReader([messageHeight] {
+        return std::optional<NonClientMetrics>({messageHeight, QStringLiteral("DejaVu Sans")});
+    });
+    const auto form = makeForm();
+    form->makeRoomForPreview();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    if (smallest) {
+        form->resize(300, 200);
+        QTRY_COMPARE(form->size(), form->minimumSize());
+    }
+    const QString shortLine = m_dir->filePath("short.txt");
+    load(*form, writeFile("short.txt", "1\n"));
+    auto* previewArea = PlayerControls::named<QWidget>(*form, "PreviewArea");
+    const QRect shortPreview = previewArea->geometry();
+    const QRect play = controls(*form).PlayButton->geometry();
+    const QRect loadButton = controls(*form).LoadButton->geometry();
+
+    const QString stepped = writeFile("stepped.txt", steppedTable);
+    load(*form, stepped);
+    QCOMPARE(controls(*form).FileLabel->text(),
+             QStringLiteral(
+                 "stepped.txt - 3 Rows (column 1 is time, uneven steps 1.5 to 2.5 ms; played one row "
+                 "per sample at 1,000 rows/s). Not played: runs 2-3 of 3. Row 5, column 3: 'end' is not "
+                 "a valid floating point value; Play will fail."));
+    QVERIFY2(loadLineHidden(*form).isEmpty(), qPrintable(loadLineHidden(*form)));
+    QCOMPARE(previewArea->y(), controls(*form).FileLabel->geometry().bottom() + 5);
+    for (const QRect& lane : controls(*form).Preview->laneAreas())
+        QVERIFY(lane.height() >= WavePreview::minimumLaneHeight);
+    QVERIFY(controls(*form).MainPanel->rect().contains(controls(*form).PlayButton->geometry()));
+    if (!smallest) {
+        QCOMPARE(controls(*form).PlayButton->geometry(), play);
+        QCOMPARE(controls(*form).LoadButton->geometry(), loadButton);
+    }
+
+    const QRect longPreview = previewArea->geometry();
+    QTest::mouseClick(controls(*form).LoadButton, Qt::LeftButton);
+    QVERIFY(form->isWorking());
+    QCOMPARE(previewArea->geometry(), longPreview);
+    QTRY_VERIFY(!form->isWorking());
+    QCOMPARE(previewArea->geometry(), longPreview);
+
+    load(*form, shortLine);
+    QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("short.txt - 1 Rows"));
+    QVERIFY2(loadLineHidden(*form).isEmpty(), qPrintable(loadLineHidden(*form)));
+    QCOMPARE(previewArea->y(), shortPreview.y());
+}
+
 // What opening a table from a file manager does: the name is in the edit and the table loaded.
 void TestPlayerWindow::fileGivenAtStartIsLoaded() {
     const QString path = writeFile("two rows.csv", "1,2\n3,4\n");
@@ -673,6 +752,8 @@ void TestPlayerWindow::namedForAssistiveTechnology_data() {
                                 << "Full scale" << int(QAccessible::SpinBox);
     QTest::newRow("MAT variable") << "VariableCombo"
                                   << "MAT variable" << int(QAccessible::ComboBox);
+    QTest::newRow("simulation run") << "RunCombo"
+                                    << "Simulation run" << int(QAccessible::ComboBox);
     QTest::newRow("channel 1") << "channel 1"
                                << "Ch 1 range" << int(QAccessible::ComboBox);
     QTest::newRow("channel 2") << "channel 2"
@@ -775,6 +856,100 @@ void TestPlayerWindow::fileListFillsEdit() {
     QCOMPARE(controls(*form).MainFileList->count(), 0);
     QCOMPARE(controls(*form).MainFileEdit->text(), QStringLiteral("*.TXT"));
     QCOMPARE(QDir::currentPath(), QFileInfo(m_dir->filePath("subdir")).canonicalFilePath());
+}
+
+void TestPlayerWindow::activatingInTheListOpensIt_data() {
+    QTest::addColumn<QString>("list"); // the file list or the folder tree
+    QTest::addColumn<bool>("byKey");   // Enter, or a double-click
+    for (const char* list : {"MainFileList", "MainDirList"})
+        for (const bool byKey : {false, true})
+            QTest::addRow("%s on an entry of %s", byKey ? "Enter" : "double-click", list) << list << byKey;
+}
+
+// As in a file dialog: a file double-clicked or entered in the list loads, a folder in the tree
+// opens and nothing loads.
+void TestPlayerWindow::activatingInTheListOpensIt() {
+    QFETCH(QString, list);
+    QFETCH(bool, byKey);
+    writeFile("a.txt", "1\n");
+    writeFile("b.txt", "1\t2\n3\t4\n");
+    writeFile("sub/inner.txt", "1\n");
+    const auto form = makeShownForm();
+    QVERIFY(controls(*form).MainDirList->setDirectory(m_dir->path()));
+    load(*form, m_dir->filePath("a.txt"));
+    QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("a.txt - 1 Rows"));
+
+    auto* view = PlayerControls::named<QListWidget>(*form, qPrintable(list));
+    const bool files = list == u"MainFileList";
+    QListWidgetItem* entry =
+        view->findItems(files ? QStringLiteral("b.txt") : QStringLiteral("sub"), Qt::MatchExactly).value(0);
+    QVERIFY(entry);
+    const QPoint at = view->visualItemRect(entry).center();
+    if (byKey) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(view->hasFocus());
+        QTest::keyClick(view->viewport(), Qt::Key_Return);
+    } else {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    }
+    if (files) {
+        QVERIFY(form->isWorking());
+        QTRY_VERIFY(!form->isWorking());
+        QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("b.txt - 2 Rows"));
+        QCOMPARE(form->channelRangeCombos().size(), 2);
+        QCOMPARE(controls(*form).MainFileEdit->text(), QStringLiteral("b.txt"));
+    } else {
+        QVERIFY(!form->isWorking());
+        QCOMPARE(controls(*form).MainDirList->directory(),
+                 QFileInfo(m_dir->filePath("sub")).canonicalFilePath());
+        QCOMPARE(controls(*form).MainFileList->item(0)->text(), QStringLiteral("inner.txt"));
+        QCOMPARE(controls(*form).FileLabel->text(), QStringLiteral("a.txt - 1 Rows"));
+    }
+}
+
+void TestPlayerWindow::listFollowsTheFileTyped_data() {
+    QTest::addColumn<QString>("typed");    // FOLDER: the shown folder's path
+    QTest::addColumn<QString>("selected"); // none when nothing is
+    QTest::newRow("bare name") << "b.txt"
+                               << "b.txt";
+    QTest::newRow("full path") << "FOLDER/b.txt"
+                               << "b.txt";
+    QTest::newRow("path through a folder") << "sub/../b.txt"
+                                           << "b.txt";
+    QTest::newRow("in another folder") << "sub/inner.txt"
+                                       << "";
+    QTest::newRow("missing") << "missing.txt"
+                             << "";
+}
+
+// A file named in the edit and loaded with Enter is highlighted in the list when the list holds it,
+// and the highlight left on another file goes; the edit keeps what was typed.
+void TestPlayerWindow::listFollowsTheFileTyped() {
+    QFETCH(QString, typed);
+    QFETCH(QString, selected);
+    writeFile("a.txt", "1\n");
+    writeFile("b.txt", "1\n");
+    writeFile("sub/inner.txt", "1\n");
+    const auto form = makeShownForm();
+    const QString folder = QFileInfo(m_dir->path()).canonicalFilePath();
+    QVERIFY(controls(*form).MainDirList->setDirectory(folder));
+    FileListBox* list = controls(*form).MainFileList;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QCOMPARE(list->selectedItems().value(0)->text(), QStringLiteral("a.txt"));
+
+    typed.replace(QStringLiteral("FOLDER"), folder);
+    QLineEdit* edit = controls(*form).MainFileEdit;
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_VERIFY(!form->isWorking());
+    QStringList highlighted;
+    for (const QListWidgetItem* item : list->selectedItems())
+        highlighted.append(item->text());
+    QCOMPARE(highlighted, selected.isEmpty() ? QStringList() : QStringList{selected});
+    QCOMPARE(edit->text(), typed);
 }
 
 void TestPlayerWindow::driveListStartsAtRoot() {
@@ -1160,6 +1335,66 @@ void TestPlayerWindow::readingFieldsReadTheFileAgain() {
     QCOMPARE(form->table()->value(1, 0), -1.0);
     QCOMPARE(controls(*form).FileLabel->text(),
              QStringLiteral("two.wav - 2 Rows (WAV, 16-bit, 1 channel at 1,000 Hz, full scale ±4 V)"));
+}
+
+// A simulator's stepped runs: the Run box shows for a file of several, reached with Tab; a run
+// chosen reads the file again with that run, and is kept for that file alone.
+void TestPlayerWindow::runBoxChoosesTheRun() {
+    const auto form = makeShownForm();
+    const QString stepped = writeFile("stepped.txt", "time\tV(out)\n"
+                                                     "Step Information: R=1K  (Run: 1/3)\n0\t1\n0.001\t2\n"
+                                                     "Step Information: R=2K  (Run: 2/3)\n0\t3\n0.001\t4\n"
+                                                     "Step Information: R=3K  (Run: 3/3)\n0\t5\n0.001\t6\n");
+    auto* run = PlayerControls::named<QComboBox>(*form, "RunCombo");
+    auto* fields = PlayerControls::named<QWidget>(*form, "FileReadingFields");
+    FileListBox* list = controls(*form).MainFileList;
+    load(*form, writeFile("plain.txt", "1\n2\n"));
+    QVERIFY(!run->isVisible());
+    const QRect plainList = list->geometry();
+    const QRect plainFields = fields->geometry();
+
+    load(*form, stepped);
+    QVERIFY(run->isVisible());
+    QStringList items;
+    for (int i = 0; i < run->count(); ++i)
+        items.append(run->itemText(i));
+    QCOMPARE(items, (QStringList{"1", "2", "3"}));
+    QCOMPARE(run->currentText(), QStringLiteral("1"));
+    QCOMPARE(controls(*form).FileLabel->text(),
+             QStringLiteral("stepped.txt - 2 Rows (column 1 is time, 1 ms). Not played: runs 2-3 of 3."));
+    // Its row takes room from the list above it; the fields' other rows and the name stay whole.
+    QCOMPARE(fields->geometry().bottom(), plainFields.bottom());
+    QVERIFY(fields->height() >= fields->sizeHint().height());
+    QCOMPARE(list->geometry().bottom(), fields->y() - (plainFields.y() - plainList.bottom()));
+    QVERIFY(list->height() > 0);
+    QVERIFY(fields->rect().contains(run->geometry()));
+
+    // From the full scale, past the variable a text table does not offer.
+    auto* fullScale = PlayerControls::named<QWidget>(*form, "FullScaleSpin");
+    fullScale->setFocus();
+    QTest::keyClick(fullScale, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), run);
+    QVERIFY(choose(run, 1));
+    QTRY_VERIFY(!form->isWorking());
+    QVERIFY(choose(run, 2));
+    QTRY_VERIFY(!form->isWorking());
+    QCOMPARE(run->currentText(), QStringLiteral("3"));
+    QCOMPARE(form->table()->value(0, 0), 5.0);
+    QCOMPARE(controls(*form).FileLabel->text(),
+             QStringLiteral("stepped.txt - 2 Rows (column 1 is time, 1 ms). Not played: runs 1-2 of 3."));
+    // Loaded again, the file keeps its run.
+    load(*form, stepped);
+    QCOMPARE(form->table()->value(0, 0), 5.0);
+
+    // Another file has no runs to offer, and gives the list its room back; the stepped file, loaded
+    // after it, starts at its first run.
+    load(*form, m_dir->filePath("plain.txt"));
+    QVERIFY(!run->isVisible());
+    QCOMPARE(list->geometry(), plainList);
+    QCOMPARE(fields->geometry(), plainFields);
+    load(*form, stepped);
+    QCOMPARE(run->currentText(), QStringLiteral("1"));
+    QCOMPARE(form->table()->value(0, 0), 1.0);
 }
 
 int main(int argc, char** argv) {
