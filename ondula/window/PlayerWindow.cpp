@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -179,6 +180,15 @@ PlayerWindow::PlayerWindow(QWidget* parent, std::unique_ptr<Board> board)
     m_rowsBox->setToolTip(QStringLiteral("Play a time axis's rows one per sample at the rate, instead of "
                                          "resampling the waveform onto the rate with its own timing."));
     m_rowsBox->setEnabled(false);
+    // Beside them: what plays, written to a file instead of sent to the board.
+    m_exportButton = place(new QPushButton(QStringLiteral("&Export what plays…"), m_fileLabel),
+                           "ExportButton", 296, 1, 120, 22);
+    m_exportButton->setAccessibleName(QStringLiteral("Export what plays"));
+    m_exportButton->setToolTip(
+        QStringLiteral("Write what the board would get to a file instead of playing it: "
+                       "a table of time and each channel's volts, or a WAV file of the "
+                       "8 outputs' words."));
+    m_exportButton->setEnabled(false);
     m_reportLabel = place(new QLabel(m_mainPanel), "PlayReportLabel", 408, 293, 169, 17);
     m_reportLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     platform::setAnchors(m_reportLabel, akRight | akBottom);
@@ -225,6 +235,8 @@ PlayerWindow::PlayerWindow(QWidget* parent, std::unique_ptr<Board> board)
     connect(m_loadButton, &QPushButton::clicked, this, platform::handler(this, &PlayerWindow::load));
     connect(m_newWaveButton, &QPushButton::clicked, this,
             platform::handler(this, &PlayerWindow::openGenerator));
+    connect(m_exportButton, &QPushButton::clicked, this,
+            platform::handler(this, &PlayerWindow::exportPlayed));
     connect(m_timeColumnBox, &QCheckBox::clicked, this,
             platform::handler(this, &PlayerWindow::firstColumnChosen));
     connect(m_rowsBox, &QCheckBox::clicked, this,
@@ -257,6 +269,12 @@ PlayerWindow::PlayerWindow(QWidget* parent, std::unique_ptr<Board> board)
     connect(m_session.get(), &PlayerSession::playStarted, this,
             platform::handler(this, &PlayerWindow::playStarted));
     connect(m_session.get(), &PlayerSession::played, this, platform::handler(this, &PlayerWindow::played));
+    connect(m_session.get(), &PlayerSession::exported, this, platform::handler(this, &PlayerWindow::report));
+    connect(m_session.get(), &PlayerSession::exportFailed, this,
+            platform::handler([this](const QString& message) {
+                report(QString());
+                platform::messageBox(message, windowTitle(), platform::MB_OK | platform::MB_ICONSTOP, this);
+            }));
     connect(m_dirList, &DirectoryListBox::directoryNotOpened, this,
             platform::handler([this](const QString& path, const QString& reason) {
                 m_fileLabel->setLine(notOpenedReport(path, reason));
@@ -266,7 +284,9 @@ PlayerWindow::PlayerWindow(QWidget* parent, std::unique_ptr<Board> board)
     m_timeColumnBox->resize(m_timeColumnBox->sizeHint().width(), m_timeColumnBox->height());
     m_rowsBox->setGeometry(m_timeColumnBox->geometry().right() + 8, m_timeColumnBox->y(),
                            m_rowsBox->sizeHint().width(), m_rowsBox->height());
-    m_fileLabel->setBoxRow(m_rowsBox->geometry().right(), m_fileLabel->height());
+    m_exportButton->setGeometry(m_rowsBox->geometry().right() + 8, m_exportButton->y(),
+                                m_exportButton->sizeHint().width(), m_exportButton->height());
+    m_fileLabel->setBoxRow(m_exportButton->geometry().right(), m_fileLabel->height());
     connect(m_fileLabel, &LoadLineLabel::heightChanged, this,
             platform::handler(this, &PlayerWindow::loadLineResized));
     fitGroupsToFont();
@@ -388,6 +408,20 @@ void PlayerWindow::makeRoomForPreview() {
 
 void PlayerWindow::updatePlayEnabled() {
     m_playButton->setEnabled(m_session->canPlay());
+    m_exportButton->setEnabled(m_session->canExport());
+}
+
+void PlayerWindow::exportPlayed() {
+    QFileDialog dialog(this, QStringLiteral("Export what plays"), m_dirList->directory());
+    dialog.setObjectName(QStringLiteral("ExportDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave); // asks before replacing a file
+    dialog.setNameFilters({QStringLiteral("Tables (*.csv)"), QStringLiteral("WAV files (*.wav)")});
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.selectFile(QFileInfo(m_session->tableName()).completeBaseName() + QStringLiteral(" played.csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    report(QStringLiteral("Exporting…"));
+    m_session->exportPlayed(dialog.selectedFiles().first());
 }
 
 void PlayerWindow::boardRangeChosen() {
@@ -767,7 +801,7 @@ void PlayerWindow::updateTabOrder() {
     chain << m_passesCombo << m_passesSpin;
     for (const ChannelControl& channel : std::as_const(m_channels))
         chain.append(channel.combo);
-    chain << m_timeColumnBox << m_rowsBox;
+    chain << m_timeColumnBox << m_rowsBox << m_exportButton;
     chain << m_loadButton << m_newWaveButton << m_stopButton << m_playButton;
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);

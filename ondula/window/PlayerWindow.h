@@ -107,6 +107,8 @@ private:
     void withdrawQuitQuestion();
     void load();
     void openGenerator();
+    // What plays, written to a file the user names instead of played.
+    void exportPlayed();
     // A table the generator saved: loaded, to be played at its rate with its ranges.
     void loadGenerated(const QString& fileName, const QList<BoardRange>& ranges, double rate);
     // Loads the file, then gives its channels `ranges` when they are as many.
@@ -168,6 +170,7 @@ private:
     QGroupBox* m_channelRangeGroup;
     QPushButton* m_loadButton;
     QPushButton* m_newWaveButton;
+    QPushButton* m_exportButton;
     QPushButton* m_playButton;
     QPushButton* m_stopButton;
     LoadLineLabel* m_fileLabel;

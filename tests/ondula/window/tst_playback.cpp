@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Choose.h"
+#include "GeneratorControls.h"
 #include "MessageBox.h"
 #include "PlayerControls.h"
 #include "RadioGroup.h"
@@ -44,6 +45,9 @@ private slots:
     void bothSeparatorsPlayUnderCommaLocale();
     void encodingsPlayAlike_data();
     void encodingsPlayAlike();
+    void exportWritesWhatPlays_data();
+    void exportWritesWhatPlays();
+    void exportThatCannotBeWrittenSaysWhy();
 
 private:
     // A confirmed board range and the table loaded, channel ranges set when given.
@@ -398,6 +402,52 @@ void TestPlayback::busyWhileLoading() {
     QTRY_VERIFY(!m_form->isWorking());
     QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
     QVERIFY(controls(*m_form).LoadButton->isEnabled() && controls(*m_form).PlayButton->isEnabled());
+}
+
+void TestPlayback::exportWritesWhatPlays_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("WAV") << QStringLiteral("played.wav");
+    QTest::newRow("table") << QStringLiteral("played.csv");
+}
+
+// Export what plays, clicked and answered as a user does, writes the words the board then gets:
+// the WAV word for word, the table as volts that play the same words again.
+void TestPlayback::exportWritesWhatPlays() {
+    QFETCH(QString, name);
+    prepare(QByteArray("1\t-5\n\t5\n2.5\t7\n"), 1, {0, 1});
+    auto* exportButton = PlayerControls::named<QPushButton>(*m_form, "ExportButton");
+    QVERIFY(exportButton->isEnabled());
+    const QString path = m_dir->filePath(name);
+    answerFileDialog(path);
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    QTRY_VERIFY(!m_form->isWorking());
+    QCOMPARE(controls(*m_form).PlayReportLabel->text(), QStringLiteral("Exported 3 rows to %1.").arg(name));
+    QVERIFY(outputCalls().isEmpty());
+    play();
+    const QList<qint16> played = readWav(m_dir->filePath("output-1.wav")).samples;
+    if (name.endsWith(QStringLiteral(".wav"))) {
+        QCOMPARE(readWav(path).samples, played);
+        return;
+    }
+    controls(*m_form).MainFileEdit->setText(path);
+    controls(*m_form).LoadButton->click();
+    QTRY_VERIFY(!m_form->isWorking());
+    QVERIFY(controls(*m_form).FileLabel->text().contains(QStringLiteral("column 1 is time, 1 ms")));
+    play();
+    QCOMPARE(readWav(m_dir->filePath("output-2.wav")).samples, played);
+}
+
+void TestPlayback::exportThatCannotBeWrittenSaysWhy() {
+    prepare(QByteArray("1\n2\n"), 1);
+    const QString path = m_dir->filePath(QStringLiteral("gone/played.csv"));
+    answerFileDialog(path);
+    QTest::keyClick(PlayerControls::named<QPushButton>(*m_form, "ExportButton"), Qt::Key_Space);
+    QTRY_VERIFY(!m_form->isWorking());
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY2(m_boxes.first().text.startsWith(QStringLiteral("Could not write ") + path),
+             qPrintable(m_boxes.first().text));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(controls(*m_form).PlayReportLabel->text().isEmpty());
 }
 
 QTEST_MAIN(TestPlayback)

@@ -1390,8 +1390,9 @@ void TestPlayerWindow::runBoxChoosesTheRun() {
     // after it, starts at its first run.
     load(*form, m_dir->filePath("plain.txt"));
     QVERIFY(!run->isVisible());
-    QCOMPARE(list->geometry(), plainList);
-    QCOMPARE(fields->geometry(), plainFields);
+    // (The window may have grown meanwhile, for a load line wrapped below its boxes.)
+    QCOMPARE(fields->height(), plainFields.height());
+    QCOMPARE(list->geometry().bottom(), fields->y() - (plainFields.y() - plainList.bottom()));
     load(*form, stepped);
     QCOMPARE(run->currentText(), QStringLiteral("1"));
     QCOMPARE(form->table()->value(0, 0), 1.0);
