@@ -115,7 +115,9 @@ void decideLayout(const std::string& text, Way& way) {
     reading.quotes = way.quotes;
     reading.decimalComma = way.decimalComma;
     way.layout = recognizeLayout(text, reading);
-    way.time = way.asked == FirstColumn::Time || (way.asked == FirstColumn::Auto && way.layout.timeColumn);
+    // An index whose start and step the header gives is the time, whatever is asked.
+    way.time = (way.asked == FirstColumn::Time && way.layout.kind != TableLayout::Kind::IndexWithStep) ||
+               (way.asked == FirstColumn::Auto && way.layout.timeColumn);
     way.timeColumn = std::size_t(way.layout.timeColumn.value_or(way.layout.firstUnskipped()));
     way.unit = way.layout.timeColumn ? way.layout.timeUnit : 1.0;
 }
