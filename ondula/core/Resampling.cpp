@@ -270,12 +270,20 @@ private:
 // gaps filled, then its last numbers carried forwards. Writes the filtered rows into `out`'s
 // columns and returns how many each got.
 std::vector<std::size_t> filterChannels(RowReader& source, std::size_t rows,
-                                        const std::vector<ChannelStart>& starts,
+                                        const std::vector<std::size_t>& firstRows,
                                         const std::vector<int>& channels, double inRate, double rate,
                                         const Carried& carried, LoadedTable& out) {
     constexpr std::size_t chunkRows = std::size_t(1) << 12;
     const auto width = std::size_t(out.columnCount());
     const std::size_t fitted = carried.fitted;
+    std::vector<ChannelStart> starts;
+    for (const int c : channels) {
+        const std::size_t first = firstRows[std::size_t(c)];
+        // A channel without a number is filtered as silence and not kept.
+        starts.push_back(
+            first < rows ? startOf(source, rows, width, std::size_t(c), first, carried.fitted, carried.reach)
+                         : ChannelStart{rows, {0.0}});
+    }
     std::vector<ChannelFilter> filters;
     std::vector<double> held;
     std::vector<std::vector<double>> tails(channels.size()); // each channel's last `fitted` inputs
@@ -292,7 +300,7 @@ std::vector<std::size_t> filterChannels(RowReader& source, std::size_t rows,
                               output, out);
     };
     for (std::size_t k = 0; k < channels.size(); ++k) {
-        const ChannelStart& start = starts[std::size_t(channels[k])];
+        const ChannelStart& start = starts[k];
         std::vector<double> lead(carried.leadPoints);
         for (std::size_t i = 0; i < lead.size(); ++i)
             lead[i] = start.at(std::ptrdiff_t(i) - std::ptrdiff_t(lead.size()));
@@ -303,7 +311,7 @@ std::vector<std::size_t> filterChannels(RowReader& source, std::size_t rows,
         const std::span<const double> chunk = source.rows(first, count);
         for (std::size_t k = 0; k < channels.size(); ++k) {
             const std::size_t c = std::size_t(channels[k]);
-            held[k] = filterInput(chunk.subspan(c), width, first, starts[c], held[k], {input.data(), count});
+            held[k] = filterInput(chunk.subspan(c), width, first, starts[k], held[k], {input.data(), count});
             if (first + count + fitted > rows) {
                 const std::size_t from = rows > fitted + first ? rows - fitted - first : 0;
                 tails[k].insert(tails[k].end(), input.begin() + std::ptrdiff_t(from),
@@ -328,17 +336,6 @@ LoadedTable bandLimited(const TimeAxis& axis, int width, const std::vector<std::
     const std::size_t rows = axis.size();
     const double inRate = 1 / axis.smallestStep();
     const Carried carried = carriedFor(inRate / rate);
-    std::vector<ChannelStart> starts;
-    {
-        const std::unique_ptr<RowReader> source = open();
-        for (int c = 0; c < width; ++c) {
-            const std::size_t first = firstRows[std::size_t(c)];
-            // A channel without a number is filtered as silence and not kept.
-            starts.push_back(first < rows ? startOf(*source, rows, std::size_t(width), std::size_t(c), first,
-                                                    carried.fitted, carried.reach)
-                                          : ChannelStart{rows, {0.0}});
-        }
-    }
     LoadedTable out(resampledRows(axis, rate), width);
     const std::size_t parts = std::min<std::size_t>(std::size_t(width), partsFor(rows, std::size_t(1) << 12));
     std::vector<std::vector<int>> channels(parts);
@@ -347,7 +344,7 @@ LoadedTable bandLimited(const TimeAxis& axis, int width, const std::vector<std::
     auto written = std::vector<std::size_t>(std::size_t(width));
     inParallel(parts, [&](std::size_t part) {
         const std::vector<std::size_t> counts =
-            filterChannels(*open(), rows, starts, channels[part], inRate, rate, carried, out);
+            filterChannels(*open(), rows, firstRows, channels[part], inRate, rate, carried, out);
         for (std::size_t k = 0; k < counts.size(); ++k)
             written[std::size_t(channels[part][k])] = counts[k];
     });
