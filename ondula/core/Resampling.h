@@ -15,7 +15,8 @@ enum class Resampling {
     Linear,      // uneven, or slower than the rate: straight lines between the points, as a
                  // simulator's piecewise-linear output means them
     BandLimited, // even and faster than the rate: what lies above half the rate is filtered out,
-                 // not folded down into the audible band (aliased)
+                 // not folded down into the audible band (aliased); each channel is carried on
+                 // beyond its ends by linear prediction, so that its first and last rows do not ring
 };
 
 Resampling resamplingFor(const TimeAxis& axis, double rate);

@@ -4,9 +4,12 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstdint>
+#include <numeric>
 #include <numbers>
 #include <vector>
 
+#include "core/LinearPrediction.h"
 #include "core/LoadedTable.h"
 #include "core/Resampling.h"
 
@@ -23,6 +26,10 @@ private slots:
     void gapsHoldAndChannelsStartLate_data();
     void gapsHoldAndChannelsStartLate();
     void fastCaptureIsFilteredNotAliased();
+    void endsFollowTheFilteredSignal_data();
+    void endsFollowTheFilteredSignal();
+    void continuationGoesOn_data();
+    void continuationGoesOn();
 };
 
 namespace {
@@ -190,6 +197,113 @@ void TestResampling::fastCaptureIsFilteredNotAliased() {
         worst = std::max(worst,
                          std::fabs(out.value(r, 0) - std::sin(2 * std::numbers::pi * 10 * double(r) / 1000)));
     QVERIFY2(worst < 0.01, qPrintable(QString::number(worst)));
+}
+
+void TestResampling::endsFollowTheFilteredSignal_data() {
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<double>("hertz");     // of a sine of 1 V, which passes; 0: 1 V DC with noise
+    QTest::addColumn<double>("toneHertz"); // of a tone of 0.5 V above half the rate, filtered out
+    QTest::addColumn<double>("least");     // volts of error any row may have, beyond the middle's
+
+    // A hundredth of a 16-bit word on ±10 V: what the filter's arithmetic leaves.
+    const double hair = 1e-5;
+    QTest::newRow("20 Hz and 12,345 Hz at 10 µs from -0.15 s")
+        << -0.15 << 1e-5 << 30000 << 1000.0 << 20.0 << 12345.0 << hair;
+    QTest::newRow("100 Hz and 5 kHz at 44.1 kHz, to 2,000 rows/s: 22.05 points a row")
+        << 0.0 << 1 / 44100.0 << 22050 << 2000.0 << 100.0 << 5000.0 << hair;
+    QTest::newRow("20 Hz and 7 kHz at 12.345 µs: no whole number of points a row")
+        << 0.01 << 12.345e-6 << 20000 << 1000.0 << 20.0 << 7000.0 << hair;
+    QTest::newRow("1 V DC with noise, the ends' points the noisiest")
+        << 0.0 << 1e-5 << 30000 << 1000.0 << 0.0 << 0.0 << hair;
+    // Told from the waveform over the last 32 ms alone: within a word on ±10 V.
+    QTest::newRow("20 Hz and 700 Hz, just above half the rate")
+        << -0.15 << 1e-5 << 30000 << 1000.0 << 20.0 << 700.0 << 20 / 65536.0;
+}
+
+// The first and last rows follow the filtered signal as closely as the middle's do: the sine alone,
+// the tone being filtered out, or a DC capture's mean, whose noise leaves what passes the filter.
+void TestResampling::endsFollowTheFilteredSignal() {
+    QFETCH(double, start);
+    QFETCH(double, step);
+    QFETCH(int, points);
+    QFETCH(double, rate);
+    QFETCH(double, hertz);
+    QFETCH(double, toneHertz);
+    QFETCH(double, least);
+    constexpr double pi = std::numbers::pi;
+    LoadedTable table(std::size_t(points), 1);
+    std::uint32_t noise = 12345;
+    for (int i = 0; i < points; ++i) {
+        const double t = start + i * step;
+        noise = noise * 1664525 + 1013904223; // a fixed sequence on any machine
+        table.values()[std::size_t(i)] =
+            hertz > 0 ? std::sin(2 * pi * hertz * t) + 0.5 * std::sin(2 * pi * toneHertz * t)
+                      : 1 + 0.2 * (double(noise >> 8) / double(1 << 24) - 0.5);
+    }
+    if (hertz == 0) {
+        // An end's own noise is no level to start from.
+        table.values().front() = 1.3;
+        table.values().back() = 0.7;
+    }
+    const std::span<const double> values = table.values();
+    const double mean = std::accumulate(values.begin(), values.end(), 0.0) / points;
+    table.setTimeAxis(TimeAxis::even(start, step, std::size_t(points)));
+    const LoadedTable out = resampled(table, rate);
+    QCOMPARE(out.rowCount(), std::size_t(std::llround(points * step * rate)));
+
+    const auto error = [&](std::size_t row) {
+        const double t = start + double(row) / rate;
+        return std::fabs(out.value(row, 0) - (hertz > 0 ? std::sin(2 * pi * hertz * t) : mean));
+    };
+    // The middle, clear of the ends by the filter's reach.
+    const std::size_t rows = out.rowCount();
+    double middle = 0;
+    for (std::size_t r = rows / 3; r < rows - rows / 3; ++r)
+        middle = std::max(middle, error(r));
+    const double bound = std::max(middle, least);
+    for (std::size_t r = 0; r < rows; ++r)
+        QVERIFY2(
+            error(r) <= bound,
+            qPrintable(QStringLiteral("row %1: %2 V off, the middle %3 V").arg(r).arg(error(r)).arg(middle)));
+}
+
+void TestResampling::continuationGoesOn_data() {
+    QTest::addColumn<double>("cycles"); // of a sine of 1 V, per value
+    QTest::addColumn<double>("tone");   // cycles per value of a tone of 0.5 V beside it
+    QTest::addColumn<int>("fitted");    // values the continuation starts from
+    QTest::addColumn<double>("close");  // error over the next 20 values, in volts
+
+    QTest::newRow("two tones") << 0.002 << 0.123 << 800 << 1e-6;
+    // A stretch that the waveform makes nearly straight: a model of 16 values' order runs on like a
+    // polynomial, to tens of volts within the next 3,000.
+    QTest::newRow("a tenth of a slow cycle") << 0.00003 << 0.0 << 3200 << 1e-6;
+    QTest::newRow("a constant") << 0.0 << 0.0 << 100 << 0.0;
+    QTest::newRow("three values, too few for a model: the last held") << 0.001 << 0.0 << 3 << 0.15;
+}
+
+// Linear prediction carries a waveform on as it goes where it starts, and never runs away.
+void TestResampling::continuationGoesOn() {
+    QFETCH(double, cycles);
+    QFETCH(double, tone);
+    QFETCH(int, fitted);
+    QFETCH(double, close);
+    const auto at = [&](int n) {
+        return std::sin(2 * std::numbers::pi * cycles * n + 0.3) +
+               0.5 * std::sin(2 * std::numbers::pi * tone * n);
+    };
+    std::vector<double> values;
+    for (int n = 0; n < fitted; ++n)
+        values.push_back(at(n));
+    const std::vector<double> next = continued(values, 3000);
+    QCOMPARE(next.size(), std::size_t(3000));
+    for (int n = 0; n < 3000; ++n) {
+        const double error = std::fabs(next[std::size_t(n)] - at(fitted + n));
+        QVERIFY2(error <= (n < 20 ? close : 3.0),
+                 qPrintable(QStringLiteral("value %1: %2 V off").arg(n).arg(error)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestResampling)
