@@ -101,7 +101,7 @@ void generate(const std::string& dir) {
 }
 
 double bareParse(const std::string& path) {
-    const std::string text = ReadWholeFile(path);
+    const std::string text = readWholeFile(path);
     double sum = 0;
     const char* p = text.data();
     const char* const end = p + text.size();

@@ -12,11 +12,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "KivUSB.h"
 #include "core/LinkedBoard.h"
 #include "core/PassClock.h"
 #include "core/Passes.h"
 #include "core/SampleConversion.h"
+#include "kivusb/KivUSB.h"
 
 namespace {
 

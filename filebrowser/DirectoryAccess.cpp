@@ -1,4 +1,4 @@
-#include "DirectoryAccess.h"
+#include "filebrowser/DirectoryAccess.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "FileNameBytes.h"
+#include "platform/core/FileNameBytes.h"
 
 namespace {
 

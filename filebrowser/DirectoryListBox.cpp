@@ -1,4 +1,4 @@
-#include "DirectoryListBox.h"
+#include "filebrowser/DirectoryListBox.h"
 
 #include <QApplication>
 #include <QFile>
@@ -6,9 +6,9 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
-#include "DirectoryAccess.h"
-#include "FileListBox.h"
-#include "Handler.h"
+#include "filebrowser/DirectoryAccess.h"
+#include "filebrowser/FileListBox.h"
+#include "platform/Handler.h"
 
 namespace {
 

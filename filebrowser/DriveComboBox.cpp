@@ -1,11 +1,11 @@
-#include "DriveComboBox.h"
+#include "filebrowser/DriveComboBox.h"
 
 #include <algorithm>
 
 #include <QStorageInfo>
 
-#include "DirectoryListBox.h"
-#include "Handler.h"
+#include "filebrowser/DirectoryListBox.h"
+#include "platform/Handler.h"
 
 DriveComboBox::DriveComboBox(QWidget* parent)
     : QComboBox(parent) {

@@ -1,4 +1,4 @@
-#include "FileListBox.h"
+#include "filebrowser/FileListBox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,9 +7,9 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
-#include "DirectoryAccess.h"
-#include "FileNameBytes.h"
-#include "Handler.h"
+#include "filebrowser/DirectoryAccess.h"
+#include "platform/Handler.h"
+#include "platform/core/FileNameBytes.h"
 
 namespace {
 

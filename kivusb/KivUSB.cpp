@@ -1,4 +1,4 @@
-#include "KivUSB.h"
+#include "kivusb/KivUSB.h"
 
 #include <charconv>
 #include <chrono>
@@ -11,8 +11,8 @@
 #include <string_view>
 #include <thread>
 
-#include "Trace.h"
 #include "core/BoardDescription.h"
+#include "kivusb/Trace.h"
 
 // The virtual board: checks what a real board would refuse, plays in real time, and with
 // KIVUSB_TRACE_DIR shows what it played. It is configured through the environment alone, so that

@@ -1,4 +1,4 @@
-#include "Trace.h"
+#include "kivusb/Trace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <memory>
 #include <utility>
 
-#include "WavFile.h"
+#include "kivusb/WavFile.h"
 
 namespace kivusb {
 

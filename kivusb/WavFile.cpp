@@ -1,4 +1,4 @@
-#include "WavFile.h"
+#include "kivusb/WavFile.h"
 
 #include <algorithm>
 #include <array>

@@ -3,12 +3,12 @@
 
 #include <QCoreApplication>
 
-#include "Application.h"
-#include "DirectoryListBox.h"
-#include "WindowBuffer.h"
 #include "cli/CommandLineGenerate.h"
 #include "cli/CommandLinePlay.h"
 #include "cli/PlayerCommandLine.h"
+#include "filebrowser/DirectoryListBox.h"
+#include "platform/Application.h"
+#include "platform/WindowBuffer.h"
 #include "window/PlayerWindow.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "AccessibleClasses.h"
+#include "platform/AccessibleClasses.h"
 
 #include <QAccessibleWidget>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "Application.h"
+#include "platform/Application.h"
 
 #include <exception>
 
@@ -8,9 +8,9 @@
 #include <QThreadPool>
 #include <QWidget>
 
-#include "Handler.h"
-#include "KeyRules.h"
-#include "MessageBox.h"
+#include "platform/Handler.h"
+#include "platform/KeyRules.h"
+#include "platform/MessageBox.h"
 
 namespace platform {
 

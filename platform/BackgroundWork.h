@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "BackgroundRun.h"
-#include "Handler.h"
+#include "platform/Handler.h"
+#include "platform/core/BackgroundRun.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "ComponentNames.h"
+#include "platform/ComponentNames.h"
 
 #include <QObject>
 #include <QSet>

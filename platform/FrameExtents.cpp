@@ -1,4 +1,4 @@
-#include "FrameExtents.h"
+#include "platform/FrameExtents.h"
 
 #include <QApplication>
 #include <QEvent>

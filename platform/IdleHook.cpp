@@ -1,4 +1,4 @@
-#include "IdleHook.h"
+#include "platform/IdleHook.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -8,7 +8,7 @@
 
 #include <utility>
 
-#include "Handler.h"
+#include "platform/Handler.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "KeyRules.h"
+#include "platform/KeyRules.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Layout.h"
+#include "platform/Layout.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Handler.h"
+#include "platform/Handler.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "Picture.h"
+#include "platform/Picture.h"
 
 #include <QFile>
 #include <QMutex>
@@ -8,7 +8,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "JpegDecoder.h"
+#include "platform/JpegDecoder.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
-#include "PointerFollow.h"
+#include "platform/PointerFollow.h"
 
 #include <algorithm>
 
 #include <QCursor>
 
-#include "Handler.h"
+#include "platform/Handler.h"
 
 namespace platform {
 

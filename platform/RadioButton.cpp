@@ -1,6 +1,6 @@
-#include "RadioButton.h"
+#include "platform/RadioButton.h"
 
-#include "Handler.h"
+#include "platform/Handler.h"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
-#include "RadioGroup.h"
+#include "platform/RadioGroup.h"
 
 #include <algorithm>
 
 #include <QEvent>
 #include <QRadioButton>
 
-#include "Handler.h"
+#include "platform/Handler.h"
 
 namespace platform {
 

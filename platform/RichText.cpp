@@ -1,4 +1,4 @@
-#include "RichText.h"
+#include "platform/RichText.h"
 
 #include <algorithm>
 #include <array>

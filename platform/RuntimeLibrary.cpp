@@ -1,4 +1,4 @@
-#include "RuntimeLibrary.h"
+#include "platform/RuntimeLibrary.h"
 
 #include <dlfcn.h>
 

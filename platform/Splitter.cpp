@@ -1,10 +1,10 @@
-#include "Splitter.h"
+#include "platform/Splitter.h"
 
 #include <algorithm>
 
 #include <QMouseEvent>
 
-#include "Layout.h"
+#include "platform/Layout.h"
 
 namespace platform {
 

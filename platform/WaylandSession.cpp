@@ -1,4 +1,4 @@
-#include "WaylandSession.h"
+#include "platform/WaylandSession.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "WindowBuffer.h"
+#include "platform/WindowBuffer.h"
 
 #include <QBackingStore>
 #include <QEvent>

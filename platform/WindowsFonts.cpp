@@ -1,4 +1,4 @@
-#include "WindowsFonts.h"
+#include "platform/WindowsFonts.h"
 
 #include <QFont>
 #include <QStringList>

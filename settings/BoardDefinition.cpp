@@ -1,19 +1,19 @@
-#include "BoardDefinition.h"
+#include "settings/BoardDefinition.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 #include <QLabel>
 
-#include "BoardImage.h"
-#include "BoardScrollArea.h"
-#include "Layout.h"
-#include "MainForm.h"
-#include "Picture.h"
-#include "RadioButton.h"
-#include "RadioGroup.h"
-#include "RadioPanel.h"
-#include "ThreeJumper.h"
+#include "platform/Layout.h"
+#include "platform/Picture.h"
+#include "platform/RadioButton.h"
+#include "platform/RadioGroup.h"
+#include "settings/MainForm.h"
+#include "setupctrls/BoardImage.h"
+#include "setupctrls/BoardScrollArea.h"
+#include "setupctrls/RadioPanel.h"
+#include "setupctrls/ThreeJumper.h"
 
 namespace board {
 

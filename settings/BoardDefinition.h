@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "BoardHighlight.h"
+#include "setupctrls/BoardHighlight.h"
 
 class TMainForm;
 

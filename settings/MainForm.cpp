@@ -1,16 +1,16 @@
-#include "MainForm.h"
+#include "settings/MainForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QWindowStateChangeEvent>
 #include <QMenuBar>
 
-#include "BoardDefinition.h"
-#include "FrameExtents.h"
-#include "Handler.h"
-#include "OptionSync.h"
-#include "SetupSupporter.h"
-#include "WindowsFonts.h"
+#include "platform/FrameExtents.h"
+#include "platform/Handler.h"
+#include "platform/WindowsFonts.h"
+#include "settings/BoardDefinition.h"
+#include "settings/OptionSync.h"
+#include "setupctrls/SetupSupporter.h"
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent) {

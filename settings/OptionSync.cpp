@@ -1,7 +1,7 @@
-#include "OptionSync.h"
+#include "settings/OptionSync.h"
 
-#include "RadioButton.h"
-#include "RadioGroup.h"
+#include "platform/RadioButton.h"
+#include "platform/RadioGroup.h"
 
 namespace optionsync {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ThreeJumper.h"
+#include "setupctrls/ThreeJumper.h"
 
 namespace platform {
 class RadioButton;

@@ -1,13 +1,13 @@
 #include <QCoreApplication>
 
-#include "Application.h"
-#include "BoardDefinition.h"
-#include "CommandLine.h"
-#include "MainForm.h"
-#include "Picture.h"
-#include "WaylandSession.h"
-#include "WindowBuffer.h"
-#include "WindowsFonts.h"
+#include "platform/Application.h"
+#include "platform/Picture.h"
+#include "platform/WaylandSession.h"
+#include "platform/WindowBuffer.h"
+#include "platform/WindowsFonts.h"
+#include "platform/core/CommandLine.h"
+#include "settings/BoardDefinition.h"
+#include "settings/MainForm.h"
 
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(QX_VERSION));

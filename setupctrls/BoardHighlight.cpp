@@ -1,22 +1,22 @@
-#include "BoardHighlight.h"
+#include "setupctrls/BoardHighlight.h"
 
 #include <QCursor>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "AccessibleClasses.h"
+#include "platform/AccessibleClasses.h"
 
-#include "BoardImage.h"
-#include "ControlMessage.h"
-#include "DesignMode.h"
-#include "ExactClass.h"
-#include "Handler.h"
-#include "HighlightAccessible.h"
-#include "HighlightTitle.h"
-#include "MessageBox.h"
-#include "PopupForm.h"
-#include "RadioPanel.h"
+#include "platform/ControlMessage.h"
+#include "platform/Handler.h"
+#include "platform/MessageBox.h"
+#include "setupctrls/BoardImage.h"
+#include "setupctrls/DesignMode.h"
+#include "setupctrls/ExactClass.h"
+#include "setupctrls/HighlightAccessible.h"
+#include "setupctrls/HighlightTitle.h"
+#include "setupctrls/PopupForm.h"
+#include "setupctrls/RadioPanel.h"
 
 namespace {
 

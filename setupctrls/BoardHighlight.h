@@ -6,9 +6,9 @@
 #include <QString>
 #include <QWidget>
 
-#include "DrawRing.h"
-#include "NotifyEvent.h"
-#include "RadioPanel.h"
+#include "setupctrls/DrawRing.h"
+#include "setupctrls/NotifyEvent.h"
+#include "setupctrls/RadioPanel.h"
 
 class QMenuBar;
 class QPainter;

@@ -1,16 +1,16 @@
 // The circle's main-menu entry and the guided walk through the entries of its group.
-#include "BoardHighlight.h"
+#include "setupctrls/BoardHighlight.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 
-#include "ComponentNames.h"
-#include "ControlMessage.h"
-#include "ExactClass.h"
-#include "Handler.h"
-#include "MenuGroup.h"
-#include "PopupForm.h"
+#include "platform/ComponentNames.h"
+#include "platform/ControlMessage.h"
+#include "platform/Handler.h"
+#include "setupctrls/ExactClass.h"
+#include "setupctrls/MenuGroup.h"
+#include "setupctrls/PopupForm.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The circle's side of its popup window: building, placing and showing it, and its closing.
-#include "BoardHighlight.h"
+#include "setupctrls/BoardHighlight.h"
 
 #include <algorithm>
 
@@ -9,13 +9,13 @@
 #include <QScreen>
 #include <QStatusBar>
 
-#include "BoardImage.h"
-#include "Forms.h"
-#include "FrameExtents.h"
-#include "Handler.h"
-#include "Layout.h"
-#include "PopupForm.h"
-#include "RadioPanel.h"
+#include "platform/Forms.h"
+#include "platform/FrameExtents.h"
+#include "platform/Handler.h"
+#include "platform/Layout.h"
+#include "setupctrls/BoardImage.h"
+#include "setupctrls/PopupForm.h"
+#include "setupctrls/RadioPanel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "BoardImage.h"
+#include "setupctrls/BoardImage.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -12,13 +12,13 @@
 #include <system_error>
 #include <utility>
 
-#include "AccessibleClasses.h"
-#include "BoardHighlight.h"
-#include "ControlMessage.h"
-#include "DesignMode.h"
-#include "Handler.h"
-#include "Layout.h"
-#include "MenuGroup.h"
+#include "platform/AccessibleClasses.h"
+#include "platform/ControlMessage.h"
+#include "platform/Handler.h"
+#include "platform/Layout.h"
+#include "setupctrls/BoardHighlight.h"
+#include "setupctrls/DesignMode.h"
+#include "setupctrls/MenuGroup.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <future>
 
-#include "Picture.h"
+#include "platform/Picture.h"
 
 class TBoardHighlight;
 

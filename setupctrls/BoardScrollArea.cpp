@@ -1,4 +1,4 @@
-#include "BoardScrollArea.h"
+#include "setupctrls/BoardScrollArea.h"
 
 #include <QChildEvent>
 

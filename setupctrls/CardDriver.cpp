@@ -1,9 +1,9 @@
-#include "CardDriver.h"
+#include "setupctrls/CardDriver.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "RuntimeLibrary.h"
+#include "platform/RuntimeLibrary.h"
 
 namespace CardDriver {
 

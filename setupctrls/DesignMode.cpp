@@ -1,4 +1,4 @@
-#include "DesignMode.h"
+#include "setupctrls/DesignMode.h"
 
 #include <QObject>
 #include <QVariant>

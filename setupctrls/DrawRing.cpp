@@ -1,4 +1,4 @@
-#include "DrawRing.h"
+#include "setupctrls/DrawRing.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "HelpForm.h"
+#include "setupctrls/HelpForm.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,11 +9,11 @@
 #include <QScreen>
 #include <QTextEdit>
 
-#include "BoardImage.h"
-#include "ControlMessage.h"
-#include "Handler.h"
-#include "Layout.h"
-#include "RichText.h"
+#include "platform/ControlMessage.h"
+#include "platform/Handler.h"
+#include "platform/Layout.h"
+#include "platform/RichText.h"
+#include "setupctrls/BoardImage.h"
 
 namespace {
 

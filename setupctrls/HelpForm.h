@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SupportWindow.h"
+#include "setupctrls/SupportWindow.h"
 
 class QLabel;
 class QPushButton;

@@ -1,6 +1,6 @@
-#include "HighlightAccessible.h"
+#include "setupctrls/HighlightAccessible.h"
 
-#include "BoardHighlight.h"
+#include "setupctrls/BoardHighlight.h"
 
 HighlightAccessible::HighlightAccessible(TBoardHighlight* circle)
     : QAccessibleWidget(circle, QAccessible::Button) {}

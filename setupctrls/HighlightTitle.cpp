@@ -1,4 +1,4 @@
-#include "HighlightTitle.h"
+#include "setupctrls/HighlightTitle.h"
 
 #include <algorithm>
 

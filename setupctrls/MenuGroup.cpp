@@ -1,4 +1,4 @@
-#include "MenuGroup.h"
+#include "setupctrls/MenuGroup.h"
 
 MenuGroup menuGroup(THighlightType type) {
     switch (type) {

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "BoardHighlight.h"
+#include "setupctrls/BoardHighlight.h"
 
 // The main-menu group of one kind of circle: its caption, the stem of its component name and the
 // captions of the top-level items it goes before, so that the groups always stand in the order

@@ -1,11 +1,11 @@
-#include "PCIForm.h"
+#include "setupctrls/PCIForm.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "FrameExtents.h"
-#include "Layout.h"
-#include "SupportMemo.h"
+#include "platform/FrameExtents.h"
+#include "platform/Layout.h"
+#include "setupctrls/SupportMemo.h"
 
 TPCIForm::TPCIForm(QWidget* owner, const QString& cardName, const TNotifyEvent& closeClick)
     : SupportWindow(owner, u"PCIForm"_qs, cardName + u" Cards installed"_qs)

@@ -1,15 +1,15 @@
-#include "PopupForm.h"
+#include "setupctrls/PopupForm.h"
 
 #include <QCloseEvent>
 #include <QCursor>
 #include <QKeyEvent>
 
-#include "AccessibleClasses.h"
-#include "BoardHighlight.h"
-#include "ControlMessage.h"
-#include "Handler.h"
-#include "PointerFollow.h"
-#include "WindowsFonts.h"
+#include "platform/AccessibleClasses.h"
+#include "platform/ControlMessage.h"
+#include "platform/Handler.h"
+#include "platform/PointerFollow.h"
+#include "platform/WindowsFonts.h"
+#include "setupctrls/BoardHighlight.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "NotifyEvent.h"
+#include "setupctrls/NotifyEvent.h"
 
 class QStatusBar;
 class TBoardHighlight;

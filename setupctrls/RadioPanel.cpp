@@ -1,9 +1,9 @@
-#include "RadioPanel.h"
+#include "setupctrls/RadioPanel.h"
 
 #include <QPainter>
 
-#include "DesignMode.h"
-#include "SystemColors.h"
+#include "setupctrls/DesignMode.h"
+#include "setupctrls/SystemColors.h"
 
 TRadioPanel::TRadioPanel(QWidget* owner)
     : QFrame(owner)

@@ -4,8 +4,8 @@
 #include <QFrame>
 #include <QStringList>
 
-#include "Layout.h"
-#include "NotifyEvent.h"
+#include "platform/Layout.h"
+#include "setupctrls/NotifyEvent.h"
 
 class QPlainTextEdit;
 

@@ -2,10 +2,10 @@
 
 // The setup component library: include this to get every component.
 
-#include "BoardImage.h"
-#include "BoardHighlight.h"
-#include "PopupForm.h"
-#include "RadioPanel.h"
-#include "ThreeJumper.h"
-#include "CardDriver.h"
-#include "SetupSupporter.h"
+#include "setupctrls/BoardHighlight.h"
+#include "setupctrls/BoardImage.h"
+#include "setupctrls/CardDriver.h"
+#include "setupctrls/PopupForm.h"
+#include "setupctrls/RadioPanel.h"
+#include "setupctrls/SetupSupporter.h"
+#include "setupctrls/ThreeJumper.h"

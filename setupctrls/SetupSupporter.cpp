@@ -1,4 +1,4 @@
-#include "SetupSupporter.h"
+#include "setupctrls/SetupSupporter.h"
 
 #include <algorithm>
 #include <utility>
@@ -10,14 +10,14 @@
 #include <QPlainTextEdit>
 #include <QTimerEvent>
 
-#include "Application.h"
-#include "CardDriver.h"
-#include "DesignMode.h"
-#include "Handler.h"
-#include "IdleHook.h"
-#include "Layout.h"
-#include "MessageBox.h"
-#include "SupportTexts.h"
+#include "platform/Application.h"
+#include "platform/Handler.h"
+#include "platform/IdleHook.h"
+#include "platform/Layout.h"
+#include "platform/MessageBox.h"
+#include "setupctrls/CardDriver.h"
+#include "setupctrls/DesignMode.h"
+#include "setupctrls/SupportTexts.h"
 
 namespace {
 

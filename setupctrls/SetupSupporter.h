@@ -11,10 +11,10 @@
 #include <QPointer>
 #include <QString>
 
-#include "HelpForm.h"
-#include "NotifyEvent.h"
-#include "PCIForm.h"
-#include "TechForm.h"
+#include "setupctrls/HelpForm.h"
+#include "setupctrls/NotifyEvent.h"
+#include "setupctrls/PCIForm.h"
+#include "setupctrls/TechForm.h"
 
 // Supplies the line of one installed card.
 using TPCIEvent = std::function<QString(QObject* Sender, qint32 CardIndex)>;

@@ -1,9 +1,9 @@
-#include "SupportMemo.h"
+#include "setupctrls/SupportMemo.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "Handler.h"
+#include "platform/Handler.h"
 
 QPlainTextEdit* createSupportMemo(QWidget* window, const QString& name) {
     auto* memo = new QPlainTextEdit(window);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NotifyEvent.h"
+#include "setupctrls/NotifyEvent.h"
 
 class QPlainTextEdit;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "SupportTexts.h"
+#include "setupctrls/SupportTexts.h"
 
 namespace {
 const QString crlf = QStringLiteral("\r\n");

@@ -1,11 +1,11 @@
-#include "SupportWindow.h"
+#include "setupctrls/SupportWindow.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QMainWindow>
 
-#include "AccessibleClasses.h"
-#include "FrameExtents.h"
+#include "platform/AccessibleClasses.h"
+#include "platform/FrameExtents.h"
 
 namespace {
 

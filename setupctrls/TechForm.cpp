@@ -1,10 +1,10 @@
-#include "TechForm.h"
+#include "setupctrls/TechForm.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "Layout.h"
-#include "SupportMemo.h"
+#include "platform/Layout.h"
+#include "setupctrls/SupportMemo.h"
 
 TTechForm::TTechForm(QWidget* owner, const QString& text, const TNotifyEvent& closeClick)
     : SupportWindow(owner, u"TechForm"_qs, u"Technical Support"_qs)

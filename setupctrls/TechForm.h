@@ -1,7 +1,7 @@
 #pragma once
 
-#include "NotifyEvent.h"
-#include "SupportWindow.h"
+#include "setupctrls/NotifyEvent.h"
+#include "setupctrls/SupportWindow.h"
 
 class QPlainTextEdit;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "ThreeJumper.h"
+#include "setupctrls/ThreeJumper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +7,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "AccessibleClasses.h"
-#include "ExactClass.h"
-#include "Handler.h"
-#include "RadioPanel.h"
-#include "SystemColors.h"
+#include "platform/AccessibleClasses.h"
+#include "platform/Handler.h"
+#include "setupctrls/ExactClass.h"
+#include "setupctrls/RadioPanel.h"
+#include "setupctrls/SystemColors.h"
 
 namespace {
 

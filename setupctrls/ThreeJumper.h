@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "NotifyEvent.h"
+#include "setupctrls/NotifyEvent.h"
 
 enum TJumperState { jsOpen, jsLeft, jsRight };
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <exception>
 
-#include "CommandLine.h"
-#include "FileNameBytes.h"
 #include "cli/PlayerCommandLine.h"
 #include "core/TableWriter.h"
 #include "core/WaveGenerator.h"
+#include "platform/core/CommandLine.h"
+#include "platform/core/FileNameBytes.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <QEventLoop>
 
-#include "CommandLine.h"
 #include "cli/PlayerCommandLine.h"
 #include "cli/StopOnSignals.h"
 #include "core/LinkedBoard.h"
@@ -10,6 +9,7 @@
 #include "core/LoadedTable.h"
 #include "core/PlaySteps.h"
 #include "core/PlayerSession.h"
+#include "platform/core/CommandLine.h"
 
 namespace {
 

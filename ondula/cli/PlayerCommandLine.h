@@ -7,13 +7,13 @@
 #include <initializer_list>
 #include <optional>
 
-#include "CommandLine.h"
 #include "core/BoardRange.h"
 #include "core/FileChoices.h"
 #include "core/Passes.h"
 #include "core/PlaySteps.h"
 #include "core/TableReading.h"
 #include "core/WaveRecipe.h"
+#include "platform/core/CommandLine.h"
 
 // What a script asks the player to play without a window.
 struct PlayRequest {

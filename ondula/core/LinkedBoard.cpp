@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "KivUSB.h"
 #include "core/SampleConversion.h"
+#include "kivusb/KivUSB.h"
 
 namespace {
 

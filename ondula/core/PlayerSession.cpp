@@ -6,20 +6,20 @@
 #include <exception>
 #include <utility>
 
-#include "BackgroundRun.h"
-#include "FileNameBytes.h"
 #include "core/Board.h"
 #include "core/ClipSummary.h"
 #include "core/LoadedSource.h"
 #include "core/MatFile.h"
 #include "core/PassClock.h"
-#include "core/PlayedExport.h"
 #include "core/PlaySteps.h"
+#include "core/PlayedExport.h"
 #include "core/PreviewedTable.h"
 #include "core/Resampling.h"
 #include "core/SampleConversion.h"
 #include "core/SourceFile.h"
 #include "core/StepWords.h"
+#include "platform/core/BackgroundRun.h"
+#include "platform/core/FileNameBytes.h"
 
 // What plays: the loaded table, or its channels resampled onto the rate.
 struct PreparedTable {

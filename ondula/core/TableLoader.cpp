@@ -20,7 +20,7 @@
 #include "core/TableReading.h"
 #include "core/TextEncoding.h"
 
-std::string ReadWholeFile(const std::string& fileName) {
+std::string readWholeFile(const std::string& fileName) {
     const RegularFile file(fileName);
     if (file.size() > largestLoadableBytes())
         throw TableLoadError("too large to load");
@@ -506,5 +506,5 @@ LoadedTable loadTable(std::string text, std::string_view decimalSeparator, std::
 
 LoadedTable loadTableFile(const std::string& fileName, std::string_view decimalSeparator,
                           FirstColumn firstColumn, std::size_t run) {
-    return loadTable(ReadWholeFile(fileName), decimalSeparator, 0, firstColumn, run);
+    return loadTable(readWholeFile(fileName), decimalSeparator, 0, firstColumn, run);
 }

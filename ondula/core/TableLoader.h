@@ -24,7 +24,7 @@ public:
 
 // The file's bytes, read in full. Only regular files are read (a device or a pipe could block
 // or never end). Throws TableLoadError when it cannot be opened or read.
-std::string ReadWholeFile(const std::string& fileName);
+std::string readWholeFile(const std::string& fileName);
 
 // Reads a table's text (see tableText) as docs/table-rules.md says: the cleaning into at most 8
 // channels, their numbers by the player's rule with "." or `decimalSeparator` (the user's); the

@@ -6,7 +6,7 @@
 #include <emmintrin.h>
 #endif
 
-std::size_t CharPos(char ch, std::string_view text, std::size_t start) {
+std::size_t charPos(char ch, std::string_view text, std::size_t start) {
     if (start < 1 || start > text.size())
         return 0;
     const std::size_t at = text.find(ch, start - 1);

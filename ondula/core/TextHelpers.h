@@ -7,7 +7,7 @@
 #include <string_view>
 
 // 1-based position of the first `ch` at or after the 1-based `start`, 0 when there is none.
-std::size_t CharPos(char ch, std::string_view text, std::size_t start);
+std::size_t charPos(char ch, std::string_view text, std::size_t start);
 
 // How many times `ch` occurs in `text`; 16 bytes a step, for the lines of very wide tables.
 std::size_t countChar(char ch, std::string_view text);

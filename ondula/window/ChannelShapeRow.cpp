@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-#include "Handler.h"
+#include "platform/Handler.h"
 #include "window/BoardChoices.h"
 #include "window/WavePreview.h"
 

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "Handler.h"
+#include "platform/Handler.h"
 
 FileReadingFields::FileReadingFields(QWidget* parent)
     : QWidget(parent)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Handler.h"
+#include "platform/Handler.h"
 
 namespace {
 

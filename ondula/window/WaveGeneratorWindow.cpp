@@ -21,19 +21,19 @@
 #include <limits>
 #include <utility>
 
-#include "BackgroundWork.h"
-#include "FileNameBytes.h"
-#include "Handler.h"
-#include "MessageBox.h"
 #include "core/PlaySteps.h"
+#include "core/PreviewedTable.h"
 #include "core/TableWriter.h"
 #include "core/WaveFormula.h"
 #include "core/WaveGenerator.h"
+#include "platform/BackgroundWork.h"
+#include "platform/Handler.h"
+#include "platform/MessageBox.h"
+#include "platform/core/FileNameBytes.h"
 #include "window/BoardChoices.h"
 #include "window/BoundedSpinBox.h"
 #include "window/ChannelShapeRow.h"
 #include "window/PreviewPanel.h"
-#include "core/PreviewedTable.h"
 #include "window/WavePreview.h"
 
 namespace {

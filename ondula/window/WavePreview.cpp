@@ -6,9 +6,9 @@
 
 #include <QPainter>
 
-#include "AccessibleClasses.h"
 #include "core/PlayedEnvelopes.h"
 #include "core/RangeClip.h"
+#include "platform/AccessibleClasses.h"
 
 const QColor WavePreview::warningColour(0xd0, 0x10, 0x10);
 

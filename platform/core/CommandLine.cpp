@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "platform/core/CommandLine.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "FileNameBytes.h"
+#include "platform/core/FileNameBytes.h"
 
 namespace {
 

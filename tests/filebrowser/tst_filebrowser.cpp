@@ -12,9 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "DirectoryListBox.h"
-#include "FileListBox.h"
-#include "FileNameBytes.h"
+#include "filebrowser/DirectoryListBox.h"
+#include "filebrowser/FileListBox.h"
+#include "platform/core/FileNameBytes.h"
 
 // The linked directory list, file list and name edit, used with the mouse and the keyboard:
 // folders whose names are not UTF-8, and a file list that follows its folder.

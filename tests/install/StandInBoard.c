@@ -1,6 +1,6 @@
 /* A board library that is not the virtual board: it answers every call with a status of its own,
    so a test sees which library the installed player loaded. */
-#include "KivUSB.h"
+#include "kivusb/KivUSB.h"
 
 uint32_t DACSetBoardRange(int32_t device, int32_t rangeCode) {
     (void)device;

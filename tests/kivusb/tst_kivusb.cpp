@@ -11,8 +11,8 @@
 #include <limits>
 #include <vector>
 
-#include "KivUSB.h"
 #include "WavReader.h"
+#include "kivusb/KivUSB.h"
 
 // The virtual board through its C interface, as the player sees it: answers, trace, WAV output.
 class TestKivUsb final : public QObject {

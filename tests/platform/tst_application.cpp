@@ -10,9 +10,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Application.h"
-#include "Handler.h"
-#include "MessageBox.h"
+#include "platform/Application.h"
+#include "platform/Handler.h"
+#include "platform/MessageBox.h"
 
 using namespace platform;
 

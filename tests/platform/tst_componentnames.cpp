@@ -1,7 +1,7 @@
 #include <QObject>
 #include <QTest>
 
-#include "ComponentNames.h"
+#include "platform/ComponentNames.h"
 
 using namespace platform;
 

@@ -1,7 +1,7 @@
 #include <QObject>
 #include <QTest>
 
-#include "ControlMessage.h"
+#include "platform/ControlMessage.h"
 
 using namespace platform;
 

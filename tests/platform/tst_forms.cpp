@@ -2,7 +2,7 @@
 #include <QMenu>
 #include <QTest>
 
-#include "Forms.h"
+#include "platform/Forms.h"
 
 using namespace platform;
 

@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "IdleHook.h"
+#include "platform/IdleHook.h"
 
 using namespace platform;
 

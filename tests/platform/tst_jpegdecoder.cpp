@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "JpegDecoder.h"
 #include "JpegFixture.h"
+#include "platform/JpegDecoder.h"
 
 using namespace platform;
 

@@ -1,7 +1,7 @@
 #include <QMainWindow>
 #include <QTest>
 
-#include "Layout.h"
+#include "platform/Layout.h"
 
 using namespace platform;
 

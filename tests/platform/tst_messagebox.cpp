@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "MessageBox.h"
+#include "platform/MessageBox.h"
 
 using namespace platform;
 

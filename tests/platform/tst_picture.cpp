@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "JpegFixture.h"
-#include "Picture.h"
+#include "platform/Picture.h"
 
 using namespace platform;
 

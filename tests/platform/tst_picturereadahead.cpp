@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Picture.h"
+#include "platform/Picture.h"
 
 int main(int argc, char** argv) {
     char folder[] = "/tmp/tst_picturereadaheadXXXXXX";

@@ -2,8 +2,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "RadioButton.h"
-#include "RadioGroup.h"
+#include "platform/RadioButton.h"
+#include "platform/RadioGroup.h"
 
 using platform::RadioButton;
 using platform::RadioGroup;

@@ -2,7 +2,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-#include "RichText.h"
+#include "platform/RichText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "RuntimeLibrary.h"
+#include "platform/RuntimeLibrary.h"
 
 using namespace platform;
 

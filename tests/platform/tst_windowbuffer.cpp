@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "WindowBuffer.h"
+#include "platform/WindowBuffer.h"
 
 class TestWindowBuffer final : public QObject {
     Q_OBJECT

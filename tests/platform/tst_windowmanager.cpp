@@ -3,9 +3,9 @@
 #include <QtTest>
 #include <QWidget>
 
-#include "FrameExtents.h"
-#include "PointerFollow.h"
-#include "WaylandSession.h"
+#include "platform/FrameExtents.h"
+#include "platform/PointerFollow.h"
+#include "platform/WaylandSession.h"
 
 class TestWindowManager final : public QObject {
     Q_OBJECT

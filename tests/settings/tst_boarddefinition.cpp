@@ -3,14 +3,14 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "BoardHighlight.h"
-#include "BoardImage.h"
-#include "BoardScrollArea.h"
-#include "MainForm.h"
-#include "RadioButton.h"
-#include "RadioGroup.h"
-#include "RadioPanel.h"
-#include "ThreeJumper.h"
+#include "platform/RadioButton.h"
+#include "platform/RadioGroup.h"
+#include "settings/MainForm.h"
+#include "setupctrls/BoardHighlight.h"
+#include "setupctrls/BoardImage.h"
+#include "setupctrls/BoardScrollArea.h"
+#include "setupctrls/RadioPanel.h"
+#include "setupctrls/ThreeJumper.h"
 
 Q_DECLARE_METATYPE(TJumperState)
 

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "MainForm.h"
+#include "settings/MainForm.h"
 
 class TestMainForm final : public QObject {
     Q_OBJECT

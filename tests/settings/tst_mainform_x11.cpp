@@ -2,7 +2,7 @@
 // bounds, which are outer ones, when the user restores it.
 #include <QtTest>
 
-#include "MainForm.h"
+#include "settings/MainForm.h"
 
 class TestMainFormX11 final : public QObject {
     Q_OBJECT

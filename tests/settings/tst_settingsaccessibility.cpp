@@ -5,15 +5,15 @@
 #include <QApplication>
 #include <QTest>
 
-#include "BoardHighlight.h"
-#include "BoardImage.h"
-#include "MainForm.h"
-#include "PopupForm.h"
-#include "RadioButton.h"
-#include "RadioGroup.h"
-#include "SetupSupporter.h"
 #include "SupportWindowRows.h"
-#include "ThreeJumper.h"
+#include "platform/RadioButton.h"
+#include "platform/RadioGroup.h"
+#include "settings/MainForm.h"
+#include "setupctrls/BoardHighlight.h"
+#include "setupctrls/BoardImage.h"
+#include "setupctrls/PopupForm.h"
+#include "setupctrls/SetupSupporter.h"
+#include "setupctrls/ThreeJumper.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "BoardHighlight.h"
-#include "BoardImage.h"
-#include "BoardScrollArea.h"
-#include "MainForm.h"
-#include "PopupForm.h"
-#include "SetupSupporter.h"
 #include "SupportWindowRows.h"
+#include "settings/MainForm.h"
+#include "setupctrls/BoardHighlight.h"
+#include "setupctrls/BoardImage.h"
+#include "setupctrls/BoardScrollArea.h"
+#include "setupctrls/PopupForm.h"
+#include "setupctrls/SetupSupporter.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <QStyle>
 #include <QtTest>
 
-#include "BoardHighlight.h"
-#include "ControlMessage.h"
-#include "MainForm.h"
-#include "PopupForm.h"
-#include "WindowsFonts.h"
+#include "platform/ControlMessage.h"
+#include "platform/WindowsFonts.h"
+#include "settings/MainForm.h"
+#include "setupctrls/BoardHighlight.h"
+#include "setupctrls/PopupForm.h"
 
 namespace {
 

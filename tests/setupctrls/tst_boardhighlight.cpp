@@ -2,9 +2,9 @@
 
 #include "BoardFixture.h"
 #include "BoxRecorder.h"
-#include "ControlMessage.h"
-#include "DesignMode.h"
-#include "MessageBox.h"
+#include "platform/ControlMessage.h"
+#include "platform/MessageBox.h"
+#include "setupctrls/DesignMode.h"
 
 namespace {
 

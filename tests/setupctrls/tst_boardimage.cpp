@@ -3,9 +3,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "BoardImage.h"
-#include "DesignMode.h"
-#include "Layout.h"
+#include "platform/Layout.h"
+#include "setupctrls/BoardImage.h"
+#include "setupctrls/DesignMode.h"
 
 namespace {
 

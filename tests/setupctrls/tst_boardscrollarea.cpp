@@ -7,13 +7,13 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include "BoardHighlight.h"
-#include "BoardImage.h"
-#include "BoardScrollArea.h"
-#include "ControlMessage.h"
-#include "Layout.h"
-#include "PopupForm.h"
-#include "RadioPanel.h"
+#include "platform/ControlMessage.h"
+#include "platform/Layout.h"
+#include "setupctrls/BoardHighlight.h"
+#include "setupctrls/BoardImage.h"
+#include "setupctrls/BoardScrollArea.h"
+#include "setupctrls/PopupForm.h"
+#include "setupctrls/RadioPanel.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <dlfcn.h>
 
-#include "CardDriver.h"
+#include "setupctrls/CardDriver.h"
 
 namespace {
 

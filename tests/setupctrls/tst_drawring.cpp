@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QtTest>
 
-#include "DrawRing.h"
+#include "setupctrls/DrawRing.h"
 
 namespace {
 

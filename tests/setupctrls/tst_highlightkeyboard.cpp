@@ -9,7 +9,7 @@
 #include <QtTest>
 
 #include "BoardFixture.h"
-#include "PopupForm.h"
+#include "setupctrls/PopupForm.h"
 
 namespace {
 

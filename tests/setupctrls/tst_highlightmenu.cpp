@@ -4,8 +4,8 @@
 #include <QtTest>
 
 #include "BoardFixture.h"
-#include "ControlMessage.h"
-#include "PopupForm.h"
+#include "platform/ControlMessage.h"
+#include "setupctrls/PopupForm.h"
 
 namespace {
 

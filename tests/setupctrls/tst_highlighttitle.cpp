@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "HighlightTitle.h"
+#include "setupctrls/HighlightTitle.h"
 
 class TestHighlightTitle final : public QObject {
     Q_OBJECT

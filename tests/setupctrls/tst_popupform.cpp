@@ -6,9 +6,9 @@
 #include <QtTest>
 
 #include "BoardFixture.h"
-#include "ControlMessage.h"
-#include "Forms.h"
-#include "PopupForm.h"
+#include "platform/ControlMessage.h"
+#include "platform/Forms.h"
+#include "setupctrls/PopupForm.h"
 
 namespace {
 

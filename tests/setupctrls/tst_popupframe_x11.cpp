@@ -4,9 +4,9 @@
 #include <QtTest>
 
 #include "BoardFixture.h"
-#include "FrameExtents.h"
-#include "PopupForm.h"
 #include "XdoTool.h"
+#include "platform/FrameExtents.h"
+#include "setupctrls/PopupForm.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <QtTest>
 
-#include "DesignMode.h"
-#include "RadioPanel.h"
-#include "SystemColors.h"
+#include "setupctrls/DesignMode.h"
+#include "setupctrls/RadioPanel.h"
+#include "setupctrls/SystemColors.h"
 
 class TestRadioPanel final : public QObject {
     Q_OBJECT

@@ -7,9 +7,9 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "DesignMode.h"
-#include "MessageBox.h"
-#include "SetupSupporter.h"
+#include "platform/MessageBox.h"
+#include "setupctrls/DesignMode.h"
+#include "setupctrls/SetupSupporter.h"
 
 // The stand-in card driver linked into this test; the supporter binds the same library.
 extern "C" void FixtureSetNumCards(std::int32_t count);

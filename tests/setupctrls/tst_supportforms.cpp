@@ -11,14 +11,14 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
-#include "BoardImage.h"
-#include "ControlMessage.h"
-#include "HelpForm.h"
-#include "PCIForm.h"
-#include "RichText.h"
-#include "SupportTexts.h"
 #include "SupportWindowRows.h"
-#include "TechForm.h"
+#include "platform/ControlMessage.h"
+#include "platform/RichText.h"
+#include "setupctrls/BoardImage.h"
+#include "setupctrls/HelpForm.h"
+#include "setupctrls/PCIForm.h"
+#include "setupctrls/SupportTexts.h"
+#include "setupctrls/TechForm.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "RadioPanel.h"
-#include "SystemColors.h"
-#include "ThreeJumper.h"
+#include "setupctrls/RadioPanel.h"
+#include "setupctrls/SystemColors.h"
+#include "setupctrls/ThreeJumper.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QMainWindow>
 #include <QMenuBar>
 
-#include "BoardHighlight.h"
-#include "BoardImage.h"
+#include "setupctrls/BoardHighlight.h"
+#include "setupctrls/BoardImage.h"
 
 // A main window with a menu bar and a board picture panel showing a plain grey photograph, on
 // which tests place highlight circles and option panels as a form definition would.

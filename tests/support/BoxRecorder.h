@@ -3,7 +3,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "MessageBox.h"
+#include "platform/MessageBox.h"
 
 // Answers message boxes without showing them and remembers what they said, for as long as it
 // lives; the presenter before it comes back afterwards.

@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "DirectoryListBox.h"
-#include "DriveComboBox.h"
-#include "FileListBox.h"
-#include "RadioGroup.h"
-#include "Splitter.h"
+#include "filebrowser/DirectoryListBox.h"
+#include "filebrowser/DriveComboBox.h"
+#include "filebrowser/FileListBox.h"
+#include "platform/RadioGroup.h"
+#include "platform/Splitter.h"
 #include "window/PlayProgressBar.h"
 #include "window/WavePreview.h"
 

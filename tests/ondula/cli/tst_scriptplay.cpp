@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "Choose.h"
-#include "MessageBox.h"
 #include "PlayerControls.h"
 #include "Processes.h"
+#include "platform/MessageBox.h"
 #include "window/PlayerWindow.h"
 
 // `ondula --play` against the window: for each table the command line must send the board the

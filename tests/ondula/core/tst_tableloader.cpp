@@ -190,7 +190,7 @@ void TestTableLoader::charPos() {
     QFETCH(QByteArray, text);
     QFETCH(int, start);
     QFETCH(int, position);
-    QCOMPARE(int(CharPos('\t', bytes(text), std::size_t(start))), position);
+    QCOMPARE(int(charPos('\t', bytes(text), std::size_t(start))), position);
 }
 
 void TestTableLoader::countChar_data() {
@@ -461,8 +461,8 @@ void TestTableLoader::readWholeFile() {
     QVERIFY(empty.open(QIODevice::WriteOnly));
     empty.close();
 
-    QCOMPARE(ReadWholeFile(QFile::encodeName(file.fileName()).toStdString()), bytes(content));
-    QCOMPARE(ReadWholeFile(QFile::encodeName(empty.fileName()).toStdString()), std::string());
+    QCOMPARE(readWholeFile(QFile::encodeName(file.fileName()).toStdString()), bytes(content));
+    QCOMPARE(readWholeFile(QFile::encodeName(empty.fileName()).toStdString()), std::string());
     QCOMPARE(loadTableFile(QFile::encodeName(file.fileName()).toStdString(), ".").rowCount(), std::size_t(1));
 }
 
@@ -483,7 +483,7 @@ void TestTableLoader::unreadableFilesFail() {
     QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600) == 0);
     QVERIFY(QDir::setCurrent(dir.path()));
 
-    QVERIFY_THROWS_EXCEPTION(TableLoadError, ReadWholeFile(QFile::encodeName(name).toStdString()));
+    QVERIFY_THROWS_EXCEPTION(TableLoadError, readWholeFile(QFile::encodeName(name).toStdString()));
 }
 
 void TestTableLoader::unreadableByPermission() {
@@ -496,7 +496,7 @@ void TestTableLoader::unreadableByPermission() {
     file.write("1\n");
     file.close();
     QVERIFY(file.setPermissions(QFileDevice::Permissions()));
-    QVERIFY_THROWS_EXCEPTION(TableLoadError, ReadWholeFile(QFile::encodeName(file.fileName()).toStdString()));
+    QVERIFY_THROWS_EXCEPTION(TableLoadError, readWholeFile(QFile::encodeName(file.fileName()).toStdString()));
 }
 
 void TestTableLoader::otherToolsTables_data() {

@@ -10,12 +10,12 @@
 
 #include "Choose.h"
 #include "GeneratorControls.h"
-#include "MessageBox.h"
 #include "PlayerControls.h"
-#include "RadioGroup.h"
 #include "TraceLog.h"
 #include "WavReader.h"
 #include "core/SampleConversion.h"
+#include "platform/MessageBox.h"
+#include "platform/RadioGroup.h"
 #include "window/PlayProgressBar.h"
 #include "window/PlayerWindow.h"
 

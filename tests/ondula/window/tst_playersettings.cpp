@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "Choose.h"
-#include "DirectoryListBox.h"
 #include "GeneratorControls.h"
 #include "PlayerControls.h"
 #include "core/BoardRange.h"
 #include "core/WaveShape.h"
+#include "filebrowser/DirectoryListBox.h"
 #include "window/PlayerWindow.h"
 
 // What the player keeps between runs, in the configuration folder that XDG_CONFIG_HOME names: a

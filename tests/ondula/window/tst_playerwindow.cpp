@@ -19,20 +19,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Application.h"
 #include "Choose.h"
-#include "DirectoryListBox.h"
-#include "DriveComboBox.h"
-#include "FileListBox.h"
-#include "FileNameBytes.h"
 #include "LoadLine.h"
-#include "MessageBox.h"
 #include "PlayerControls.h"
 #include "Processes.h"
-#include "RadioGroup.h"
 #include "ReachableCopy.h"
-#include "Splitter.h"
 #include "core/LoadedTable.h"
+#include "filebrowser/DirectoryListBox.h"
+#include "filebrowser/DriveComboBox.h"
+#include "filebrowser/FileListBox.h"
+#include "platform/Application.h"
+#include "platform/MessageBox.h"
+#include "platform/RadioGroup.h"
+#include "platform/Splitter.h"
+#include "platform/core/FileNameBytes.h"
 #include "window/PlayerWindow.h"
 #include "window/SystemMetrics.h"
 

@@ -13,13 +13,13 @@
 #include <memory>
 
 #include "Choose.h"
-#include "MessageBox.h"
 #include "PlayerControls.h"
 #include "WavReader.h"
 #include "XdoTool.h"
 #include "core/PlaySteps.h"
 #include "core/SampleConversion.h"
 #include "core/WaveGenerator.h"
+#include "platform/MessageBox.h"
 #include "window/PlayProgressBar.h"
 #include "window/PlayerWindow.h"
 #include "window/WaveGeneratorWindow.h"

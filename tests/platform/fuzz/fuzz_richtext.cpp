@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QTextDocument>
 
-#include "RichText.h"
+#include "platform/RichText.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static int argc = 1;
