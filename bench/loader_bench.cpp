@@ -16,6 +16,7 @@
 #include <string>
 
 #include "BestRun.h"
+#include "core/RegularFile.h"
 #include "core/TableLoader.h"
 
 namespace {

@@ -35,7 +35,7 @@ constexpr std::size_t uncountedFrames = std::size_t(1) << 20;
 constexpr std::size_t samplesPerPart = std::size_t(1) << 20;
 
 [[noreturn]] void fail(std::string reason) {
-    throw TableLoadError(std::move(reason));
+    throw LoadError(std::move(reason));
 }
 
 // The kind of audio file the first bytes start, for words ("WAV"); empty for none of the kinds

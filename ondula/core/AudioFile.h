@@ -6,17 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "core/LoadError.h"
 #include "core/LoadLimit.h"
 #include "core/LoadedTable.h"
 #include "core/RowReader.h"
-#include "core/TableLoader.h"
 
 // Audio files as tables, decoded by libsndfile: WAV (and RF64), FLAC, AIFF and OGG. A frame is a
 // row, a channel a column; the time axis steps at the sample rate, and the source note says what
 // the file is ("WAV, 16-bit, 2 channels at 44,100 Hz, full scale ±1 V").
 //
 //     if (looksLikeAudio(file's first audioHeadSize bytes))
-//         table = loadAudioFile(path, 2.5); // throws TableLoadError
+//         table = loadAudioFile(path, 2.5); // throws LoadError
 
 // How many of the file's first bytes looksLikeAudio needs to decide.
 inline constexpr std::size_t audioHeadSize = 12;
@@ -46,13 +46,13 @@ struct AudioHeader {
 // Refused as loadAudioFile refuses a file, but for what only its samples show.
 AudioHeader readAudioHeader(const std::string& path, double fullScaleVolts = 1.0);
 
-// loadAudioFile's table of a file whose header said `header`; throws TableLoadError when it says
+// loadAudioFile's table of a file whose header said `header`; throws LoadError when it says
 // otherwise now.
 LoadedTable loadAudioFileAgain(const std::string& path, const AudioHeader& header,
                                double fullScaleVolts = 1.0);
 
 // The frames, in volts as loadAudioFile gives them, read a chunk at a time on a handle of its own,
-// from a file whose header says `header`.readsAnyFrame; throws TableLoadError when the file's
+// from a file whose header says `header`.readsAnyFrame; throws LoadError when the file's
 // header has changed since, when it is cut short, or at a sample that is no finite number.
 std::unique_ptr<RowReader> audioFrameReader(const std::string& path, const AudioHeader& header,
                                             double fullScaleVolts = 1.0);

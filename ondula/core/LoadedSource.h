@@ -14,7 +14,7 @@
 
 // A file as the player loaded it, from which what plays is made at any rate.
 //
-//     // throws TableLoadError
+//     // throws LoadError
 //     auto source = LoadedSource::load(path, sourceKindOf(path), choices, decimalPoint);
 //     auto table = source->played(source->resamplingRate(rate, rowsAsTheyAre));
 //
@@ -36,7 +36,7 @@ public:
     std::optional<double> boardRate() const;
     // The rate the rows are resampled to when played at `rate`; none when they play one per sample.
     std::optional<double> resamplingRate(double rate, bool rowsAsTheyAre) const;
-    // The rows as they are, or resampled to `resampleTo`. Throws TableLoadError when an audio file
+    // The rows as they are, or resampled to `resampleTo`. Throws LoadError when an audio file
     // read again cannot be read or is no longer the file loaded.
     std::shared_ptr<const LoadedTable> played(std::optional<double> resampleTo) const;
 

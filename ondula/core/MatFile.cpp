@@ -26,7 +26,7 @@ constexpr std::size_t headerSize = matHeadSize; // the header text, then the ver
 constexpr std::size_t namesListed = 6;
 
 [[noreturn]] void fail(std::string reason) {
-    throw TableLoadError(std::move(reason));
+    throw LoadError(std::move(reason));
 }
 
 std::string quoted(const std::string& name) {

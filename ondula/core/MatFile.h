@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/LoadError.h"
 #include "core/LoadLimit.h"
 #include "core/LoadedTable.h"
-#include "core/TableLoader.h"
 
 // MATLAB files as tables: v5, compressed or not, read by libmatio, and v7.3 through HDF5. One
 // variable is played: a real numeric 2-D matrix (any numeric class or logical), its columns the
@@ -17,7 +17,7 @@
 // ("MAT v5, 'x' 1,000 × 2, time from 't'"); the table's notPlayed() names the other variables.
 //
 //     if (looksLikeMat(file's first matHeadSize bytes))
-//         table = loadMatFile(path);   // throws TableLoadError, e.g. "… (x, y): choose one"
+//         table = loadMatFile(path);   // throws LoadError, e.g. "… (x, y): choose one"
 //         matVariables(path)           // the signals the user may choose from
 
 // How many of the file's first bytes looksLikeMat needs to decide.
@@ -36,7 +36,7 @@ struct MatVariable {
 
 // The signals: the variables that can be played besides time vectors (`t`, `time`), in the order
 // the file lists them (a v7.3 file by name); a file of time vectors alone offers them. Throws
-// TableLoadError for a file that is no MAT v5 or v7.3 file or is damaged. Files are read one at a
+// LoadError for a file that is no MAT v5 or v7.3 file or is damaged. Files are read one at a
 // time, whatever the thread: libmatio and HDF5 are not made for threads.
 std::vector<MatVariable> matVariables(const std::string& path);
 

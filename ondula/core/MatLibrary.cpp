@@ -4,14 +4,13 @@
 
 #include <dlfcn.h>
 
-#include "core/TableLoader.h"
+#include "core/LoadError.h"
 
 namespace {
 
 [[noreturn]] void failToOpen() {
     const char* reason = dlerror();
-    throw TableLoadError(std::string("MAT files cannot be read: ") +
-                         (reason ? reason : "libmatio is missing"));
+    throw LoadError(std::string("MAT files cannot be read: ") + (reason ? reason : "libmatio is missing"));
 }
 
 void* opened() {

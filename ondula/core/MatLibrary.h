@@ -48,7 +48,7 @@ struct Hdf5Library {
     const hid_t* nativeDouble; // H5T_NATIVE_DOUBLE, once open() has run
 };
 
-// The libraries, opened once; each throws TableLoadError when they cannot be, and tries again at
+// The libraries, opened once; each throws LoadError when they cannot be, and tries again at
 // the next call.
 const MatLibrary& matLibrary();
 const Hdf5Library& hdf5Library();

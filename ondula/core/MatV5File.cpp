@@ -6,8 +6,8 @@
 
 #include <zlib.h>
 
+#include "core/LoadError.h"
 #include "core/RegularFile.h"
-#include "core/TableLoader.h"
 #include "core/TextHelpers.h"
 
 namespace {
@@ -25,7 +25,7 @@ constexpr std::size_t tagSize = 8;
 constexpr std::size_t longestHead = 64 * 1024;
 
 [[noreturn]] void damaged(const std::string& what) {
-    throw TableLoadError("damaged MAT v5 file: " + what);
+    throw LoadError("damaged MAT v5 file: " + what);
 }
 
 std::string quoted(const std::string& name) {
@@ -149,11 +149,11 @@ MatV5File::MatV5File(const RegularFile& file, std::string header)
     for (std::size_t ordinal = 1; at + tagSize <= file.size();) {
         const std::string tag = file.bytesAt(at, tagSize);
         if (tag.size() < tagSize)
-            throw TableLoadError("the file is truncated");
+            throw LoadError("the file is truncated");
         const std::uint32_t type = word(tag, 0, m_bigEndian);
         const std::uint32_t size = type >> 16 ? 0 : word(tag, 4, m_bigEndian);
         if (size > file.size() - at - tagSize)
-            throw TableLoadError("the file is truncated");
+            throw LoadError("the file is truncated");
         if (type == miMATRIX || type == miCOMPRESSED) {
             const std::string whose = "variable " + std::to_string(ordinal++);
             MatV5Variable variable;
@@ -192,18 +192,18 @@ MatV5File::MatV5File(const RegularFile& file, std::string header)
     }
     // The elements end where the file does: a part of a tag is a file cut short.
     if (at < file.size())
-        throw TableLoadError("the file is truncated");
+        throw LoadError("the file is truncated");
 }
 
 std::string MatV5File::alone(const MatV5Variable& variable, std::uint64_t largestBytes) const {
     if (variable.size > largestBytes || variable.matrixSize > largestBytes)
-        throw TableLoadError("too large to load");
+        throw LoadError("too large to load");
     // The header, then the element uncompressed: its tag and its matrix.
     std::string file;
     try {
         file.reserve(headerSize + tagSize + variable.matrixSize + 1);
     } catch (const std::bad_alloc&) {
-        throw TableLoadError("too large to load");
+        throw LoadError("too large to load");
     }
     file = m_header;
     file.resize(headerSize + tagSize + variable.matrixSize);
@@ -213,7 +213,7 @@ std::string MatV5File::alone(const MatV5Variable& variable, std::uint64_t larges
             damaged(name + " cannot be decompressed");
     } else if (m_file.readInto(variable.offset, file.data() + headerSize, tagSize + variable.size) !=
                tagSize + variable.size) {
-        throw TableLoadError("the file is truncated");
+        throw LoadError("the file is truncated");
     }
 
     // As its head said, with values of a numeric type, as many as its dimensions make.

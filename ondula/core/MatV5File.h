@@ -11,7 +11,7 @@ class RegularFile;
 // array of billions of cells. libmatio is handed one numeric variable at a time, checked, in a
 // file of its own.
 //
-//     MatV5File v5(file, header);           // throws TableLoadError
+//     MatV5File v5(file, header);           // throws LoadError
 //     v5.variables()                        // names, classes and dimensions, in file order
 //     libmatio reads v5.alone(variable, …)  // the header and that variable, uncompressed
 
@@ -28,14 +28,14 @@ struct MatV5Variable {
 
 class MatV5File final {
 public:
-    // `header`: the file's first 128 bytes. Throws TableLoadError when a variable's element ends
+    // `header`: the file's first 128 bytes. Throws LoadError when a variable's element ends
     // beyond the file or its header cannot be read.
     MatV5File(const RegularFile& file, std::string header);
 
     const std::vector<MatV5Variable>& variables() const { return m_variables; }
 
     // A v5 file of the header and `variable`, a numeric matrix, uncompressed, its data checked to
-    // be as large as its dimensions say. Throws TableLoadError when it is damaged, or larger than
+    // be as large as its dimensions say. Throws LoadError when it is damaged, or larger than
     // `largestBytes`.
     std::string alone(const MatV5Variable& variable, std::uint64_t largestBytes) const;
 

@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/LoadError.h"
 #include "core/MatLibrary.h"
-#include "core/TableLoader.h"
 
 static_assert(std::is_same_v<hid_t, std::int64_t>, "the header keeps HDF5's identifiers as int64_t");
 
@@ -18,7 +18,7 @@ namespace {
 constexpr unsigned readOnly = 0;
 
 [[noreturn]] void damaged(const std::string& what) {
-    throw TableLoadError("damaged MAT v7.3 file: " + what);
+    throw LoadError("damaged MAT v7.3 file: " + what);
 }
 
 std::string quoted(const std::string& name) {

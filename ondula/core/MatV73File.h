@@ -10,7 +10,7 @@
 // lists no variable after it, and one padded with NULs as h5py writes bytes ("double" as
 // "doubl"). Any variable that is a numeric matrix reads as doubles.
 //
-//     MatV73File v73(path);         // throws TableLoadError
+//     MatV73File v73(path);         // throws LoadError
 //     v73.variables()               // names, classes and dimensions, by name
 //     v73.read(variable, values)    // its values, column after column
 
@@ -24,7 +24,7 @@ struct MatV73Variable {
 
 class MatV73File final {
 public:
-    // Throws TableLoadError when the file's HDF5 structure cannot be read.
+    // Throws LoadError when the file's HDF5 structure cannot be read.
     explicit MatV73File(const std::string& path);
     ~MatV73File();
     MatV73File(const MatV73File&) = delete;
@@ -33,7 +33,7 @@ public:
     const std::vector<MatV73Variable>& variables() const { return m_variables; }
 
     // A numeric variable's values into `values`, which holds as many as its dimensions give.
-    // Throws TableLoadError when they cannot be read.
+    // Throws LoadError when they cannot be read.
     void read(const MatV73Variable& variable, std::span<double> values) const;
 
 private:

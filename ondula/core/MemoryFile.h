@@ -8,13 +8,13 @@
 // that reads only files, handed bytes the program has checked or made.
 class MemoryFile final {
 public:
-    // Throws TableLoadError when the system gives no such file.
+    // Throws LoadError when the system gives no such file.
     MemoryFile();
     ~MemoryFile();
     MemoryFile(const MemoryFile&) = delete;
     MemoryFile& operator=(const MemoryFile&) = delete;
 
-    // Replaces the file's bytes; throws TableLoadError when they do not fit in memory.
+    // Replaces the file's bytes; throws LoadError when they do not fit in memory.
     void hold(std::string_view bytes);
     std::string path() const;
 

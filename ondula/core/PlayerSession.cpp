@@ -58,7 +58,7 @@ void offerVariables(const std::string& path, const FileChoices& choices, FileFou
     try {
         for (const MatVariable& variable : matVariables(path))
             offered.names.append(QString::fromStdString(variable.name));
-    } catch (const TableLoadError&) {
+    } catch (const LoadError&) {
         // the load says why
     }
     offered.read = QString::fromStdString(choices.variable);

@@ -8,13 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/TableLoader.h"
+#include "core/HugePages.h"
+#include "core/LoadError.h"
+#include "core/LoadLimit.h"
 
 RegularFile::RegularFile(const std::string& path)
     // Non-blocking so that opening a pipe cannot hang; only regular files get past the check.
     : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
     if (m_fd < 0)
-        throw TableLoadError(std::strerror(errno));
+        throw LoadError(std::strerror(errno));
     struct stat info {};
     const bool statted = ::fstat(m_fd, &info) == 0;
     const int error = errno;
@@ -24,7 +26,7 @@ RegularFile::RegularFile(const std::string& path)
                                                    : nullptr;
     if (refusal) {
         ::close(m_fd);
-        throw TableLoadError(refusal);
+        throw LoadError(refusal);
     }
     m_size = std::uint64_t(info.st_size);
 }
@@ -47,7 +49,7 @@ std::size_t RegularFile::readInto(std::uint64_t offset, char* into, std::size_t 
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            throw TableLoadError(std::strerror(errno));
+            throw LoadError(std::strerror(errno));
         if (got == 0)
             break;
         done += std::size_t(got);
@@ -57,4 +59,16 @@ std::size_t RegularFile::readInto(std::uint64_t offset, char* into, std::size_t 
 
 std::string pathOfDescriptor(int fd) {
     return "/proc/self/fd/" + std::to_string(fd);
+}
+
+std::string readWholeFile(const std::string& fileName) {
+    const RegularFile file(fileName);
+    if (file.size() > largestLoadableBytes())
+        throw LoadError("too large to load");
+    std::string text;
+    reserveLarge(text, std::size_t(file.size()));
+    text.resize(std::size_t(file.size()));
+    // The file may have shrunk while being read.
+    text.resize(file.readInto(0, text.data(), text.size()));
+    return text;
 }

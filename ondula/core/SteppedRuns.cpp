@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/TableLoader.h"
+#include "core/LoadError.h"
 #include "core/TextHelpers.h"
 
 namespace {
@@ -38,8 +38,8 @@ std::optional<NotPlayed::Runs> cutToRun(std::string& text, std::size_t run) {
     if (starts.empty())
         return std::nullopt;
     if (run < 1 || run > starts.size())
-        throw TableLoadError("the file holds " + groupedCount(starts.size()) +
-                             " runs: choose one from 1 to " + groupedCount(starts.size()));
+        throw LoadError("the file holds " + groupedCount(starts.size()) + " runs: choose one from 1 to " +
+                        groupedCount(starts.size()));
     const std::string_view all(text);
     std::size_t blanked = 0;
     for (std::size_t at = starts.front(); at < starts[run - 1] + 1; at = pastLine(all, at))

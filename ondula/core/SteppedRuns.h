@@ -11,5 +11,5 @@
 //
 // Cuts `text` to run `run` (from 1): the lines above it become empty lines, so that the file's lines
 // keep their numbers, and the text ends where the next run begins. None for a text without runs.
-// Throws TableLoadError when the text has fewer runs.
+// Throws LoadError when the text has fewer runs.
 std::optional<NotPlayed::Runs> cutToRun(std::string& text, std::size_t run);

@@ -20,18 +20,6 @@
 #include "core/TableReading.h"
 #include "core/TextEncoding.h"
 
-std::string readWholeFile(const std::string& fileName) {
-    const RegularFile file(fileName);
-    if (file.size() > largestLoadableBytes())
-        throw TableLoadError("too large to load");
-    std::string text;
-    reserveLarge(text, std::size_t(file.size()));
-    text.resize(std::size_t(file.size()));
-    // The file may have shrunk while being read.
-    text.resize(file.readInto(0, text.data(), text.size()));
-    return text;
-}
-
 namespace {
 
 constexpr std::size_t maxChannels = board::channelCount;
@@ -95,9 +83,9 @@ Join join(const std::vector<TableChunk>& chunks, const TableReading& reading) {
                 overflow = &column;
         }
         if (overflow)
-            throw TableLoadError("the number " + overflow->overflowCell + " in row " +
-                                 std::to_string(header + joined.rowCount + overflow->firstNumeric + 1) +
-                                 " is too large");
+            throw LoadError("the number " + overflow->overflowCell + " in row " +
+                            std::to_string(header + joined.rowCount + overflow->firstNumeric + 1) +
+                            " is too large");
 
         std::vector<std::size_t>& blankUntil = joined.blankUntil.emplace_back(columns.size(), 0);
         for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -352,7 +340,7 @@ Read readAs(const Source& source, TableReading reading,
             reading.timeColumn ? "no column of numbers beside the time column" : "no column of numbers";
         if (source.cutAtNul)
             reason += "; the file holds NUL bytes and may not be text";
-        throw TableLoadError(reason);
+        throw LoadError(reason);
     }
     return {reading, std::move(chunks), std::move(joined), std::move(times), plainMayHaveNumbers};
 }
@@ -394,7 +382,7 @@ Outcome tryRead(const Source& source, const TableReading& reading,
                 TableChunk::PlainWatch watch = TableChunk::PlainWatch::None) {
     try {
         return {readAs(source, reading, watch), nullptr};
-    } catch (const TableLoadError&) {
+    } catch (const LoadError&) {
         return {std::nullopt, std::current_exception()};
     }
 }
@@ -462,8 +450,8 @@ LoadedTable loadTable(std::string text, std::string_view decimalSeparator, std::
     notPlayed.runs = cutToRun(text, run);
     // Nothing to play is no table: the board would be sent no words at all.
     if (text.empty())
-        throw TableLoadError(cutAtNul ? "no column of numbers; the file holds NUL bytes and may not be text"
-                                      : "the file is empty");
+        throw LoadError(cutAtNul ? "no column of numbers; the file holds NUL bytes and may not be text"
+                                 : "the file is empty");
     if (parts == 0)
         parts = partsFor(text.size(), std::size_t(1) << 20);
     const std::vector<std::string_view> pieces = piecesOfLines(text, parts);

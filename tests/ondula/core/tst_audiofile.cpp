@@ -208,7 +208,7 @@ void TestAudioFile::partsReadAlike() {
         try {
             const LoadedTable table = loadAudioFile(nameOf(path), 1.0, largestLoadableBytes(), parts);
             return {{table.values().begin(), table.values().end()}, {}};
-        } catch (const TableLoadError& error) {
+        } catch (const LoadError& error) {
             return {{}, QString::fromUtf8(error.what())};
         }
     };
@@ -386,7 +386,7 @@ void TestAudioFile::refused() {
     try {
         largestBytes ? loadAudioFile(nameOf(path), 1.0, largestBytes) : loadAudioFile(nameOf(path));
         QFAIL("loaded");
-    } catch (const TableLoadError& error) {
+    } catch (const LoadError& error) {
         const QString what = QString::fromUtf8(error.what());
         if (reason.endsWith(QStringLiteral("…")))
             QVERIFY2(what.startsWith(reason.chopped(1)), qPrintable(what));
@@ -408,7 +408,7 @@ void TestAudioFile::unreadableRefused() {
     try {
         loadAudioFile(nameOf(dir.filePath(name)));
         QFAIL("loaded");
-    } catch (const TableLoadError& error) {
+    } catch (const LoadError& error) {
         QCOMPARE(QString::fromUtf8(error.what()), reason);
     }
 }

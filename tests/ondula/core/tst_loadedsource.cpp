@@ -46,7 +46,7 @@ template <class Load> Played playedBy(const Load& load) {
                 table->sourceNote(),
                 {axis.start(), axis.smallestStep(), double(axis.size())},
                 {}};
-    } catch (const TableLoadError& error) {
+    } catch (const LoadError& error) {
         return {{}, {}, {}, QString::fromUtf8(error.what())};
     }
 }

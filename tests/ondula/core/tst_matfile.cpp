@@ -209,7 +209,7 @@ QString loadFailure(const QString& path, const std::string& variable = {}, std::
     try {
         largestBytes ? loadMatFile(nameOf(path), variable, SeveralSignals::Refused, largestBytes)
                      : loadMatFile(nameOf(path), variable);
-    } catch (const TableLoadError& error) {
+    } catch (const LoadError& error) {
         return QString::fromUtf8(error.what());
     }
     return QStringLiteral("loaded");
@@ -381,7 +381,7 @@ void TestMatFile::writtenWithH5py() {
         const LoadedTable table = loadMatFile(nameOf(path), asked.toStdString());
         QCOMPARE(QString::fromStdString(table.sourceNote()), outcome);
         QCOMPARE(table.value(table.rowCount() - 1, table.columnCount() - 1), last);
-    } catch (const TableLoadError& error) {
+    } catch (const LoadError& error) {
         QCOMPARE(QString::fromUtf8(error.what()), outcome);
     }
 }
@@ -467,7 +467,7 @@ void TestMatFile::choosing() {
         QCOMPARE(QString::fromStdString(table.sourceNote()), outcome);
         if (outcome.contains("'x' 1 × 3"))
             QVERIFY(std::isnan(table.value(1, 0)));
-    } catch (const TableLoadError& error) {
+    } catch (const LoadError& error) {
         QCOMPARE(QString::fromUtf8(error.what()), outcome);
     }
 }
@@ -524,7 +524,7 @@ void TestMatFile::timeVectorNeverPlays() {
 
     try {
         QCOMPARE(loadedReport(path, loadMatFile(nameOf(path)), {}), script);
-    } catch (const TableLoadError& error) {
+    } catch (const LoadError& error) {
         QCOMPARE(QString::fromUtf8(error.what()), script);
     }
 
@@ -670,7 +670,7 @@ void TestMatFile::refused() {
 
     QCOMPARE(loadFailure(path, "x", largestBytes), reason);
     if (unlisted)
-        QVERIFY_THROWS_EXCEPTION(TableLoadError, matVariables(nameOf(path)));
+        QVERIFY_THROWS_EXCEPTION(LoadError, matVariables(nameOf(path)));
 }
 
 void TestMatFile::unreadableRefused_data() {
@@ -684,7 +684,7 @@ void TestMatFile::unreadableRefused() {
     QVERIFY(dir.isValid());
     QVERIFY(makeUnreadableFiles(dir, QStringLiteral(".mat")));
     QCOMPARE(loadFailure(dir.filePath(name)), reason);
-    QVERIFY_THROWS_EXCEPTION(TableLoadError, matVariables(nameOf(dir.filePath(name))));
+    QVERIFY_THROWS_EXCEPTION(LoadError, matVariables(nameOf(dir.filePath(name))));
 }
 
 QTEST_GUILESS_MAIN(TestMatFile)

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/RegularFile.h"
 #include "core/TableLoader.h"
 #include "core/TableReading.h"
 #include "core/TextHelpers.h"
@@ -43,7 +44,7 @@ private slots:
     void outOfRangeCellFailsLoad();
     void largeInputs_data();
     void largeInputs();
-    void readWholeFile();
+    void readsWholeFile();
     void unreadableFilesFail_data();
     void unreadableFilesFail();
     void unreadableByPermission();
@@ -391,7 +392,7 @@ void TestTableLoader::tableWithoutNumbersRefused() {
     try {
         load(text);
         QFAIL("loaded");
-    } catch (const TableLoadError& error) {
+    } catch (const LoadError& error) {
         QCOMPARE(QString::fromUtf8(error.what()), message);
     }
 }
@@ -413,7 +414,7 @@ void TestTableLoader::outOfRangeCellFailsLoad() {
 
     for (const std::size_t parts : {1, 2, 3}) {
         if (fails)
-            QVERIFY_THROWS_EXCEPTION(TableLoadError, load(text, parts));
+            QVERIFY_THROWS_EXCEPTION(LoadError, load(text, parts));
         else
             QCOMPARE(load(text, parts).columnCount(), 1);
     }
@@ -441,7 +442,7 @@ void TestTableLoader::largeInputs() {
     QFETCH(int, columns);
 
     if (!loads) {
-        QVERIFY_THROWS_EXCEPTION(TableLoadError, load(text));
+        QVERIFY_THROWS_EXCEPTION(LoadError, load(text));
         return;
     }
     const LoadedTable table = load(text);
@@ -449,7 +450,7 @@ void TestTableLoader::largeInputs() {
     QCOMPARE(int(table.rowCount()), 1);
 }
 
-void TestTableLoader::readWholeFile() {
+void TestTableLoader::readsWholeFile() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QByteArray content("1\t2\r\n\0\xff", 7);
@@ -461,8 +462,8 @@ void TestTableLoader::readWholeFile() {
     QVERIFY(empty.open(QIODevice::WriteOnly));
     empty.close();
 
-    QCOMPARE(readWholeFile(QFile::encodeName(file.fileName()).toStdString()), bytes(content));
-    QCOMPARE(readWholeFile(QFile::encodeName(empty.fileName()).toStdString()), std::string());
+    QCOMPARE(::readWholeFile(QFile::encodeName(file.fileName()).toStdString()), bytes(content));
+    QCOMPARE(::readWholeFile(QFile::encodeName(empty.fileName()).toStdString()), std::string());
     QCOMPARE(loadTableFile(QFile::encodeName(file.fileName()).toStdString(), ".").rowCount(), std::size_t(1));
 }
 
@@ -483,7 +484,7 @@ void TestTableLoader::unreadableFilesFail() {
     QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600) == 0);
     QVERIFY(QDir::setCurrent(dir.path()));
 
-    QVERIFY_THROWS_EXCEPTION(TableLoadError, readWholeFile(QFile::encodeName(name).toStdString()));
+    QVERIFY_THROWS_EXCEPTION(LoadError, ::readWholeFile(QFile::encodeName(name).toStdString()));
 }
 
 void TestTableLoader::unreadableByPermission() {
@@ -496,7 +497,7 @@ void TestTableLoader::unreadableByPermission() {
     file.write("1\n");
     file.close();
     QVERIFY(file.setPermissions(QFileDevice::Permissions()));
-    QVERIFY_THROWS_EXCEPTION(TableLoadError, readWholeFile(QFile::encodeName(file.fileName()).toStdString()));
+    QVERIFY_THROWS_EXCEPTION(LoadError, ::readWholeFile(QFile::encodeName(file.fileName()).toStdString()));
 }
 
 void TestTableLoader::otherToolsTables_data() {
@@ -1058,10 +1059,10 @@ void TestTableLoader::whatDoesNotPlay() {
 void TestTableLoader::runBeyondTheFileRefused() {
     const std::string text = "time\tv\nStep Information: a=1  (Run: 1/2)\n0\t1\n1\t2\n"
                              "Step Information: a=2  (Run: 2/2)\n0\t3\n1\t4\n";
-    QVERIFY_THROWS_EXCEPTION(TableLoadError, loadTable(text, ".", 1, FirstColumn::Auto, 3));
+    QVERIFY_THROWS_EXCEPTION(LoadError, loadTable(text, ".", 1, FirstColumn::Auto, 3));
     try {
         loadTable(text, ".", 1, FirstColumn::Auto, 3);
-    } catch (const TableLoadError& error) {
+    } catch (const LoadError& error) {
         QCOMPARE(QString::fromUtf8(error.what()), "the file holds 2 runs: choose one from 1 to 2");
     }
 }

@@ -1,4 +1,4 @@
-// Any bytes as an audio file: a table or a TableLoadError with a reason, never a crash, a hang or
+// Any bytes as an audio file: a table or a LoadError with a reason, never a crash, a hang or
 // more memory than the size limit. A table has 1 to 8 channels, a row for each point of its even
 // time axis, finite volts, within the full scale where the file holds integers, and a source note;
 // decoded in one part or in three side by side, the file gives the same table, or is refused both
@@ -47,7 +47,7 @@ std::optional<std::vector<double>> load(const std::string& path, std::size_t par
         const LoadedTable table = loadAudioFile(path, fullScale, largestBytes, parts);
         check(table);
         return std::vector<double>(table.values().begin(), table.values().end());
-    } catch (const TableLoadError& error) {
+    } catch (const LoadError& error) {
         if (!*error.what())
             fault("empty reason");
     }

@@ -1,4 +1,4 @@
-// Any bytes as a MAT file: its list of variables and a table of each, or a TableLoadError with a
+// Any bytes as a MAT file: its list of variables and a table of each, or a LoadError with a
 // reason, never a crash, a hang or more memory than the size limit. A listed variable is not
 // empty; a table has 1 to 8 channels, no infinite value, a time axis as long as its rows when it
 // has one, and a source note naming its variable.
@@ -36,7 +36,7 @@ void check(const LoadedTable& table, const std::string& variable) {
 void load(const std::string& path, const std::string& variable) {
     try {
         check(loadMatFile(path, variable, SeveralSignals::Refused, largestBytes), variable);
-    } catch (const TableLoadError& error) {
+    } catch (const LoadError& error) {
         if (!*error.what())
             fault("empty reason");
     }
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<MatVariable> variables;
     try {
         variables = matVariables(path);
-    } catch (const TableLoadError& error) {
+    } catch (const LoadError& error) {
         if (!*error.what())
             fault("empty reason");
     }

@@ -717,7 +717,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<LoadedTable> table;
     try {
         table = loadTable(text, std::string(1, userSeparator), parts, asked);
-    } catch (const TableLoadError&) {
+    } catch (const LoadError&) {
         if (expected.loads)
             fault("failed a table that should load");
         return 0;
