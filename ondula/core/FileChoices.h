@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "core/TableReading.h"
+#include "core/FirstColumn.h"
 
 // What the user chose about how a file is read, besides its name.
 struct FileChoices {

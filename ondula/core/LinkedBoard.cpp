@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/SampleConversion.h"
+#include "core/SampleBuffer.h"
 #include "kivusb/KivUSB.h"
 
 namespace {

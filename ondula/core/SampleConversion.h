@@ -13,6 +13,7 @@
 
 #include "core/BoardRange.h"
 #include "core/LoadedTable.h"
+#include "core/SampleBuffer.h"
 
 // Turns the loaded table into the board's buffer: 8 words per row, each number's volts converted by
 // its channel's range, a row without a number for a
@@ -62,13 +63,6 @@ struct RangeArithmetic {
         , scale(isBipolar(range) ? 32768 : 65536) {}
     // NaN for NaN volts, infinite beyond a double.
     double count(double volts) const { return (volts / 5 * half + offset) * scale; }
-};
-
-// The board's buffer, rows × 8 words interleaved by row; no memory at all (a null address) for an
-// empty table.
-struct SampleBuffer {
-    std::unique_ptr<uint16_t[]> words;
-    std::size_t size = 0;
 };
 
 class SampleConverter final {

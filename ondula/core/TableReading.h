@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/FirstColumn.h"
 #include "core/TableLayout.h"
 #include "core/TextSurvey.h"
 
@@ -16,14 +17,6 @@
 // label says it in words. The readings, the wider one and the time column: docs/table-rules.md.
 // Other tools' tables are read otherwise only where the plain reading gives garbage or nothing, so
 // that a table that played before plays the same words.
-
-// What the user asks of the first column (the first that is no index or metadata, or the layout's
-// time column).
-enum class FirstColumn {
-    Auto,    // time when the first line or the layout names it
-    Channel, // always a channel
-    Time,    // always time
-};
 
 // The time column's steps, from one row to the next, in seconds; or an index's step that the
 // header gives.
