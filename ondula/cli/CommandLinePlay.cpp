@@ -7,6 +7,7 @@
 #include "core/LinkedBoard.h"
 #include "core/LoadedSource.h"
 #include "core/LoadedTable.h"
+#include "core/LoadReport.h"
 #include "core/PlaySteps.h"
 #include "core/PlayerSession.h"
 #include "platform/core/CommandLine.h"

@@ -11,6 +11,7 @@
 #include "core/LoadedSource.h"
 #include "core/MatFile.h"
 #include "core/PassClock.h"
+#include "core/LoadReport.h"
 #include "core/PlaySteps.h"
 #include "core/PlayedExport.h"
 #include "core/PreviewedTable.h"

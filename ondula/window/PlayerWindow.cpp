@@ -29,6 +29,7 @@
 #include "core/LinkedBoard.h"
 #include "core/LoadedSource.h"
 #include "core/LoadedTable.h"
+#include "core/LoadReport.h"
 #include "core/PlaySteps.h"
 #include "core/PreviewedTable.h"
 #include "core/SourceFile.h"

@@ -16,7 +16,7 @@
 #include "RecordingBoard.h"
 #include "UnreadableFiles.h"
 #include "core/MatFile.h"
-#include "core/PlaySteps.h"
+#include "core/LoadReport.h"
 #include "core/PlayerSession.h"
 
 // MAT files as tables: what libmatio and h5py write, v5 and v7.3, reads back value for value with

@@ -13,7 +13,7 @@
 #include "BoxRecorder.h"
 #include "Choose.h"
 #include "GeneratorControls.h"
-#include "core/PlaySteps.h"
+#include "core/LoadReport.h"
 #include "core/TableWriter.h"
 #include "core/WaveGenerator.h"
 #include "core/WaveShape.h"

@@ -16,6 +16,7 @@
 #include "PlayerControls.h"
 #include "WavReader.h"
 #include "XdoTool.h"
+#include "core/LoadReport.h"
 #include "core/PlaySteps.h"
 #include "core/SampleConversion.h"
 #include "core/WaveGenerator.h"
