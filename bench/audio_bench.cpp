@@ -7,7 +7,7 @@
 #include <string>
 
 #include "BestRun.h"
-#include "core/AudioFile.h"
+#include "core/sources/AudioFile.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "BestRun.h"
-#include "core/SampleConversion.h"
-#include "core/TableLoader.h"
+#include "core/play/SampleConversion.h"
+#include "core/sources/text/TableLoader.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "BestRun.h"
 #include "core/TableWriter.h"
-#include "core/WaveGenerator.h"
+#include "core/generate/WaveGenerator.h"
 
 int main(int argc, char** argv) {
     if (argc < 6) {

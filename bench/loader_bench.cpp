@@ -16,8 +16,8 @@
 #include <string>
 
 #include "BestRun.h"
-#include "core/RegularFile.h"
-#include "core/TableLoader.h"
+#include "core/sources/RegularFile.h"
+#include "core/sources/text/TableLoader.h"
 
 namespace {
 

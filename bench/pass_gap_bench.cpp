@@ -12,10 +12,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/LinkedBoard.h"
-#include "core/PassClock.h"
-#include "core/Passes.h"
-#include "core/SampleConversion.h"
+#include "core/board/LinkedBoard.h"
+#include "core/board/PassClock.h"
+#include "core/board/Passes.h"
+#include "core/play/SampleConversion.h"
 #include "kivusb/KivUSB.h"
 
 namespace {

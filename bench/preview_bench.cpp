@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/EnvelopeSummary.h"
-#include "core/WaveEnvelope.h"
+#include "core/play/preview/EnvelopeSummary.h"
+#include "core/play/preview/WaveEnvelope.h"
 #include "window/WavePreview.h"
 
 namespace {

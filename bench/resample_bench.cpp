@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "BestRun.h"
-#include "core/Resampling.h"
-#include "core/LoadedSource.h"
+#include "core/sources/LoadedSource.h"
+#include "core/sources/resample/Resampling.h"
 
 namespace {
 

@@ -54,8 +54,8 @@ function(qx_forbid_links target)
 endfunction()
 
 # qx_forbid_includes(DIRECTORIES <dir>... HEADERS_OF <Qt module target>... PATTERNS <regex>...):
-# configuring fails when a file in the directories (relative to the current source folder)
-# includes a header of those Qt modules, or an include matching one of the patterns.
+# configuring fails when a file in the directories (relative to the current source folder) or in
+# their sub-folders includes a header of those Qt modules, or an include matching one of the patterns.
 function(qx_forbid_includes)
     cmake_parse_arguments(F "" "" "DIRECTORIES;HEADERS_OF;PATTERNS" ${ARGN})
     set(forbidden "")
@@ -73,7 +73,7 @@ function(qx_forbid_includes)
         endforeach()
     endforeach()
     foreach(dir ${F_DIRECTORIES})
-        file(GLOB sources "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h" "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+        file(GLOB_RECURSE sources "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h" "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
         foreach(source ${sources})
             file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include")
             foreach(line ${includes})

@@ -1,4 +1,4 @@
-# libmatio is not linked: the player opens it at its first MAT file (ondula/core/MatLibrary.cpp), as
+# libmatio is not linked: the player opens it at its first MAT file (ondula/core/sources/mat/MatLibrary.cpp), as
 # it brings HDF5 and some forty libraries with it that would lengthen every start. It is opened by
 # the name its package gives it (its soname), and the Debian package depends on that package by
 # hand, as no binary names it for dpkg-shlibdeps.

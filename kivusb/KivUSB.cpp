@@ -11,7 +11,7 @@
 #include <string_view>
 #include <thread>
 
-#include "core/BoardDescription.h"
+#include "core/board/BoardDescription.h"
 #include "kivusb/Trace.h"
 
 // The virtual board: checks what a real board would refuse, plays in real time, and with

@@ -7,7 +7,7 @@
 
 #include "cli/PlayerCommandLine.h"
 #include "core/TableWriter.h"
-#include "core/WaveGenerator.h"
+#include "core/generate/WaveGenerator.h"
 #include "platform/core/CommandLine.h"
 #include "platform/core/FileNameBytes.h"
 

@@ -4,12 +4,12 @@
 
 #include "cli/PlayerCommandLine.h"
 #include "cli/StopOnSignals.h"
-#include "core/LinkedBoard.h"
-#include "core/LoadedSource.h"
-#include "core/LoadedTable.h"
 #include "core/LoadReport.h"
-#include "core/PlaySteps.h"
+#include "core/LoadedTable.h"
 #include "core/PlayerSession.h"
+#include "core/board/LinkedBoard.h"
+#include "core/play/PlaySteps.h"
+#include "core/sources/LoadedSource.h"
 #include "platform/core/CommandLine.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "cli/PlayerCommandLine.h"
 
-#include "core/BoardRange.h"
-#include "core/BoardRates.h"
-#include "core/WaveRecipe.h"
+#include "core/board/BoardRange.h"
+#include "core/board/BoardRates.h"
+#include "core/generate/WaveRecipe.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <initializer_list>
 #include <optional>
 
-#include "core/BoardRange.h"
-#include "core/FileChoices.h"
-#include "core/Passes.h"
-#include "core/PlaySteps.h"
-#include "core/TableReading.h"
-#include "core/WaveRecipe.h"
+#include "core/board/BoardRange.h"
+#include "core/board/Passes.h"
+#include "core/generate/WaveRecipe.h"
+#include "core/play/PlaySteps.h"
+#include "core/sources/FileChoices.h"
+#include "core/sources/text/TableReading.h"
 #include "platform/core/CommandLine.h"
 
 // What a script asks the player to play without a window.

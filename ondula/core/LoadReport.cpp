@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "core/LoadedTable.h"
-#include "core/TableReading.h"
+#include "core/sources/text/TableReading.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "core/HugePages.h"
 #include "core/NotPlayed.h"
-#include "core/TableReading.h"
 #include "core/TimeAxis.h"
+#include "core/sources/text/TableReading.h"
 
 // A loaded waveform table: every cell's number, read once when the file is loaded (TableLoader.h,
 // by the rules of docs/table-rules.md), for the player (SampleConversion.h) and for anything else

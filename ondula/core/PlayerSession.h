@@ -10,12 +10,12 @@
 #include <memory>
 #include <optional>
 
-#include "core/BoardRange.h"
-#include "core/EnvelopeSummary.h"
-#include "core/FileChoices.h"
-#include "core/Passes.h"
-#include "core/SourceFile.h"
-#include "core/TableReading.h"
+#include "core/board/BoardRange.h"
+#include "core/board/Passes.h"
+#include "core/play/preview/EnvelopeSummary.h"
+#include "core/sources/FileChoices.h"
+#include "core/sources/SourceFile.h"
+#include "core/sources/text/TableReading.h"
 
 class Board;
 class LoadedSource;

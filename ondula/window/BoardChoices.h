@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "core/BoardRange.h"
-#include "core/BoardRates.h"
+#include "core/board/BoardRange.h"
+#include "core/board/BoardRates.h"
 
 class QComboBox;
 

@@ -4,8 +4,8 @@
 #include <QObject>
 #include <QString>
 
-#include "core/BoardRange.h"
-#include "core/WaveShape.h"
+#include "core/board/BoardRange.h"
+#include "core/generate/WaveShape.h"
 #include "window/GeneratorFields.h"
 
 class QComboBox;

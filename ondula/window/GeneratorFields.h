@@ -5,9 +5,9 @@
 
 #include <optional>
 
-#include "core/BoardRange.h"
-#include "core/WaveRecipe.h"
-#include "core/WaveShape.h"
+#include "core/board/BoardRange.h"
+#include "core/generate/WaveRecipe.h"
+#include "core/generate/WaveShape.h"
 
 // One channel row as the user left it.
 struct GeneratorChannel {

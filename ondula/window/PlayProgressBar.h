@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "core/PassClock.h"
-#include "core/Passes.h"
+#include "core/board/PassClock.h"
+#include "core/board/Passes.h"
 
 // How far a play has got and how long it has left. The board reports nothing until it is done,
 // so the part played is the time since the board call began against the table's duration

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "core/BoardDescription.h"
+#include "core/board/BoardDescription.h"
 
 namespace {
 

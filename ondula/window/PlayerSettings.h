@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "core/Passes.h"
+#include "core/board/Passes.h"
 #include "window/GeneratorFields.h"
 
 // What the player window keeps between runs, in the user's configuration folder

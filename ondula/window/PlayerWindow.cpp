@@ -26,13 +26,13 @@
 #include <QScreen>
 #include <QSpinBox>
 
-#include "core/LinkedBoard.h"
-#include "core/LoadedSource.h"
-#include "core/LoadedTable.h"
 #include "core/LoadReport.h"
-#include "core/PlaySteps.h"
-#include "core/PreviewedTable.h"
-#include "core/SourceFile.h"
+#include "core/LoadedTable.h"
+#include "core/board/LinkedBoard.h"
+#include "core/play/PlaySteps.h"
+#include "core/play/preview/PreviewedTable.h"
+#include "core/sources/LoadedSource.h"
+#include "core/sources/SourceFile.h"
 #include "filebrowser/DirectoryListBox.h"
 #include "filebrowser/DriveComboBox.h"
 #include "filebrowser/FileListBox.h"

@@ -6,10 +6,10 @@
 #include <memory>
 #include <optional>
 
-#include "core/Board.h"
-#include "core/Passes.h"
 #include "core/PlayerSession.h"
-#include "core/TableReading.h"
+#include "core/board/Board.h"
+#include "core/board/Passes.h"
+#include "core/sources/text/TableReading.h"
 #include "window/FormFont.h"
 #include "window/GeneratorFields.h"
 

@@ -21,11 +21,11 @@
 #include <limits>
 #include <utility>
 
-#include "core/PlaySteps.h"
-#include "core/PreviewedTable.h"
 #include "core/TableWriter.h"
-#include "core/WaveFormula.h"
-#include "core/WaveGenerator.h"
+#include "core/generate/WaveFormula.h"
+#include "core/generate/WaveGenerator.h"
+#include "core/play/PlaySteps.h"
+#include "core/play/preview/PreviewedTable.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Handler.h"
 #include "platform/MessageBox.h"

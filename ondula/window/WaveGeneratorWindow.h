@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/BoardRange.h"
+#include "core/board/BoardRange.h"
 #include "window/GeneratorFields.h"
 
 class BoundedSpinBox;

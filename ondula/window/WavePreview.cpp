@@ -6,8 +6,8 @@
 
 #include <QPainter>
 
-#include "core/PlayedEnvelopes.h"
-#include "core/RangeClip.h"
+#include "core/play/RangeClip.h"
+#include "core/play/preview/PlayedEnvelopes.h"
 #include "platform/AccessibleClasses.h"
 
 const QColor WavePreview::warningColour(0xd0, 0x10, 0x10);

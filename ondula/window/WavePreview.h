@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/BoardRange.h"
-#include "core/EnvelopeSummary.h"
+#include "core/board/BoardRange.h"
+#include "core/play/preview/EnvelopeSummary.h"
 
 // The loaded table as the board will play it: each channel's volts against time at the play rate,
 // one colour per channel with its "Ch n" in the legend above the plot, each channel's range limits

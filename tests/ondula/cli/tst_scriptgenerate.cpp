@@ -2,7 +2,7 @@
 
 #include "Processes.h"
 #include "core/TableWriter.h"
-#include "core/WaveGenerator.h"
+#include "core/generate/WaveGenerator.h"
 
 // `ondula --generate`: the file it writes, or standard output, holds the very bytes of the table
 // writer for the same recipe (which the window writes too); anything wrong is said, with status 1,

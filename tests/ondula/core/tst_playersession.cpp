@@ -7,9 +7,9 @@
 
 #include "RecordingBoard.h"
 #include "core/LoadedTable.h"
-#include "core/PlayedEnvelopes.h"
 #include "core/PlayerSession.h"
-#include "core/TableLoader.h"
+#include "core/play/preview/PlayedEnvelopes.h"
+#include "core/sources/text/TableLoader.h"
 
 // The steps that the window and the command line share, driven as they drive them, with a board
 // in the test's process that keeps what it was sent.

@@ -14,9 +14,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "core/TableLoader.h"
 #include "core/TableWriter.h"
-#include "core/WaveGenerator.h"
+#include "core/generate/WaveGenerator.h"
+#include "core/sources/text/TableLoader.h"
 
 // Writing a table file: its text, every value read back by the loader as the very same double
 // (also with a comma as the user's decimal separator), and failures that leave nothing behind.

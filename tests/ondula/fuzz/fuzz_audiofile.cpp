@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/AudioFile.h"
-#include "core/MemoryFile.h"
+#include "core/sources/AudioFile.h"
+#include "core/sources/mat/MemoryFile.h"
 
 namespace {
 

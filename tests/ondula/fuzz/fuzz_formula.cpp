@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "core/TableLoader.h"
 #include "core/TableWriter.h"
-#include "core/WaveFormula.h"
-#include "core/WaveGenerator.h"
+#include "core/generate/WaveFormula.h"
+#include "core/generate/WaveGenerator.h"
+#include "core/sources/text/TableLoader.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/MatFile.h"
-#include "core/MemoryFile.h"
+#include "core/sources/mat/MatFile.h"
+#include "core/sources/mat/MemoryFile.h"
 
 namespace {
 

@@ -35,14 +35,14 @@
 #include <vector>
 
 #include "core/NotPlayed.h"
-#include "core/SampleConversion.h"
-#include "core/TableLayout.h"
-#include "core/TableLoader.h"
-#include "core/TableReading.h"
-#include "core/TextEncoding.h"
 #include "core/TextHelpers.h"
 #include "core/TimeAxis.h"
-#include "core/ValNumber.h"
+#include "core/play/SampleConversion.h"
+#include "core/sources/text/TableLayout.h"
+#include "core/sources/text/TableLoader.h"
+#include "core/sources/text/TableReading.h"
+#include "core/sources/text/TextEncoding.h"
+#include "core/sources/text/numbers/ValNumber.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "GeneratorControls.h"
 #include "core/LoadReport.h"
 #include "core/TableWriter.h"
-#include "core/WaveGenerator.h"
-#include "core/WaveShape.h"
+#include "core/generate/WaveGenerator.h"
+#include "core/generate/WaveShape.h"
 #include "window/PlayerWindow.h"
 
 // The waveform generator as a user meets it: opened from the player, shapes and formulas typed and

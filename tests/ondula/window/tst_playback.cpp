@@ -13,7 +13,7 @@
 #include "PlayerControls.h"
 #include "TraceLog.h"
 #include "WavReader.h"
-#include "core/SampleConversion.h"
+#include "core/play/SampleConversion.h"
 #include "platform/MessageBox.h"
 #include "platform/RadioGroup.h"
 #include "window/PlayProgressBar.h"

@@ -7,8 +7,8 @@
 #include "Choose.h"
 #include "GeneratorControls.h"
 #include "PlayerControls.h"
-#include "core/BoardRange.h"
-#include "core/WaveShape.h"
+#include "core/board/BoardRange.h"
+#include "core/generate/WaveShape.h"
 #include "filebrowser/DirectoryListBox.h"
 #include "window/PlayerWindow.h"
 
