@@ -116,6 +116,14 @@ QString PlayerSession::loadReport() const {
     return loadedReport(m_tableName, *m_table->table, timing);
 }
 
+bool PlayerSession::firstColumnIsTime() const {
+    return m_table && m_table->table->reading().timeColumn;
+}
+
+bool PlayerSession::firstColumnIsChoosable() const {
+    return m_table && m_table->table->reading().layout.kind != TableLayout::Kind::IndexWithStep;
+}
+
 EnvelopeSummary PlayerSession::takePreviewSummary() {
     return m_table ? std::exchange(m_table->preview, EnvelopeSummary()) : EnvelopeSummary();
 }

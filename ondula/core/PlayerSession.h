@@ -78,6 +78,11 @@ public:
     // named, empty when it named none and read the first offered.
     const QStringList& fileVariables() const { return m_fileVariables; }
     const QString& variableRead() const { return m_variableRead; }
+    // Whether the loaded table's first column was read as time, and whether it may be read otherwise
+    // (First column is time): not for an export's index whose header gives its start and step, which
+    // is the time however the first column is asked to be read.
+    bool firstColumnIsTime() const;
+    bool firstColumnIsChoosable() const;
     // The kind of the last load's file, told by its first bytes, whether it loaded or not.
     SourceKind sourceKind() const { return m_sourceKind; }
     // The preview's summary of the loaded table, handed over once (its views read the table,

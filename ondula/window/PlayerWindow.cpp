@@ -640,23 +640,16 @@ void PlayerWindow::tableLoaded() {
     offerVariables();
     offerRuns();
     setChannelCount(table.columnCount());
-    const TableReading& reading = table.reading();
     m_fileLabel->setLine(m_session->loadReport());
-    m_timeColumnBox->setChecked(reading.timeColumn);
+    m_timeColumnBox->setChecked(m_session->firstColumnIsTime());
     m_rowsBox->setChecked(m_session->rowsAsTheyAre());
     m_preview->setTable(m_session->takePreviewSummary(), m_session->rate());
     keepPreviewReadable();
     // A report left by the previous table's failed play is about that table.
     m_reportLabel->clear();
-    m_timeColumnBox->setEnabled(firstColumnIsChoosable());
+    m_timeColumnBox->setEnabled(m_session->firstColumnIsChoosable());
     m_rowsBox->setEnabled(m_session->loadedSource()->timeAxis().has_value());
     updatePlayEnabled();
-}
-
-bool PlayerWindow::firstColumnIsChoosable() const {
-    // An export's index whose start and step the header gives is the time, however it is asked.
-    const LoadedTable* table = m_session->table();
-    return table && table->reading().layout.kind != TableLayout::Kind::IndexWithStep;
 }
 
 void PlayerWindow::tableNotLoaded(const QString& reason) {
@@ -696,7 +689,7 @@ void PlayerWindow::workChanged() {
     // A play keeps the rate and passes it began with.
     m_rateRadios->setEnabled(idle);
     m_passesCombo->setEnabled(idle);
-    m_timeColumnBox->setEnabled(idle && firstColumnIsChoosable());
+    m_timeColumnBox->setEnabled(idle && m_session->firstColumnIsChoosable());
     m_rowsBox->setEnabled(idle && m_session->loadedSource() && m_session->loadedSource()->timeAxis());
     m_readingFields->setEnabled(idle);
     passesChosen();

@@ -9,7 +9,7 @@
 #include "core/PlayerSession.h"
 #include "core/board/Board.h"
 #include "core/board/Passes.h"
-#include "core/sources/text/TableReading.h"
+#include "core/sources/FirstColumn.h"
 #include "window/FormFont.h"
 #include "window/GeneratorFields.h"
 
@@ -124,8 +124,6 @@ private:
     void runChosen();
     // The reading fields as tall as their rows, the file list above them taking the rest.
     void fitReadingFields();
-    // Whether the loaded table's first column may be read as time or as a channel.
-    bool firstColumnIsChoosable() const;
     void loadLineResized(int grown);
     void play();
     void playStarted(double seconds, Passes passes, std::shared_ptr<const PassClock> clock);
