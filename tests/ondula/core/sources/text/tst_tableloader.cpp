@@ -191,7 +191,7 @@ void TestTableLoader::charPos() {
     QFETCH(QByteArray, text);
     QFETCH(int, start);
     QFETCH(int, position);
-    QCOMPARE(int(charPos('\t', bytes(text), std::size_t(start))), position);
+    QCOMPARE(int(::charPos('\t', bytes(text), std::size_t(start))), position);
 }
 
 void TestTableLoader::countChar_data() {
