@@ -72,8 +72,9 @@ void TestLoadLineX11::wholeInAFramedWindow() {
         QTRY_COMPARE_WITH_TIMEOUT(form.size(), form.minimumSize(), waitMs);
     }
     QTRY_VERIFY2_WITH_TIMEOUT(loadLineHidden(form).isEmpty(), qPrintable(loadLineHidden(form)), waitMs);
-    // The window lies whole on the screen, its buttons inside it.
-    QVERIFY(form.screen()->availableGeometry().contains(form.frameGeometry()));
+    // The window lies whole on the screen, its buttons inside it, once the window manager has placed
+    // it as grown for the wrapped line.
+    QTRY_VERIFY_WITH_TIMEOUT(form.screen()->availableGeometry().contains(form.frameGeometry()), waitMs);
     const QWidget* panel = controls(form).MainPanel;
     for (const QWidget* button :
          {static_cast<QWidget*>(controls(form).PlayButton), static_cast<QWidget*>(controls(form).LoadButton)})
