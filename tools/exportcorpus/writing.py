@@ -34,9 +34,9 @@ class Export:
     holds: str = ""
 
 
-def kept(values, spec):
-    """The values as a file written with this format holds them."""
-    return np.array([float(format(v, spec)) for v in np.ravel(values)]).reshape(np.shape(values))
+def kept(values, number_format):
+    """The values as a file written with this number format (".4f") holds them."""
+    return np.array([float(format(v, number_format)) for v in np.ravel(values)]).reshape(np.shape(values))
 
 
 def three_digit_exponent(v, digits):
