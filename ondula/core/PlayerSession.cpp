@@ -303,9 +303,7 @@ void PlayerSession::exportPlayed(const QString& fileName) {
         [this, fileName](platform::WorkOutcome<std::size_t> outcome) {
             setWork(Work::None);
             if (outcome.error) {
-                const QString place = failurePlace(outcome.error);
-                emit exportFailed(place.isEmpty() ? messageOf(outcome.error)
-                                                  : place + QStringLiteral(": ") + messageOf(outcome.error));
+                emit exportFailed(playFailedReport(messageOf(outcome.error), failurePlace(outcome.error)));
                 return;
             }
             emit exported(QStringLiteral("Exported %1 rows to %2.")
